@@ -1,0 +1,26 @@
+// Program entry: the setup-and-run cycle, the run loop and the command keys.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include "model/GasState.h"
+#include "model/Random.h"
+#include "platform/Canvas.h"
+#include "platform/Keyboard.h"
+
+namespace idealgas {
+
+// What the program needs from the world around it.
+struct Services {
+  Canvas& cv;
+  Keyboard& kb;
+  std::filesystem::path SlotDir;  // where the slot files live
+};
+
+// Defaults of the run variables before each setup.
+void ResetState(GasState& gs);
+
+// The whole program: seeds the generator with `seed`, runs the setup-and-run
+// cycle until Esc, returns the exit status.
+int RunProgram(GasState& gs, Services& sv, uint64_t seed);
+
+}  // namespace idealgas

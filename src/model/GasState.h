@@ -1,0 +1,84 @@
+// The one state of the gas simulation: parameters, the particle store, counters,
+// the averaged histogram, display settings and the flags of the setup-and-run cycle.
+// One instance is created at program entry and handed down by reference.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace idealgas {
+
+// 80-bit x87 extended precision: every floating computation is carried in it and
+// rounded to a 32-bit float only where a value is stored.
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "idealgas needs long double to be the x87 80-bit extended type");
+
+constexpr int MaxParticles = 2600;
+constexpr int AverageBins = 60;
+constexpr int CurrentBins = 20;
+
+// One hard sphere.  Component 0 is x, 1 is y, 2 is z (axis k = 1..3 is index k-1).
+struct Particle {
+  float Pos[3];  // m, inside 0..BoxEdge on each axis
+  float Vel[3];  // m/s
+};
+static_assert(sizeof(Particle) == 24);
+
+struct GasState {
+  int16_t GraphDriver = 0;
+  int16_t GraphMode = 0;
+  int16_t ParticleCount = 0;   // N, 1..2600
+  int16_t Temperature = 0;     // K, 1..999
+  int32_t PairCollisions = 0;  // particle-particle collisions since the run began
+  int32_t EventCount = 0;      // all collision events since the run began
+  int32_t Pressure = 0;        // Pa, 1..9999999
+  float Diameter = 0;          // m
+  float MolarMass = 0;         // kg/mol
+  float RmsSpeed = 0;          // m/s
+  Extended SimTime = 0;        // s since the run began
+  Extended Volume = 0;         // m^3
+  Extended BoxEdge = 0;        // m, cube root of Volume
+  // Particles[1..MaxParticles]; index 0 is unused so that indices match the physics (1..N).
+  std::array<Particle, MaxParticles + 1> Particles{};
+  bool AveragingOn = false;
+  bool StopRun = false;
+  bool QuitProgram = false;
+  bool StateLoaded = false;
+  std::string GasName;         // code page 437 bytes, at most 255
+  bool DistFlat = false;       // initial distribution A
+  bool DistLinear = false;     // initial distribution B
+  bool DistQuadratic = false;  // initial distribution C
+  float CurrentScale = 0;         // pixels per particle, left chart
+  float CurrentBinsPerJoule = 0;  // bin k holds (k-1)/bpj <= E < k/bpj
+  // AverageHistogram[1..60]; index 0 is unused.
+  std::array<int32_t, AverageBins + 1> AverageHistogram{};
+  int32_t AverageSamples = 0;     // sum of ParticleCount over all accumulations
+  float AverageBinsPerJoule = 0;
+  float AverageScale = 0;         // pixels per particle of the mean count
+  bool ShowParticleEnergies = false;
+  bool OutputOn = false;
+  bool TheoryOn = false;
+  char SlotChar = 0;              // '?' or '0'..'9'
+};
+
+// Physical constants, each a literal of its own in extended precision.
+constexpr Extended Avogadro = 6.02245e23L;             // 1/mol
+constexpr Extended GasConstant = 8.3143L;              // J/(mol K)
+constexpr Extended ThreeGasConstant = 24.9429L;        // J/(mol K)
+constexpr Extended TwoGasConstant = 16.6286L;          // J/(mol K)
+constexpr Extended TwoPiGasConstant = 52.24028759948324L;  // J/(mol K)
+constexpr Extended FourPi = 12.566370614359172L;
+
+// Kinetic energy of particle i in joules, rounded to a 32-bit float:
+// ((vx*vx + vy*vy) + vz*vz) * MolarMass / Avogadro * 0.5, in this order.
+inline float ParticleEnergy(const GasState& gs, int i) {
+  const float* v = gs.Particles[i].Vel;
+  Extended e = ((Extended(v[0]) * v[0] + Extended(v[1]) * v[1]) + Extended(v[2]) * v[2]) *
+               Extended(gs.MolarMass) / Avogadro * 0.5L;
+  return float(e);
+}
+
+}  // namespace idealgas

@@ -1,0 +1,27 @@
+// The title screen and the questions for gas, temperature, particle count,
+// pressure and initial distribution, or the load of a save slot.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include "model/GasState.h"
+#include "platform/Canvas.h"
+#include "platform/Keyboard.h"
+
+namespace idealgas {
+
+// A whole number 1..MaxValue typed into the field at (X, Y).
+int32_t ReadNumber(Canvas& cv, Keyboard& kb, int32_t X, int32_t Y, int32_t MaxValue,
+                   int32_t MaxDigits);
+
+// The whole setup; afterwards gs.StateLoaded tells whether a slot was loaded.
+// slotDir is the directory of the slot files save0.dat .. save9.dat.
+void SetupDialog(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir);
+
+bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir);
+void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb);
+void AskTemperature(GasState& gs, Canvas& cv, Keyboard& kb);
+void AskParticleCount(GasState& gs, Canvas& cv, Keyboard& kb);
+void AskPressure(GasState& gs, Canvas& cv, Keyboard& kb);
+void ChooseDistribution(GasState& gs, Canvas& cv, Keyboard& kb);
+
+}  // namespace idealgas

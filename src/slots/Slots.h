@@ -1,0 +1,19 @@
+// Save slots: the complete state in one 62,976-byte record per file
+// save0.dat .. save9.dat.
+#pragma once
+#include <filesystem>
+#include <string>
+#include "model/GasState.h"
+#include "platform/Canvas.h"
+
+namespace idealgas {
+
+// Stores the state into slot `digit` ('0'..'9') and shows the digit in the panel.
+// A store that fails keeps the old slot file and shows a message in the panel.
+void SaveSlot(GasState& gs, Canvas& cv, char digit, const std::filesystem::path& slotDir);
+
+// Loads slot `digit`.  On success returns true and the state holds the record.
+// On failure returns false, leaves gs untouched and puts a short German reason in `why`.
+bool LoadSlot(GasState& gs, char digit, const std::filesystem::path& slotDir, std::string& why);
+
+}  // namespace idealgas

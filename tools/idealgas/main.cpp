@@ -1,0 +1,2 @@
+// idealgas: the simulation in a window.
+int main() { return 0; }
