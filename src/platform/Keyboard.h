@@ -12,6 +12,13 @@ constexpr uint8_t F1 = 59, F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, R
 }
 constexpr uint8_t KeyBackspace = 8, KeyEnter = 13, KeyEsc = 27;
 
+// Thrown by a keyboard backend when input has ended for good: the window was
+// closed (status 0) or a script was used up while the program waited (status 3).
+// The program's entry catches it and exits with that status.
+struct ProgramEnd {
+  int Status;
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
