@@ -230,7 +230,8 @@ StrokeGlyph WithDiaeresis(const StrokeGlyph& base, const StrokeGlyph& stop, bool
   int centre = (b.MinX + b.MaxX) / 2;
   int halfGap = capital ? 9 * U / 2 : 7 * U / 2;  // dot centre to letter centre
   int dotCentre = (d.MinX + d.MaxX) / 2;
-  int dy = b.MinY - 2 * U - d.MaxY;  // two units of air above the letter
+  // Air between dots and letter: enough to stay a visible gap at half scale.
+  int dy = b.MinY - (capital ? 2 : 3) * U - d.MaxY;
   for (int side : {-1, 1}) {
     int dx = centre + side * halfGap - dotCentre;
     for (auto& s : stop.Strokes) {
