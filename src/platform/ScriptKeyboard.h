@@ -38,6 +38,9 @@ class ScriptKeyboard : public Keyboard {
   bool KeyPressed() override;
   uint8_t ReadKey() override;
   void WaitForKey() override;
+  // A script types each key after the program has asked for it, so there is
+  // never anything typed ahead to throw away.
+  void DiscardTypeahead() override {}
 
  private:
   // Executes png steps and releases satisfied waits; blocking: a read that waits

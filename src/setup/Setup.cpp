@@ -20,9 +20,7 @@ constexpr int MenuTopY = 120;
 constexpr int MenuLineStep = 20;
 constexpr int MenuHeadingY = 80;
 
-void DiscardWaitingKeys(Keyboard& kb) {
-  while (kb.KeyPressed()) kb.ReadKey();
-}
+void DiscardWaitingKeys(Keyboard& kb) { kb.DiscardTypeahead(); }
 
 void Erase(Canvas& cv, int x1, int y1, int x2, int y2) {
   cv.SetFillStyle(SolidFill, Black);
