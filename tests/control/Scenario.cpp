@@ -6,20 +6,9 @@
 #include "control/Program.h"
 #include "platform/Fonts.h"
 #include "platform/ScriptKeyboard.h"
+#include "TestFonts.h"
 
 namespace idealgas::testing {
-
-namespace {
-const Fonts& TestFonts() {
-  static const std::unique_ptr<Fonts> fonts = [] {
-    auto f = std::make_unique<Fonts>();
-    std::string error;
-    if (!LoadFonts(*f, error)) ADD_FAILURE() << error;
-    return f;
-  }();
-  return *fonts;
-}
-}  // namespace
 
 std::filesystem::path FreshDir() {
   static int counter = 0;
@@ -35,7 +24,7 @@ ScenarioResult RunScenario(const std::string& script, uint64_t seed,
   ScenarioResult r;
   r.gs = std::make_unique<GasState>();
   r.cv = std::make_unique<Canvas>();
-  r.cv->FontData = &TestFonts();
+  r.cv->FontData = &test::TestFonts();
   std::deque<ScriptStep> steps;
   std::string error;
   EXPECT_TRUE(ParseScript(script, steps, error)) << error;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ScriptedKeyboard.h"
+#include "TestFonts.h"
 #include "setup/Setup.h"
 
 using namespace idealgas;
@@ -32,7 +33,7 @@ TEST_P(WholeSetup, AnswersLandInGasState) {
   const SetupCase& c = GetParam();
   GasState gs;
   gs.StateLoaded = true;  // left from an earlier load
-  Canvas cv;
+  Canvas cv = test::FontCanvas();
   ScriptedKeyboard kb(c.keys);
   kb.OnRead = [&](uint8_t) {
     ASSERT_EQ(cv.Font, TriplexFont);
@@ -102,7 +103,7 @@ class Erasing : public testing::TestWithParam<EraseCase> {};
 TEST_P(Erasing, ClearsItsRegionOnly) {
   const EraseCase& c = GetParam();
   GasState gs;
-  Canvas cv;
+  Canvas cv = test::FontCanvas();
   for (auto& row : cv.Pixels) row.fill(Magenta);
   ScriptedKeyboard kb(c.keys);
   c.step(gs, cv, kb);
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 // prompt still waits, and leaves the gas state alone.
 TEST(AskLoadSlot, RefusalMessageWhileThePromptWaits) {
   GasState gs;
-  Canvas cv;
+  Canvas cv = test::FontCanvas();
   for (auto& row : cv.Pixels) row.fill(Magenta);
   ScriptedKeyboard kb({"", "5", "n"});
   std::vector<uint8_t> bandAtRead;
