@@ -1,7 +1,5 @@
 #include "charts/EnergyBins.h"
 
-#include <bit>
-
 #include "charts/ChartPaint.h"
 
 namespace idealgas {
@@ -35,16 +33,21 @@ static void BinParticle(const GasState& gs, EnergyBins& eb, int i) {
 }
 
 void RebuildEnergyBins(const GasState& gs, EnergyBins& eb) {
-  eb.ParticleCount = chartpaint::UsedParticles(gs);
+  eb.Gas = &gs;
+  eb.ParticleCount = gs.ParticleCount;
+  eb.MolarMassBits = std::bit_cast<uint32_t>(gs.MolarMass);
+  eb.CurrentBinsPerJouleBits = std::bit_cast<uint32_t>(gs.CurrentBinsPerJoule);
+  eb.AverageBinsPerJouleBits = std::bit_cast<uint32_t>(gs.AverageBinsPerJoule);
+  eb.Binned = chartpaint::UsedParticles(gs);
   DivideBounds(gs.CurrentBinsPerJoule, eb.CurrentBound);
   DivideBounds(gs.AverageBinsPerJoule, eb.AverageBound);
   eb.CurrentCount.fill(0);
   eb.AverageCount.fill(0);
-  for (int i = 1; i <= eb.ParticleCount; ++i) BinParticle(gs, eb, i);
+  for (int i = 1; i <= eb.Binned; ++i) BinParticle(gs, eb, i);
 }
 
-void RefreshEnergyBins(const GasState& gs, EnergyBins& eb, int i) {
-  if (i < 1 || i > eb.ParticleCount) return;
+static void RefreshParticle(const GasState& gs, EnergyBins& eb, int i) {
+  if (i < 1 || i > eb.Binned) return;
   --eb.CurrentCount[eb.CurrentBin[i]];
   --eb.AverageCount[eb.AverageBin[i]];
   BinParticle(gs, eb, i);
@@ -52,23 +55,36 @@ void RefreshEnergyBins(const GasState& gs, EnergyBins& eb, int i) {
 
 void RefreshEnergyBins(const GasState& gs, EnergyBins& eb, int16_t firstIndex,
                        int16_t partnerCode) {
-  RefreshEnergyBins(gs, eb, int(firstIndex));
-  if (partnerCode > 0) RefreshEnergyBins(gs, eb, int(partnerCode));
+  if (!EnergyBinsFit(gs, eb)) {
+    RebuildEnergyBins(gs, eb);  // bins every particle, the changed ones too
+    return;
+  }
+  // A wall event leaves (-v)^2 = v^2 to the bit; its particle is re-binned all the same.
+  RefreshParticle(gs, eb, firstIndex);
+  if (partnerCode > 0) RefreshParticle(gs, eb, partnerCode);
 }
 
-void AccumulateAverage(GasState& gs, const EnergyBins& eb) {
+void AccumulateAverage(GasState& gs, ChartCache& cc) {
   if (!chartpaint::AverageHasRoom(gs)) return;
+  EnsureEnergyBins(gs, cc.Bins);
   gs.AverageSamples += gs.ParticleCount;
-  for (int k = 1; k <= AverageBins; ++k) gs.AverageHistogram[k] += eb.AverageCount[k];
+  for (int k = 1; k <= AverageBins; ++k) gs.AverageHistogram[k] += cc.Bins.AverageCount[k];
 }
 
-void DrawCurrentHistogram(const GasState& gs, const EnergyBins& eb, TheoryCurve& tc, Canvas& cv) {
-  const TheoryRows* rows = gs.TheoryOn ? &TheoryPoints(gs, tc) : nullptr;
-  chartpaint::PaintCurrentHistogram(gs, eb.CurrentCount.data(), rows, cv);
+void DrawCurrentHistogram(const GasState& gs, ChartCache& cc, Canvas& cv) {
+  EnsureEnergyBins(gs, cc.Bins);
+  const TheoryRows* rows = gs.TheoryOn ? &TheoryPoints(gs, cc.Curve) : nullptr;
+  chartpaint::PaintCurrentHistogram(gs, cc.Bins.CurrentCount.data(), rows, cv);
 }
 
-void DrawParticleEnergies(const GasState& gs, const EnergyBins& eb, Canvas& cv) {
-  chartpaint::PaintParticleEnergies(gs, eb.Energy.data(), cv);
+void DrawAverageHistogram(const GasState& gs, ChartCache& cc, Canvas& cv) {
+  const TheoryRows* rows = gs.TheoryOn ? &TheoryPoints(gs, cc.Curve) : nullptr;
+  chartpaint::PaintAverageHistogram(gs, rows, cv);
+}
+
+void DrawParticleEnergies(const GasState& gs, ChartCache& cc, Canvas& cv) {
+  EnsureEnergyBins(gs, cc.Bins);
+  chartpaint::PaintParticleEnergies(gs, cc.Bins.Energy.data(), cv);
 }
 
 const TheoryRows& TheoryPoints(const GasState& gs, TheoryCurve& tc) {
@@ -86,19 +102,6 @@ const TheoryRows& TheoryPoints(const GasState& gs, TheoryCurve& tc) {
     tc.ScaleBits = scale;
   }
   return tc.Rows;
-}
-
-void DrawCurrentTheory(const GasState& gs, TheoryCurve& tc, Canvas& cv) {
-  chartpaint::PaintTheory(TheoryPoints(gs, tc), 20, cv);
-}
-
-void DrawAverageTheory(const GasState& gs, TheoryCurve& tc, Canvas& cv) {
-  chartpaint::PaintTheory(TheoryPoints(gs, tc), 340, cv);
-}
-
-void DrawAverageHistogram(const GasState& gs, TheoryCurve& tc, Canvas& cv) {
-  const TheoryRows* rows = gs.TheoryOn ? &TheoryPoints(gs, tc) : nullptr;
-  chartpaint::PaintAverageHistogram(gs, rows, cv);
 }
 
 }  // namespace idealgas
