@@ -90,8 +90,14 @@ bool WriteSlotFile(const std::filesystem::path& target, const RecordBytes& bytes
 // Reads up to one record from the file; empty reason on success.
 std::string ReadSlotFile(const std::filesystem::path& file, RecordBytes& bytes, std::size_t& got) {
   got = 0;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, so that a pipe under the slot's name cannot hang the setup.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? "Datei fehlt" : "Datei nicht lesbar";
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return "Datei nicht lesbar";
+  }
   while (got < bytes.size()) {
     const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;

@@ -21,7 +21,7 @@ std::string SlotFileName(char digit);
 
 // Where a failed store says so in the panel: below the parameters, clear of the
 // legend (which ends at row 457) and of the slot row.
-constexpr int SlotMessageX = 360, SlotMessageY = 460;
+constexpr int SlotMessageX = 356, SlotMessageY = 460;
 constexpr int SlotMessageRight = 639, SlotMessageBottom = 467;
 
 }  // namespace idealgas

@@ -28,13 +28,11 @@ TEST(SlotFuzzCorpus, EveryInputPassesAndEveryRefusalIsReached) {
   }
   ASSERT_GT(inputs, 0);
   // The corpus reaches acceptance and every reason a record can be refused for.
-  const std::set<std::string> all = {
-      "", "Datei zu kurz", "Teilchenzahl ung\x81ltig", "Temperatur ung\x81ltig",
-      "Druck ung\x81ltig", "Durchmesser ung\x81ltig", "Masse ung\x81ltig",
-      "Geschwindigkeit ung\x81ltig", "Volumen ung\x81ltig", "Kantenl\x84nge ung\x81ltig",
-      "Zeit ung\x81ltig", "Teilchenort ung\x81ltig", "Teilchengeschwindigkeit ung\x81ltig",
-      "Sto\xe1z\x84hler ung\x81ltig", "Durchschnitt ung\x81ltig", "Ma\xe1stab ung\x81ltig",
-      "Klassenbreite ung\x81ltig"};
+  // (A missing or unreadable file is a matter of the file system, not of its bytes.)
+  std::set<std::string> all = slottest::RefusalReasons();
+  all.erase("Datei fehlt");
+  all.erase("Datei nicht lesbar");
+  all.insert("");
   EXPECT_EQ(reasons, all);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <vector>
 
+#include "TestFonts.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
 #include "slots/Slots.h"
@@ -229,12 +231,17 @@ TEST_F(SlotFiles, LoadRefusesFilesARunCannotContinueFrom) {
   }
 }
 
-TEST_F(SlotFiles, LoadOfADirectoryIsRefused) {
+// Something other than a file under the slot's name: refused, and a pipe without
+// a writer does not keep the setup waiting.
+TEST_F(SlotFiles, LoadOfADirectoryOrAPipeIsRefused) {
   fs::create_directory(dir / "save2.dat");
+  ASSERT_EQ(::mkfifo((dir / "save3.dat").c_str(), 0644), 0);
   auto gs = slottest::MakeSampleState(5);
-  std::string why;
-  EXPECT_FALSE(LoadSlot(*gs, '2', dir, why));
-  EXPECT_EQ(why, "Datei nicht lesbar");
+  for (char digit : {'2', '3'}) {
+    std::string why;
+    EXPECT_FALSE(LoadSlot(*gs, digit, dir, why));
+    EXPECT_EQ(why, "Datei nicht lesbar") << digit;
+  }
 }
 
 // Makes writes beyond `limit` bytes fail with EFBIG, as on a full disk; this
@@ -336,6 +343,24 @@ TEST_F(SlotFiles, FailedStoreKeepsTheOldSlotAndSaysSo) {
               std::set<int>{Black});
     EXPECT_EQ(gs->SlotChar, '5');
   }
+}
+
+// The setup shows a refusal centred in the stroke font, the panel a failed store
+// from its message column: both stay on the screen.
+TEST(SlotMessages, FitTheScreen) {
+  Canvas cv = test::FontCanvas();
+  cv.SetTextStyle(TriplexFont, HorizDir, 1);
+  for (const std::string& why : slottest::RefusalReasons())
+    EXPECT_LE(cv.TextWidth("Speicherplatz 9: " + why), ScreenWidth) << why;
+  Canvas shown = test::FontCanvas();
+  auto gs = slottest::MakeSampleState(10);
+  SaveSlot(*gs, shown, '9', "/nonexistent-slot-directory");
+  int rightmost = 0;
+  for (int y = SlotMessageY; y <= SlotMessageBottom; ++y)
+    for (int x = 0; x < ScreenWidth; ++x)
+      if (shown.At(x, y) == LightRed) rightmost = std::max(rightmost, x);
+  EXPECT_GT(rightmost, SlotMessageX + 200) << "the message is drawn";
+  EXPECT_LT(rightmost, ScreenWidth - 1) << "the message must end before the screen edge";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include "model/GasState.h"
 
 namespace idealgas::slottest {
@@ -45,6 +47,18 @@ inline std::unique_ptr<GasState> MakeSampleState(int16_t count) {
   gs->TheoryOn = true;
   gs->SlotChar = '?';
   return gs;
+}
+
+// Every reason a load can give for refusing a slot file.
+inline const std::set<std::string>& RefusalReasons() {
+  static const std::set<std::string> reasons = {
+      "Datei fehlt", "Datei nicht lesbar", "Datei zu kurz", "Teilchenzahl ung\x81ltig",
+      "Temperatur ung\x81ltig", "Druck ung\x81ltig", "Durchmesser ung\x81ltig",
+      "Masse ung\x81ltig", "Geschwindigkeit ung\x81ltig", "Volumen ung\x81ltig",
+      "Kantenl\x84nge ung\x81ltig", "Zeit ung\x81ltig", "Teilchenort ung\x81ltig",
+      "Teilchengeschwindigkeit ung\x81ltig", "Sto\xe1z\x84hler ung\x81ltig",
+      "Durchschnitt ung\x81ltig", "Ma\xe1stab ung\x81ltig", "Klassenbreite ung\x81ltig"};
+  return reasons;
 }
 
 }  // namespace idealgas::slottest
