@@ -191,3 +191,24 @@ TEST(SlotScenario, StoreIntoAReadOnlyDirectoryKeepsTheOldSlot) {
   EXPECT_EQ(r.gs->EventCount, 31);
   EXPECT_TRUE(ReadBytes(dir / "save8.dat") == old);
 }
+
+// At the title screen a slot that cannot be used is named with its reason below
+// the question, which is asked again; the next digit loads as if nothing happened.
+TEST(SlotScenario, RefusedSlotAtTheTitleScreenAsksAgain) {
+  const fs::path dir = FreshDir();
+  ScenarioResult first = RunScenario(Oxygen100 + "wait 20 3 <Esc>", 7, dir);
+  ASSERT_EQ(first.status, 0);
+  std::ofstream(dir / "save4.dat", std::ios::binary) << std::string(62975, '\0');
+  ScenarioResult r = RunScenario("4 png refused 3 <Esc>", 7, dir);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.gs->SlotChar, '3');
+  EXPECT_EQ(r.gs->EventCount, 21);  // 20 loaded, one pass after the load
+  EXPECT_EQ(r.gs->GasName, "Sauerstoff");
+
+  Canvas expected = test::FontCanvas();
+  expected.SetTextStyle(TriplexFont, HorizDir, 1);
+  expected.SetColor(White);
+  const std::string message = "Speicherplatz 4: Datei zu kurz";
+  expected.OutTextXY(CentredX(expected, 320, message), 200, message);
+  EXPECT_TRUE(SameRegion(r.shots.at("refused"), expected, 0, 190, 639, 479));
+}
