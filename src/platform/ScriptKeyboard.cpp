@@ -59,13 +59,21 @@ bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::st
         s.kind = ScriptStep::Png;
         if (!(tokens >> s.file)) return fail("png needs a file name");
         steps.push_back(s);
-      } else if (tok.size() > 2 && tok.front() == '<' && tok.back() == '>') {
-        auto it = KeyNames().find(tok.substr(1, tok.size() - 2));
-        if (it == KeyNames().end()) return fail("unknown key " + tok);
-        PushKey(steps, it->second.first);
-        if (it->second.first == 0) PushKey(steps, it->second.second);
       } else {
-        for (unsigned char c : tok) PushKey(steps, c);
+        // Plain characters, with named keys in angle brackets anywhere among them.
+        for (size_t i = 0; i < tok.size(); ++i) {
+          const size_t close = tok[i] == '<' ? tok.find('>', i + 1) : std::string::npos;
+          if (close != std::string::npos && close > i + 1) {
+            const std::string name = tok.substr(i + 1, close - i - 1);
+            auto it = KeyNames().find(name);
+            if (it == KeyNames().end()) return fail("unknown key <" + name + ">");
+            PushKey(steps, it->second.first);
+            if (it->second.first == 0) PushKey(steps, it->second.second);
+            i = close;
+          } else {
+            PushKey(steps, uint8_t(tok[i]));
+          }
+        }
       }
     }
   }

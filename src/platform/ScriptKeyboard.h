@@ -2,7 +2,7 @@
 //
 // Notation (whitespace-separated tokens, '#' starts a comment to the end of the line):
 //   abc        plain characters, typed one after the other
-//   <Enter> <Esc> <Backspace> <Tab> <Space>
+//   <Enter> <Esc> <Backspace> <Tab> <Space>   (also inside a word: 300<Enter>)
 //   <Up> <Down> <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10>
 //   wait N     hold the next key back until N events have been simulated
 //   png FILE   write the screen to FILE (PNG) at this point of the script
