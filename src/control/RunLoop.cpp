@@ -6,6 +6,7 @@
 
 #include "charts/Charts.h"
 #include "charts/EnergyBins.h"
+#include "dynamics/EventSearch.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
 #include "panel/Panel.h"
@@ -179,9 +180,11 @@ void RunSimulation(GasState& gs, Services& sv) {
   auto cc = std::make_unique<ChartCache>();
   RebuildEnergyBins(gs, cc->Bins);
   RedrawCharts(gs, cv, *cc);
+  EventSearch search;
+  PrepareEventSearch(search, gs);
   Event ev;
   do {
-    FindNextEvent(gs, ev);
+    FindNextEventPruned(search, gs, ev);
     if (ev.EventTime < 0) {
       // Nothing can collide (every particle at rest, say): nothing moves; wait for a key.
       sv.kb.WaitForKey();

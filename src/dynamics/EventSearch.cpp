@@ -1,0 +1,570 @@
+#include "dynamics/EventSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+// How the search stays exact
+// ==========================
+//
+// Clock.  Every bound is a moment on the search's own clock s.Now, the sum of the
+// EventTimes since the last full rebuild (the "epoch", at most EpochLength
+// events).  A bound computed at clock C is C plus a relative lower bound A: no
+// candidate of that kind can be delivered, at any later state of the epoch, for a
+// moment Now + t earlier than C + A, as long as the particles concerned keep their
+// velocities.  A search visits whatever has a bound <= (Now + T)(1 + 2^-40), T the
+// best time found so far; the factor covers the roundings of the clock sums.
+//
+// Drift.  AdvanceParticles rounds every centre to a float at every event.  A centre
+// stays within [-B, 2B] (B = BoxEdge; farther out the search hands over to the
+// full scan), so one event moves it off its straight line by at most half an ulp
+// of 2B plus the extended-precision error of Dt * v + x:  h = 2^-23 B (1 + 2^-10).
+// Over an epoch a centre is at most M = EpochLength * h away from the straight
+// line through its position at any moment C of the epoch (with its velocity then).
+//
+// Walls.  WallCollisionTime divides (B - x) or (0 - x) by v in extended
+// precision; a time 0 arises only once the centre is beyond the plane.  With the
+// drift, the plane cannot be reached (nor passed) before A = (B - x_C - M) / v;
+// that bound, shrunk a little, is WallKey.
+//
+// Pairs.  Let dr, dv be the exact differences of the float positions and
+// velocities, r = |dr|, and let PairCollisionTime return t > 0.  Its rounded
+// inputs dr', dv' differ from dr, dv by at most 2^-24 relative per component; its
+// quarter-discriminant D is the float rounding of an extended sum whose exact value
+// D' = d^2 q' - |dr' x dv'|^2 (q' = |dv'|^2) it misses by at most
+// 2^-24 d^2 q' + 2^-57 (d^2 + 6 r^2) q' + 2^-149 (the last term for a subnormal D;
+// D >= 0, else no time is returned).  Then t is (up to 2^-23 relative) the root
+// (-b' - sqrt(D)) / q', and at that moment the straight paths of dr', dv' are
+// |dr' + dv' t|^2 = d^2 + (D - D') / q' apart: a returned time always means that
+// the exact straight paths come within
+//     dEff = d (1 + 2^-20) + 2^-20 * 6B + 2^-74.5 / |dv'|
+// of each other at the moment t (the 2^-20 terms gather all relative roundings,
+// 6B bounds r).  The last term is small for every pair whose rounded velocity
+// difference is 0 (no time is ever returned then) or at least CloseSpeed =
+// 2^-60 / d; the rare pairs with a smaller nonzero difference ("close pairs", found
+// among the particles with a velocity component below 2^25 CloseSpeed) are simply
+// evaluated at every event.  With CloseSpeed so chosen the term is 2^-14.5 d.
+//
+// Hence, with drift, a pair cannot return a time before the moment its straight
+// paths from clock C come within Reach = dEff + 2M:  PairBound solves
+// |dr + dv A| = Reach for the first A (a pair already within reach gets A = 0),
+// and gives "never" to a pair that moves apart or misses the reach sphere.  A pair
+// within reach that separates by more than its drift can undo (b > |dv| (2M + 2^-22
+// r)) keeps a positive rounded b', so PairCollisionTime rejects it: also "never".
+// Such statements hold until one of the two changes its velocity (NoteEventResolved
+// then recomputes all pairs of that particle) or the epoch ends (full rebuild).
+//
+// Neighbours.  The box is cut into Cells^3 cubes of edge L; a centre is registered
+// in the cube that contained it when it was last (re)binned; the outermost cubes
+// reach to infinity outwards.  ExitKey bounds the moment its straight line (with
+// drift) may leave its cube widened by Slack.  Two particles in cubes that are not
+// adjacent are then at least L - 2 Slack > dEff apart along the whole of their
+// straight paths up to that moment, so by the statement above their pair cannot
+// return a time below it: only adjacent pairs need bounds.  PairKey of a particle
+// is at most the bound of each of its adjacent pairs (a lowered key is merely
+// visited early).
+//
+// Ties.  Everything that could deliver a time <= T is evaluated with the very
+// routines of the full scan, and the winner is the smallest time, then the first in
+// the full scan's order (pairs before walls, lower i, then lower j), which is what
+// its strict comparisons select.
+
+namespace idealgas {
+
+namespace {
+
+using E = Extended;
+constexpr E Inf = std::numeric_limits<E>::infinity();
+constexpr int MaxCellsPerAxis = 64;
+constexpr E CellOccupancy = 0.5L;  // particles per cube aimed at in a dilute gas
+
+// ---- the state's premises -------------------------------------------------
+
+bool IsOrdinary(const EventSearch& s, const Particle& p) {
+  for (int k = 0; k < 3; ++k) {
+    const E x = p.Pos[k], v = p.Vel[k];
+    if (!(x >= -s.Edge && x <= 2 * s.Edge)) return false;  // also catches NaN
+    if (!(std::fabs(v) <= 1e15L)) return false;
+  }
+  return true;
+}
+
+bool IsSlow(const EventSearch& s, const Particle& p) {
+  for (float v : p.Vel)
+    if (v != 0 && std::fabs(E(v)) < s.SlowSpeed) return true;
+  return false;
+}
+
+// Rounded velocity difference nonzero but below CloseSpeed in every component.
+bool IsClosePair(const EventSearch& s, const Particle& a, const Particle& b) {
+  bool moving = false;
+  for (int k = 0; k < 3; ++k) {
+    const float dv = float(E(a.Vel[k]) - b.Vel[k]);
+    if (!(std::fabs(E(dv)) < s.CloseSpeed)) return false;
+    if (dv != 0) moving = true;
+  }
+  return moving;
+}
+
+// ---- cells ---------------------------------------------------------------
+
+int CellIndex(const EventSearch& s, int x, int y, int z) { return (z * s.Cells + y) * s.Cells + x; }
+
+void CoordsOf(const EventSearch& s, const Particle& p, int c[3]) {
+  for (int k = 0; k < 3; ++k) {
+    const E x = std::floor(E(p.Pos[k]) / s.CellEdge);
+    c[k] = x < 0 ? 0 : x >= s.Cells - 1 ? s.Cells - 1 : int(x);
+  }
+}
+
+void Unlink(EventSearch& s, int i) {
+  const int prev = s.PrevInCell[i], next = s.NextInCell[i];
+  if (prev) s.NextInCell[prev] = next; else s.CellHead[s.CellOf[i]] = next;
+  if (next) s.PrevInCell[next] = prev;
+}
+
+void Link(EventSearch& s, int i, const int c[3]) {
+  const int cell = CellIndex(s, c[0], c[1], c[2]);
+  s.CellOf[i] = cell;
+  for (int k = 0; k < 3; ++k) s.CellCoord[3 * i + k] = int16_t(c[k]);
+  s.PrevInCell[i] = 0;
+  s.NextInCell[i] = s.CellHead[cell];
+  if (s.CellHead[cell]) s.PrevInCell[s.CellHead[cell]] = i;
+  s.CellHead[cell] = i;
+}
+
+// Calls f(j) for every particle j registered in the cubes adjacent to c (c included)
+// that are not adjacent to skip (pass nullptr to visit all).
+template <class F>
+void ForEachNear(const EventSearch& s, const int16_t* c, const int16_t* skip, F f) {
+  const int g = s.Cells;
+  for (int z = std::max(0, c[2] - 1); z <= std::min(g - 1, c[2] + 1); ++z)
+    for (int y = std::max(0, c[1] - 1); y <= std::min(g - 1, c[1] + 1); ++y)
+      for (int x = std::max(0, c[0] - 1); x <= std::min(g - 1, c[0] + 1); ++x) {
+        if (skip && std::abs(x - skip[0]) <= 1 && std::abs(y - skip[1]) <= 1 &&
+            std::abs(z - skip[2]) <= 1)
+          continue;
+        for (int j = s.CellHead[CellIndex(s, x, y, z)]; j; j = s.NextInCell[j]) f(j);
+      }
+}
+
+// ---- relative lower bounds (s from the present state) -----------------------
+
+E WallBound(const EventSearch& s, const Particle& p) {
+  const E allowance = s.Drift + 0x1p-58L * s.Edge;
+  E a = Inf;
+  for (int k = 0; k < 3; ++k) {
+    E v = p.Vel[k], room;
+    if (v > 0) {
+      room = (s.Edge - p.Pos[k]) - allowance;
+    } else if (v < 0) {
+      room = E(p.Pos[k]) - allowance;
+      v = -v;
+    } else {
+      continue;
+    }
+    a = std::min(a, room <= 0 ? E(0) : room / v * (1 - 0x1p-40L));
+  }
+  return a;
+}
+
+E ExitBound(const EventSearch& s, int i, const Particle& p) {
+  if (s.Cells == 1) return Inf;
+  const E widen = s.Slack - s.Drift - 0x1p-58L * s.Edge;
+  E a = Inf;
+  for (int k = 0; k < 3; ++k) {
+    const int c = s.CellCoord[3 * i + k];
+    E v = p.Vel[k], room;
+    if (v > 0 && c < s.Cells - 1) {
+      room = (c + 1) * s.CellEdge + widen - p.Pos[k];
+    } else if (v < 0 && c > 0) {
+      room = E(p.Pos[k]) - (c * s.CellEdge - widen);
+      v = -v;
+    } else {
+      continue;
+    }
+    a = std::min(a, room <= 0 ? E(0) : room / v * (1 - 0x1p-40L));
+  }
+  return a;
+}
+
+// First moment the straight paths of a and b come within Reach, 0 if they are
+// within reach (and not separating for good), Inf if never.
+E PairBound(const EventSearch& s, const Particle& a, const Particle& b) {
+  const E dx = E(a.Pos[0]) - b.Pos[0], dy = E(a.Pos[1]) - b.Pos[1], dz = E(a.Pos[2]) - b.Pos[2];
+  const E du = E(a.Vel[0]) - b.Vel[0], dv = E(a.Vel[1]) - b.Vel[1], dw = E(a.Vel[2]) - b.Vel[2];
+  const E q = du * du + dv * dv + dw * dw;
+  if (q == 0) return Inf;  // equal velocities: the rounded difference is 0 as well
+  const E r2 = dx * dx + dy * dy + dz * dz;
+  const E b0 = dx * du + dy * dv + dz * dw;
+  if (r2 <= s.ReachSq) {
+    if (b0 > 0 && b0 * b0 > q * (s.SeparationMargin + 0x1p-43L * r2)) return Inf;
+    return 0;
+  }
+  if (b0 > 0 && b0 * b0 > r2 * q * 0x1p-100L) return Inf;  // moving apart
+  const E c = r2 - s.ReachSq;
+  const E disc = b0 * b0 - q * c;
+  if (disc < -(b0 * b0 + q * r2) * 0x1p-56L) return Inf;  // passing wide of each other
+  // c / (-b + sqrt(disc)) is the entry time; the added term covers the roundings.
+  const E den = -b0 + std::sqrt(disc > 0 ? disc : E(0)) + std::sqrt(r2 * q) * 0x1p-28L;
+  return c * (1 - 0x1p-30L) / den;
+}
+
+// ---- heap of particles by Key -----------------------------------------------
+
+void HeapPlace(EventSearch& s, int pos, int i) {
+  s.Heap[pos] = i;
+  s.HeapPos[i] = pos;
+}
+
+void HeapUp(EventSearch& s, int pos) {
+  const int i = s.Heap[pos];
+  const E key = s.Key[i];
+  while (pos > 0) {
+    const int parent = (pos - 1) / 2;
+    if (!(key < s.Key[s.Heap[parent]])) break;
+    HeapPlace(s, pos, s.Heap[parent]);
+    pos = parent;
+  }
+  HeapPlace(s, pos, i);
+}
+
+void HeapDown(EventSearch& s, int pos) {
+  const int n = int(s.Heap.size());
+  const int i = s.Heap[pos];
+  const E key = s.Key[i];
+  for (;;) {
+    int child = 2 * pos + 1;
+    if (child >= n) break;
+    if (child + 1 < n && s.Key[s.Heap[child + 1]] < s.Key[s.Heap[child]]) ++child;
+    if (!(s.Key[s.Heap[child]] < key)) break;
+    HeapPlace(s, pos, s.Heap[child]);
+    pos = child;
+  }
+  HeapPlace(s, pos, i);
+}
+
+void HeapPush(EventSearch& s, int i) {
+  s.Heap.push_back(i);
+  HeapPlace(s, int(s.Heap.size()) - 1, i);
+  HeapUp(s, int(s.Heap.size()) - 1);
+}
+
+int HeapPop(EventSearch& s) {
+  const int top = s.Heap[0];
+  const int last = s.Heap.back();
+  s.Heap.pop_back();
+  s.HeapPos[top] = -1;
+  if (!s.Heap.empty()) {
+    HeapPlace(s, 0, last);
+    HeapDown(s, 0);
+  }
+  return top;
+}
+
+void SetKey(EventSearch& s, int i) {
+  s.Key[i] = std::min({s.WallKey[i], s.ExitKey[i], s.PairKey[i]});
+  const int pos = s.HeapPos[i];
+  if (pos >= 0) {
+    HeapUp(s, pos);
+    HeapDown(s, s.HeapPos[i]);
+  }
+}
+
+// A new adjacent pair bound for j.
+void LowerPairKey(EventSearch& s, int j, E bound) {
+  if (!(bound < s.PairKey[j])) return;
+  s.PairKey[j] = bound;
+  if (bound < s.Key[j]) {
+    s.Key[j] = bound;
+    if (s.HeapPos[j] >= 0) HeapUp(s, s.HeapPos[j]);
+  }
+}
+
+// ---- slow particles and close pairs ------------------------------------------
+
+void SetSlow(EventSearch& s, int i, bool slow) {
+  if (bool(s.Slow[i]) == slow) return;
+  s.Slow[i] = slow;
+  if (slow)
+    s.SlowList.push_back(i);
+  else
+    s.SlowList.erase(std::find(s.SlowList.begin(), s.SlowList.end(), i));
+}
+
+void AddClosePair(EventSearch& s, int i, int j) {
+  s.ClosePairs.emplace_back(std::min(i, j), std::max(i, j));
+}
+
+// After particle a changed its velocity: its close pairs afresh.
+void RenewClosePairs(EventSearch& s, const GasState& gs, int a) {
+  std::erase_if(s.ClosePairs, [a](const std::pair<int, int>& p) { return p.first == a || p.second == a; });
+  const Particle& pa = gs.Particles[a];
+  if (s.Slow[a]) {
+    for (int j = 1; j <= s.Count; ++j)
+      if (j != a && IsClosePair(s, pa, gs.Particles[j])) AddClosePair(s, a, j);
+  } else {
+    for (int j : s.SlowList)
+      if (IsClosePair(s, pa, gs.Particles[j])) AddClosePair(s, a, j);
+  }
+}
+
+// ---- rebuild and updates ------------------------------------------------------
+
+void Rebuild(EventSearch& s, const GasState& gs) {
+  s.Now = 0;
+  s.EpochEvents = 0;
+  const int n = s.Count;
+  for (int i = 1; i <= n; ++i) {
+    if (!IsOrdinary(s, gs.Particles[i])) {
+      s.FullScan = true;
+      s.FullScanEvents = 0;
+      return;
+    }
+  }
+  s.FullScan = false;
+  std::fill(s.CellHead.begin(), s.CellHead.end(), 0);
+  s.SlowList.clear();
+  s.ClosePairs.clear();
+  for (int i = 1; i <= n; ++i) {
+    const Particle& p = gs.Particles[i];
+    int c[3];
+    CoordsOf(s, p, c);
+    Link(s, i, c);
+    s.Slow[i] = IsSlow(s, p);
+    if (s.Slow[i]) s.SlowList.push_back(i);
+    s.WallKey[i] = WallBound(s, p);
+    s.ExitKey[i] = ExitBound(s, i, p);
+    s.PairKey[i] = Inf;
+  }
+  for (int i : s.SlowList)
+    for (int j = 1; j <= n; ++j)
+      if (j != i && !(s.Slow[j] && j < i) && IsClosePair(s, gs.Particles[i], gs.Particles[j]))
+        AddClosePair(s, i, j);
+  for (int i = 1; i <= n; ++i) {
+    const Particle& p = gs.Particles[i];
+    ForEachNear(s, &s.CellCoord[3 * i], nullptr, [&](int j) {
+      if (j <= i) return;
+      const E bound = PairBound(s, p, gs.Particles[j]);
+      s.PairKey[i] = std::min(s.PairKey[i], bound);
+      s.PairKey[j] = std::min(s.PairKey[j], bound);
+    });
+  }
+  s.Heap.clear();
+  for (int i = 1; i <= n; ++i) {
+    s.Key[i] = std::min({s.WallKey[i], s.ExitKey[i], s.PairKey[i]});
+    s.Heap.push_back(i);
+    s.HeapPos[i] = int(s.Heap.size()) - 1;
+  }
+  for (int pos = int(s.Heap.size()) / 2 - 1; pos >= 0; --pos) HeapDown(s, pos);
+}
+
+// Moves i to the cube of its present centre; false if it stays.
+bool Rebin(EventSearch& s, const GasState& gs, int i, int16_t old[3]) {
+  int c[3];
+  CoordsOf(s, gs.Particles[i], c);
+  for (int k = 0; k < 3; ++k) old[k] = s.CellCoord[3 * i + k];
+  if (c[0] == old[0] && c[1] == old[1] && c[2] == old[2]) return false;
+  Unlink(s, i);
+  Link(s, i, c);
+  return true;
+}
+
+// Particle a has a new velocity: all its bounds afresh.
+void Renew(EventSearch& s, const GasState& gs, int a) {
+  const Particle& p = gs.Particles[a];
+  if (!IsOrdinary(s, p)) {
+    s.FullScan = true;
+    s.FullScanEvents = 0;
+    return;
+  }
+  SetSlow(s, a, IsSlow(s, p));
+  RenewClosePairs(s, gs, a);
+  int16_t old[3];
+  Rebin(s, gs, a, old);
+  s.WallKey[a] = s.Now + WallBound(s, p);
+  s.ExitKey[a] = s.Now + ExitBound(s, a, p);
+  s.PairKey[a] = Inf;
+  ForEachNear(s, &s.CellCoord[3 * a], nullptr, [&](int j) {
+    if (j == a) return;
+    const E bound = s.Now + PairBound(s, p, gs.Particles[j]);
+    s.PairKey[a] = std::min(s.PairKey[a], bound);
+    LowerPairKey(s, j, bound);
+  });
+  SetKey(s, a);
+}
+
+// ---- the search -------------------------------------------------------------
+
+struct Best {
+  bool found = false;
+  E time = 0;
+  int kind = 0;  // 0 pair, 1 wall: the full scan looks at pairs first
+  int first = 0;
+  int partner = 0;  // partner index, or minus the axis
+};
+
+struct Search {
+  EventSearch& s;
+  const GasState& gs;
+  Best best;
+  E threshold = Inf;
+
+  void Offer(E t, int kind, int first, int partner) {
+    if (best.found) {
+      if (t > best.time) return;
+      if (t == best.time &&
+          std::tie(kind, first, partner) >= std::tie(best.kind, best.first, best.partner))
+        return;
+    }
+    best = Best{true, t, kind, first, partner};
+    threshold = (s.Now + t) * (1 + 0x1p-40L);
+  }
+
+  void EvaluatePair(int i, int j) {
+    const int lo = std::min(i, j), hi = std::max(i, j);
+    const E t = PairCollisionTime(gs.Particles[lo], gs.Particles[hi], gs.Diameter);
+    if (t > 0) Offer(t, 0, lo, hi);
+  }
+
+  void EvaluateWall(int i) {
+    uint8_t axis = 0;
+    const E t = WallCollisionTime(gs.Particles[i], gs.BoxEdge, axis);
+    if (t >= 0) Offer(t, 1, i, -int(axis));
+  }
+
+  void Visit(int i) {
+    const Particle& p = gs.Particles[i];
+    if (s.WallKey[i] <= threshold) {
+      EvaluateWall(i);
+      s.WallKey[i] = s.Now + WallBound(s, p);
+    }
+    if (s.ExitKey[i] <= threshold) {
+      int16_t old[3];
+      if (Rebin(s, gs, i, old)) {
+        // Pairs new to the neighbourhood get their bounds on both sides.
+        ForEachNear(s, &s.CellCoord[3 * i], old, [&](int j) {
+          const E bound = s.Now + PairBound(s, p, gs.Particles[j]);
+          s.PairKey[i] = std::min(s.PairKey[i], bound);
+          LowerPairKey(s, j, bound);
+        });
+      }
+      s.ExitKey[i] = s.Now + ExitBound(s, i, p);
+      s.Rebinned.push_back(i);
+    }
+    if (s.PairKey[i] <= threshold) {
+      E pairKey = Inf;
+      ForEachNear(s, &s.CellCoord[3 * i], nullptr, [&](int j) {
+        if (j == i) return;
+        const E bound = s.Now + PairBound(s, p, gs.Particles[j]);
+        if (bound <= threshold) EvaluatePair(i, j);
+        pairKey = std::min(pairKey, bound);
+      });
+      s.PairKey[i] = pairKey;
+    }
+    s.Key[i] = std::min({s.WallKey[i], s.ExitKey[i], s.PairKey[i]});
+  }
+
+  void Run() {
+    s.Visited.clear();
+    s.Rebinned.clear();
+    for (const auto& [i, j] : s.ClosePairs) EvaluatePair(i, j);
+    while (!s.Heap.empty()) {
+      const int top = s.Heap[0];
+      const E key = s.Key[top];
+      if (!(key <= threshold) || key == Inf) break;
+      HeapPop(s);
+      s.Visited.push_back(top);
+      Visit(top);
+    }
+    // A particle that may still leave its widened cube before the event: all its pairs.
+    for (int i : s.Rebinned)
+      if (s.ExitKey[i] <= threshold)
+        for (int j = 1; j <= s.Count; ++j)
+          if (j != i) EvaluatePair(i, j);
+    for (int i : s.Visited) HeapPush(s, i);
+  }
+};
+
+}  // namespace
+
+void PrepareEventSearch(EventSearch& s, const GasState& gs) {
+  s.FullScan = true;
+  s.FullScanEvents = 0;
+  s.Count = gs.ParticleCount;
+  s.Edge = gs.BoxEdge;
+  const E d = gs.Diameter, b = s.Edge;
+  const int n = s.Count;
+  if (n < 1 || !(b > 0) || !std::isfinite(b) || !(d > 0) || !std::isfinite(d)) return;
+
+  s.CloseSpeed = 0x1p-60L / d;
+  s.SlowSpeed = 0x1p25L * s.CloseSpeed;
+  const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-14L) + 6 * b * 0x1p-20L + 0x1p-90L;
+  s.Drift = s.EpochLength * 0x1p-23L * b * (1 + 0x1p-10L);
+  s.Reach = reachNoDrift + 2 * s.Drift;
+  s.ReachSq = s.Reach * (1 + 0x1p-30L) * s.Reach * (1 + 0x1p-30L);
+  const E sep = 2 * s.Drift * (1 + 0x1p-20L) + 0x1p-100L;
+  s.SeparationMargin = 2 * sep * sep;
+
+  // Cubes: wide enough that non-adjacent ones stay farther apart than the reach,
+  // with a slack of several drifts, and about CellOccupancy particles each.
+  const E apart = reachNoDrift * (1 + 0x1p-20L);
+  const E minEdge = std::max(apart + 8 * s.Drift, std::cbrt(CellOccupancy * b * b * b / n));
+  const E fit = std::floor(b / minEdge);
+  s.Cells = fit >= MaxCellsPerAxis ? MaxCellsPerAxis : int(fit);
+  if (s.Cells < 4) s.Cells = 1;
+  s.CellEdge = b / s.Cells;
+  s.Slack = (s.CellEdge - apart) / 2 * (1 - 0x1p-20L);
+
+  s.CellHead.assign(size_t(s.Cells) * s.Cells * s.Cells, 0);
+  s.NextInCell.assign(n + 1, 0);
+  s.PrevInCell.assign(n + 1, 0);
+  s.CellOf.assign(n + 1, 0);
+  s.CellCoord.assign(3 * (n + 1), 0);
+  s.WallKey.assign(n + 1, Inf);
+  s.ExitKey.assign(n + 1, Inf);
+  s.PairKey.assign(n + 1, Inf);
+  s.Key.assign(n + 1, Inf);
+  s.Slow.assign(n + 1, 0);
+  s.HeapPos.assign(n + 1, -1);
+  s.Heap.reserve(n);
+  s.Visited.reserve(n);
+  s.Rebinned.reserve(n);
+  Rebuild(s, gs);
+}
+
+void FindNextEventPruned(EventSearch& s, const GasState& gs, Event& ev) {
+  if (s.FullScan) {
+    FindNextEvent(gs, ev);
+    return;
+  }
+  Search search{s, gs, Best{}, Inf};
+  search.Run();
+  if (!search.best.found) {
+    ev.EventTime = -1.0L;
+    return;
+  }
+  ev.EventTime = search.best.time;
+  ev.FirstIndex = int16_t(search.best.first);
+  ev.PartnerCode = int16_t(search.best.partner);
+}
+
+void NoteEventResolved(EventSearch& s, const GasState& gs, const Event& ev) {
+  if (s.FullScan) {
+    // A state beyond the premises (a centre far outside the box, say): try again now
+    // and then, the check costs less than one full scan.
+    if (++s.FullScanEvents >= 256) PrepareEventSearch(s, gs);
+    return;
+  }
+  if (ev.EventTime < 0) return;
+  s.Now += ev.EventTime;
+  if (++s.EpochEvents >= s.EpochLength) {
+    Rebuild(s, gs);
+    return;
+  }
+  Renew(s, gs, ev.FirstIndex);
+  if (!s.FullScan && ev.PartnerCode > 0) Renew(s, gs, ev.PartnerCode);
+}
+
+}  // namespace idealgas

@@ -1,0 +1,59 @@
+// The exact next event of the gas, found without looking at every pair.
+//
+// The full scan (Prediction.h) is the reference: this search delivers the very
+// same EventTime bit for bit, the same FirstIndex and PartnerCode and the same
+// tie-breaks, because every pair and wall that could win is handed to the same
+// PairCollisionTime / WallCollisionTime routines.  What it saves is the
+// evaluation of pairs and walls that provably cannot be the next event: every
+// particle carries conservative lower bounds (in a clock of its own) on the
+// moment its wall, its pairs and its leaving of a grid cell could matter, and a
+// heap of these bounds names the few particles to look at.  EventSearch.cpp
+// explains the bounds and why they hold under the float roundings.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "dynamics/Prediction.h"
+#include "model/GasState.h"
+
+namespace idealgas {
+
+struct EventSearch {
+  bool FullScan = true;     // state outside the bounds' premises: use FindNextEvent
+  int FullScanEvents = 0;   // events since the last attempt to leave the full scan
+  int Count = 0;            // ParticleCount
+  // Geometry of the run, fixed by PrepareEventSearch.
+  Extended Edge = 0;        // m, BoxEdge
+  Extended Drift = 0;       // m, bound on the rounding drift of one centre in one epoch
+  Extended Reach = 0;       // m, centre distance below which a pair may be predicted
+  Extended ReachSq = 0;     // m^2, Reach^2 slightly enlarged for the extended roundings
+  Extended CellEdge = 0;    // m
+  Extended Slack = 0;       // m, how far a centre may leave its cell before rebinning
+  Extended SeparationMargin = 0;  // m, drift and rounding allowance of the separation test
+  Extended SlowSpeed = 0;   // m/s, a nonzero velocity component below this is "slow"
+  Extended CloseSpeed = 0;  // m/s, pairs whose rounded velocity difference is below this
+  int Cells = 1;            // cells per axis
+  int EpochLength = 1024;   // events between full rebuilds of all bounds
+  // Clock of the current epoch: seconds since its start (sum of EventTimes).
+  Extended Now = 0;
+  int EpochEvents = 0;
+  // Per particle, indices 1..Count (0 unused).
+  std::vector<int> CellHead;           // first particle of each cell, 0 = none
+  std::vector<int> NextInCell, PrevInCell, CellOf;
+  std::vector<int16_t> CellCoord;      // 3 per particle
+  std::vector<Extended> WallKey, ExitKey, PairKey, Key;  // clock values, s
+  std::vector<uint8_t> Slow;
+  std::vector<int> SlowList;
+  std::vector<std::pair<int, int>> ClosePairs;  // evaluated at every event
+  std::vector<int> Heap, HeapPos;      // min-heap of particles by Key; HeapPos -1 = out
+  std::vector<int> Visited, Rebinned;  // work lists of one search
+};
+
+// Sets up the bounds for the state gs (at the start of every run).
+void PrepareEventSearch(EventSearch& s, const GasState& gs);
+// The next event of gs, exactly as FindNextEvent would find it.
+void FindNextEventPruned(EventSearch& s, const GasState& gs, Event& ev);
+// Updates the bounds after AdvanceParticles(ev.EventTime) and ResolveEvent(ev).
+void NoteEventResolved(EventSearch& s, const GasState& gs, const Event& ev);
+
+}  // namespace idealgas

@@ -1,0 +1,222 @@
+// The pruned event search against the full scan, event by event, bit for bit:
+// random gases from the real initial conditions, dilute and dense, and crafted
+// states (overlaps, contacts, centres beyond a wall, rest, equal velocities, exact
+// ties, a gas on one point, a centre far outside, no event at all).  Both searches
+// look at the same state; the gas is then moved on with the real execution.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "dynamics/EventSearch.h"
+#include "dynamics/Execution.h"
+#include "dynamics/Prediction.h"
+#include "model/InitialConditions.h"
+
+using namespace idealgas;
+
+namespace {
+
+bool SameTime(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+struct RunResult {
+  int events = 0;
+  int pairEvents = 0;
+  int zeroTimes = 0;
+  bool stoppedWithoutEvent = false;
+};
+
+// Runs up to `events` events, comparing both searches before every one.
+RunResult CompareRun(GasState& gs, int events, int epochLength = 1024) {
+  RunResult result;
+  EventSearch search;
+  search.EpochLength = epochLength;
+  PrepareEventSearch(search, gs);
+  for (int e = 0; e < events; ++e) {
+    Event full, pruned;
+    full.FirstIndex = pruned.FirstIndex = 4321;
+    full.PartnerCode = pruned.PartnerCode = -4321;
+    FindNextEvent(gs, full);
+    FindNextEventPruned(search, gs, pruned);
+    EXPECT_TRUE(SameTime(full.EventTime, pruned.EventTime))
+        << "event " << e << ": full " << double(full.EventTime) << " pruned "
+        << double(pruned.EventTime);
+    EXPECT_EQ(full.FirstIndex, pruned.FirstIndex) << "event " << e;
+    EXPECT_EQ(full.PartnerCode, pruned.PartnerCode) << "event " << e;
+    if (testing::Test::HasFailure()) return result;
+    if (full.EventTime < 0) {
+      result.stoppedWithoutEvent = true;
+      return result;
+    }
+    if (full.EventTime == 0) ++result.zeroTimes;
+    AdvanceParticles(gs, full.EventTime);
+    gs.SimTime = gs.SimTime + full.EventTime;
+    ResolveEvent(gs, full.FirstIndex, full.PartnerCode);
+    NoteEventResolved(search, gs, full);
+    ++result.events;
+    if (full.PartnerCode > 0) ++result.pairEvents;
+  }
+  return result;
+}
+
+GasState RandomGas(int count, int pressure, uint64_t seed, float diameter = 2e-10f) {
+  GasState gs;
+  gs.ParticleCount = int16_t(count);
+  gs.Temperature = 300;
+  gs.Pressure = pressure;
+  gs.MolarMass = 0.032f;
+  gs.Diameter = diameter;
+  gs.DistFlat = true;
+  RandomGenerator rng;
+  SeedRandom(rng, seed);
+  ComputeBox(gs);
+  InitVelocities(gs, rng);
+  return gs;
+}
+
+Particle P(float x, float y, float z, float u = 0, float v = 0, float w = 0) {
+  return Particle{{x, y, z}, {u, v, w}};
+}
+
+GasState Crafted(Extended edge, float diameter, std::initializer_list<Particle> particles) {
+  GasState gs;
+  gs.BoxEdge = edge;
+  gs.Diameter = diameter;
+  gs.MolarMass = 0.032f;
+  int i = 0;
+  for (const Particle& p : particles) gs.Particles[++i] = p;
+  gs.ParticleCount = int16_t(i);
+  return gs;
+}
+
+}  // namespace
+
+// Long runs of small and middle gases; a short epoch exercises the rebuilds.
+struct GasCase {
+  int count, pressure, events, epoch;
+  float diameter;
+};
+
+TEST(EventSearch, RandomGasesMatchTheFullScan) {
+  const GasCase cases[] = {
+      {2, 100000, 3000, 1024, 2e-10f},     {30, 100000, 20000, 1024, 2e-10f},
+      {30, 9999999, 20000, 97, 2e-10f},    {100, 100000, 3000, 1024, 2e-10f},
+      {100, 9999999, 3000, 1024, 2e-10f},  {300, 100000, 500, 256, 2e-10f},
+      {300, 9999999, 500, 1024, 1.8e-9f},  {1000, 9999999, 30, 1024, 2e-10f},
+      {1000, 100000, 30, 1024, 6e-11f},
+  };
+  uint64_t seed = 11;
+  int pairEvents = 0;
+  for (const GasCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " particles, " + std::to_string(c.pressure) + " Pa");
+    GasState gs = RandomGas(c.count, c.pressure, seed++, c.diameter);
+    const RunResult r = CompareRun(gs, c.events, c.epoch);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    EXPECT_EQ(r.events, c.events);
+    pairEvents += r.pairEvents;
+  }
+  EXPECT_GT(pairEvents, 1000);
+}
+
+// The largest gas: only tens of events, the full scan being slow there.
+TEST(EventSearch, FullSizeGasMatchesTheFullScan) {
+  for (int pressure : {100000, 9999999}) {
+    SCOPED_TRACE(pressure);
+    GasState gs = RandomGas(MaxParticles, pressure, 5);
+    EXPECT_EQ(CompareRun(gs, 10).events, 10);
+  }
+}
+
+// Crafted states, each run on for many events.
+TEST(EventSearch, CraftedStatesMatchTheFullScan) {
+  const float d = 1e-9f;
+  const Extended edge = 2e-8L;
+  struct CraftedCase {
+    const char* name;
+    GasState gs;
+    int events;
+  };
+  CraftedCase cases[] = {
+      {"overlapping, approaching and separating",
+       Crafted(edge, d, {P(1e-8f, 1e-8f, 1e-8f, 300), P(1.0002e-8f, 1e-8f, 1e-8f, -300),
+                         P(5e-9f, 5e-9f, 5e-9f, -100, 20), P(5.5e-9f, 5e-9f, 5e-9f, 100, 20),
+                         P(1.5e-8f, 4e-9f, 6e-9f, 0, 0, 400), P(1.5e-8f, 4.3e-9f, 6e-9f, 0, 0, -400)}),
+       3000},
+      {"exact contact, approaching and grazing",
+       Crafted(edge, d, {P(1e-8f, 1e-8f, 1e-8f, 500), P(1.1e-8f, 1e-8f, 1e-8f, -500),
+                         P(4e-9f, 4e-9f, 4e-9f, 0, 300), P(4e-9f, 5e-9f, 4e-9f, 0, 0, 300),
+                         P(1.6e-8f, 1.6e-8f, 1.6e-8f, 200, 200), P(1.6e-8f, 1.7e-8f, 1.6e-8f, 200, 200)}),
+       3000},
+      {"centres beyond walls",
+       Crafted(edge, d, {P(-1e-10f, 5e-9f, 5e-9f, -300, 10, 10), P(2.01e-8f, 6e-9f, 5e-9f, 300, 1, 1),
+                         P(-1e-10f, -1e-10f, 9e-9f, -300, -300, 5), P(1e-8f, 1e-8f, 2.0001e-8f, 5, 5, 300),
+                         P(1e-8f, 2e-8f, 1e-8f, 10, 250, 10), P(0, 3e-9f, 3e-9f, -40, 30, 20)}),
+       3000},
+      {"rest and equal velocities",
+       Crafted(edge, d, {P(5e-9f, 5e-9f, 5e-9f), P(7e-9f, 5e-9f, 5e-9f), P(3e-9f, 5e-9f, 5e-9f, 400),
+                         P(1e-8f, 1e-8f, 1e-8f, 100, 200, 300), P(1.05e-8f, 1e-8f, 1e-8f, 100, 200, 300),
+                         P(1.1e-8f, 1e-8f, 1e-8f, 100, 200, 300), P(1.5e-8f, 1.5e-8f, 1.5e-8f)}),
+       3000},
+      {"slow components and nearly equal velocities",
+       Crafted(edge, d, {P(5e-9f, 5e-9f, 5e-9f, 1e-7f, 2e-30f, 300), P(5e-9f, 5e-9f, 6.5e-9f, 1.0000001e-7f, 0, 300),
+                         P(1e-8f, 1e-8f, 1e-8f, 3e-5f, 3e-5f, 3e-5f), P(1e-8f, 1.1e-8f, 1e-8f, 3.0000002e-5f, 3e-5f, 3e-5f),
+                         P(1.5e-8f, 5e-9f, 5e-9f, -250, 1e-38f, 1e-38f), P(3e-9f, 5e-9f, 5e-9f, 250, 0, 0)}),
+       3000},
+      {"a centre far beyond a wall",
+       Crafted(edge, d, {P(1e-6f, 5e-9f, 5e-9f, -300, 100, 0), P(5e-9f, 5e-9f, 5e-9f, 200, 100, 50),
+                         P(1e-8f, 1e-8f, 1e-8f, -200, 100, -50), P(-3e-7f, 1e-8f, 1e-8f, -10, 0, 0)}),
+       3000},
+  };
+  for (CraftedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CompareRun(c.gs, c.events);
+    ASSERT_FALSE(testing::Test::HasFailure());
+  }
+}
+
+// Exact ties: a pair and two walls at the very same moment, and a lattice whose
+// particles reach their walls together, again and again.
+TEST(EventSearch, ExactTiesResolveAsInTheFullScan) {
+  GasState gs = Crafted(8.0L, 1.0f, {P(1, 4, 4, 1), P(4, 4, 4, -1), P(7, 1.5f, 1.5f, 1), P(7, 6.5f, 6.5f, 1)});
+  Event ev;
+  EventSearch search;
+  PrepareEventSearch(search, gs);
+  FindNextEventPruned(search, gs, ev);
+  EXPECT_EQ(ev.EventTime, 1.0L);
+  EXPECT_EQ(ev.FirstIndex, 1);
+  EXPECT_EQ(ev.PartnerCode, 2);
+  CompareRun(gs, 2000);
+
+  GasState lattice;
+  lattice.BoxEdge = 8.0L;
+  lattice.Diameter = 0.5f;
+  int i = 0;
+  for (int x = 1; x <= 7; x += 2)
+    for (int y = 1; y <= 7; y += 2)
+      for (int z = 1; z <= 7; z += 2)
+        lattice.Particles[++i] = P(float(x), float(y), float(z), (x + y) % 4 ? 1.0f : -1.0f,
+                                   z % 4 == 1 ? 0.5f : -0.5f, 0.25f);
+  lattice.ParticleCount = int16_t(i);
+  const RunResult r = CompareRun(lattice, 3000);
+  EXPECT_EQ(r.events, 3000);
+  EXPECT_GT(r.pairEvents, 0);
+}
+
+// All particles on one point; a gas with no event at all leaves the indices alone.
+TEST(EventSearch, DegenerateGases) {
+  GasState point = Crafted(2e-8L, 2e-10f, {});
+  const float speeds[][3] = {{300, 10, -20}, {-200, 40, 0}, {0, 0, 0}, {100, -300, 250},
+                             {0, 0, 500}, {-50, -50, -50}, {300, 10, -20}, {1, 2, 3}};
+  for (const auto& v : speeds) {
+    Particle& p = point.Particles[++point.ParticleCount];
+    p = P(1e-8f, 1e-8f, 1e-8f, v[0], v[1], v[2]);
+  }
+  EXPECT_EQ(CompareRun(point, 3000).events, 3000);
+
+  GasState still = Crafted(Extended(2e-8f), 2e-10f, {P(1e-8f, 1e-8f, 1e-8f), P(2e-8f, 1e-8f, 1e-8f, 300),
+                                           P(5e-9f, 0, 5e-9f, 0, -100, 0), P(5e-9f, 5e-9f, 5e-9f)});
+  const RunResult r = CompareRun(still, 10);
+  EXPECT_TRUE(r.stoppedWithoutEvent);
+  EXPECT_EQ(r.events, 0);
+}
