@@ -1,0 +1,222 @@
+// idealgas-bench: events per second of the run loop, no window.
+//
+//   idealgas-bench [--quick]
+//
+// For oxygen at 300 K, distribution A, 100 / 300 / 1000 / 2600 particles at
+// 100000 Pa and 9999999 Pa: the gas is first relaxed with the pruned search, then
+// the loop (find, advance, resolve, count, accumulate) runs from that state with
+// the pruned search and with the full scan, output off, and with the pruned search
+// and output on (drawing into a canvas in memory), with the charts' cached routines.  Both searches must deliver the
+// same events, bit for bit, over every event both ran.  The floor is
+// AdvanceParticles alone at 2600 particles.  The last line sums up 2600, 100000 Pa.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "charts/Charts.h"
+#include "charts/EnergyBins.h"
+#include "control/RunLoop.h"
+#include "dynamics/EventSearch.h"
+#include "dynamics/Execution.h"
+#include "dynamics/Prediction.h"
+#include "model/InitialConditions.h"
+#include "panel/Panel.h"
+#include "platform/Canvas.h"
+#include "platform/Fonts.h"
+
+using namespace idealgas;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+GasState Oxygen(int count, int pressure) {
+  GasState gs;
+  ResetState(gs);
+  gs.ParticleCount = int16_t(count);
+  gs.Temperature = 300;
+  gs.Pressure = pressure;
+  gs.MolarMass = 0.032f;
+  gs.Diameter = 2e-10f;
+  gs.GasName = "Sauerstoff";
+  gs.DistFlat = true;
+  gs.AveragingOn = true;
+  RandomGenerator rng;
+  SeedRandom(rng, 1234567);
+  ComputeBox(gs);
+  InitVelocities(gs, rng);
+  return gs;
+}
+
+struct Recorded {
+  Extended time;
+  int16_t first, partner;
+};
+
+struct LoopResult {
+  long events = 0;
+  double seconds = 0;
+  std::vector<Recorded> record;
+  double Rate() const { return seconds > 0 ? events / seconds : 0; }
+};
+
+// One pass of the run loop without keys.  The search is either the pruned one or,
+// with search == nullptr, the full scan.
+bool Pass(GasState& gs, EventSearch* search, ChartCache& cc, Canvas* cv, Event& ev) {
+  if (search)
+    FindNextEventPruned(*search, gs, ev);
+  else
+    FindNextEvent(gs, ev);
+  if (ev.EventTime < 0) return false;
+  AdvanceParticles(gs, ev.EventTime);
+  gs.SimTime = gs.SimTime + ev.EventTime;
+  ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
+  if (search) NoteEventResolved(*search, gs, ev);
+  RefreshEnergyBins(gs, cc.Bins, ev.FirstIndex, ev.PartnerCode);
+  const bool pairEvent = ev.PartnerCode > 0;
+  CountEvent(gs, pairEvent);
+  if (gs.AveragingOn) AccumulateAverage(gs, cc);
+  if (cv) {
+    if (pairEvent) {
+      ShowPairCollisions(gs, *cv);
+      DrawCurrentHistogram(gs, cc, *cv);
+      if (gs.AveragingOn) DrawAverageHistogram(gs, cc, *cv);
+    }
+    ShowSimTime(gs, *cv);
+    ShowWallCollisions(gs, *cv);
+  }
+  return true;
+}
+
+// Runs until maxEvents or maxSeconds (checked every few events), recording up to
+// keep events.
+LoopResult Loop(GasState gs, bool pruned, Canvas* cv, long maxEvents, double maxSeconds,
+                size_t keep) {
+  LoopResult r;
+  EventSearch search;
+  if (pruned) PrepareEventSearch(search, gs);
+  ChartCache cc;
+  RebuildEnergyBins(gs, cc.Bins);
+  Event ev;
+  const auto start = Clock::now();
+  while (r.events < maxEvents) {
+    if (!Pass(gs, pruned ? &search : nullptr, cc, cv, ev)) break;
+    if (r.record.size() < keep) r.record.push_back({ev.EventTime, ev.FirstIndex, ev.PartnerCode});
+    ++r.events;
+    if ((r.events & 63) == 0 || !pruned)
+      if (Seconds(start, Clock::now()) > maxSeconds) break;
+  }
+  r.seconds = Seconds(start, Clock::now());
+  return r;
+}
+
+// How many leading events of a and b agree, bit for bit; -1 if all of the shorter.
+long FirstDifference(const LoopResult& a, const LoopResult& b) {
+  const size_t n = std::min(a.record.size(), b.record.size());
+  for (size_t i = 0; i < n; ++i) {
+    const Recorded &x = a.record[i], &y = b.record[i];
+    if (std::memcmp(&x.time, &y.time, 10) != 0 || x.first != y.first || x.partner != y.partner)
+      return long(i);
+  }
+  return -1;
+}
+
+void Relax(GasState& gs, long events) {
+  EventSearch search;
+  PrepareEventSearch(search, gs);
+  ChartCache cc;
+  RebuildEnergyBins(gs, cc.Bins);
+  Event ev;
+  for (long e = 0; e < events; ++e)
+    if (!Pass(gs, &search, cc, nullptr, ev)) break;
+  gs.EventCount = gs.PairCollisions = 0;
+  gs.SimTime = 0;
+  gs.AverageHistogram.fill(0);
+  gs.AverageSamples = 0;
+}
+
+double AdvanceFloor(GasState gs, double maxSeconds) {
+  // A typical event time of the gas, so that the positions move as in a run.
+  Event ev;
+  EventSearch search;
+  PrepareEventSearch(search, gs);
+  FindNextEventPruned(search, gs, ev);
+  const Extended dt = ev.EventTime > 0 ? ev.EventTime : 1e-14L;
+  long n = 0;
+  const auto start = Clock::now();
+  double seconds = 0;
+  do {
+    for (int k = 0; k < 256; ++k) AdvanceParticles(gs, (n + k) % 2 ? -dt : dt);
+    n += 256;
+    seconds = Seconds(start, Clock::now());
+  } while (seconds < maxSeconds);
+  return n / seconds;
+}
+
+long PeakKilobytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const double prunedSeconds = quick ? 0.4 : 2.0;
+  const double fullSeconds = quick ? 0.6 : 4.0;
+  const double drawSeconds = quick ? 0.3 : 1.5;
+
+  Fonts fonts;
+  std::string error;
+  Canvas cv;
+  if (LoadFonts(fonts, error)) cv.FontData = &fonts;
+
+  std::printf("%9s %9s %14s %14s %14s %10s %10s %9s\n", "particles", "Pa", "pruned ev/s",
+              "full ev/s", "drawn ev/s", "pruned/full", "identical", "peak MB");
+  double ratio2600 = 0, pruned2600 = 0;
+  long identical2600 = 0;
+  bool allIdentical = true;
+  for (int pressure : {100000, 9999999}) {
+    for (int count : {100, 300, 1000, 2600}) {
+      GasState gs = Oxygen(count, pressure);
+      Relax(gs, quick ? 6L * count : 25L * count);
+      const LoopResult pruned = Loop(gs, true, nullptr, 1L << 40, prunedSeconds, 200000);
+      const LoopResult full = Loop(gs, false, nullptr, 200000, fullSeconds, 200000);
+      const LoopResult drawn = Loop(gs, true, &cv, 1L << 40, drawSeconds, 0);
+      const long diff = FirstDifference(pruned, full);
+      const long compared = long(std::min(pruned.record.size(), full.record.size()));
+      if (diff >= 0) allIdentical = false;
+      const double ratio = full.Rate() > 0 ? pruned.Rate() / full.Rate() : 0;
+      std::printf("%9d %9d %14.0f %14.1f %14.0f %9.0fx %10s %9.1f\n", count, pressure,
+                  pruned.Rate(), full.Rate(), drawn.Rate(), ratio,
+                  diff < 0 ? std::to_string(compared).c_str() : ("NO@" + std::to_string(diff)).c_str(),
+                  PeakKilobytes() / 1024.0);
+      std::fflush(stdout);
+      if (count == 2600 && pressure == 100000) {
+        ratio2600 = ratio;
+        pruned2600 = pruned.Rate();
+        identical2600 = diff < 0 ? compared : -1;
+      }
+    }
+  }
+  const double floor = AdvanceFloor(Oxygen(2600, 100000), quick ? 0.3 : 1.5);
+  std::printf("advance floor at 2600 particles: %.0f advances/s; peak memory %.1f MB\n", floor,
+              PeakKilobytes() / 1024.0);
+  if (!allIdentical) std::printf("THE SEARCHES DIFFER\n");
+  if (identical2600 >= 0)
+    std::printf("pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; identical over %ld events\n",
+                ratio2600, pruned2600 / floor, identical2600);
+  else
+    std::printf("pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; NOT identical\n",
+                ratio2600, pruned2600 / floor);
+  return allIdentical ? 0 : 1;
+}
