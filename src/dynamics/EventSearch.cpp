@@ -76,8 +76,8 @@ namespace {
 
 using E = Extended;
 constexpr E Inf = std::numeric_limits<E>::infinity();
+constexpr double DInf = std::numeric_limits<double>::infinity();
 constexpr int MaxCellsPerAxis = 64;
-constexpr E CellOccupancy = 0.5L;  // particles per cube aimed at in a dilute gas
 
 // ---- the state's premises -------------------------------------------------
 
@@ -112,8 +112,10 @@ bool IsClosePair(const EventSearch& s, const Particle& a, const Particle& b) {
 int CellIndex(const EventSearch& s, int x, int y, int z) { return (z * s.Cells + y) * s.Cells + x; }
 
 void CoordsOf(const EventSearch& s, const Particle& p, int c[3]) {
+  // Which cube does not need to be exact: ExitBound measures from the cube's faces.
+  const double perEdge = double(s.Cells) / double(s.Edge);
   for (int k = 0; k < 3; ++k) {
-    const E x = std::floor(E(p.Pos[k]) / s.CellEdge);
+    const double x = double(p.Pos[k]) * perEdge;
     c[k] = x < 0 ? 0 : x >= s.Cells - 1 ? s.Cells - 1 : int(x);
   }
 }
@@ -151,64 +153,74 @@ void ForEachNear(const EventSearch& s, const int16_t* c, const int16_t* skip, F 
 
 // ---- relative lower bounds (s from the present state) -----------------------
 
-E WallBound(const EventSearch& s, const Particle& p) {
-  const E allowance = s.Drift + 0x1p-58L * s.Edge;
-  E a = Inf;
+// Both in double precision: its roundings (2^-52 of B at most) lie far inside the
+// allowance of 2^-45 B.
+double WallBound(const EventSearch& s, const Particle& p) {
+  const double edge = double(s.Edge);
+  const double allowance = double(s.Drift) + 0x1p-45 * edge;
+  double a = DInf;
   for (int k = 0; k < 3; ++k) {
-    E v = p.Vel[k], room;
+    double v = p.Vel[k], room;
     if (v > 0) {
-      room = (s.Edge - p.Pos[k]) - allowance;
+      room = (edge - p.Pos[k]) - allowance;
     } else if (v < 0) {
-      room = E(p.Pos[k]) - allowance;
+      room = double(p.Pos[k]) - allowance;
       v = -v;
     } else {
       continue;
     }
-    a = std::min(a, room <= 0 ? E(0) : room / v * (1 - 0x1p-40L));
+    a = std::min(a, room <= 0 ? 0.0 : room / v * (1 - 0x1p-40));
   }
   return a;
 }
 
-E ExitBound(const EventSearch& s, int i, const Particle& p) {
-  if (s.Cells == 1) return Inf;
-  const E widen = s.Slack - s.Drift - 0x1p-58L * s.Edge;
-  E a = Inf;
+double ExitBound(const EventSearch& s, int i, const Particle& p) {
+  if (s.Cells == 1) return DInf;
+  const double cell = double(s.CellEdge);
+  const double widen = double(s.Slack - s.Drift) - 0x1p-45 * double(s.Edge);
+  double a = DInf;
   for (int k = 0; k < 3; ++k) {
     const int c = s.CellCoord[3 * i + k];
-    E v = p.Vel[k], room;
+    double v = p.Vel[k], room;
     if (v > 0 && c < s.Cells - 1) {
-      room = (c + 1) * s.CellEdge + widen - p.Pos[k];
+      room = (c + 1) * cell + widen - p.Pos[k];
     } else if (v < 0 && c > 0) {
-      room = E(p.Pos[k]) - (c * s.CellEdge - widen);
+      room = double(p.Pos[k]) - (c * cell - widen);
       v = -v;
     } else {
       continue;
     }
-    a = std::min(a, room <= 0 ? E(0) : room / v * (1 - 0x1p-40L));
+    a = std::min(a, room <= 0 ? 0.0 : room / v * (1 - 0x1p-40));
   }
   return a;
 }
 
 // First moment the straight paths of a and b come within Reach, 0 if they are
-// within reach (and not separating for good), Inf if never.
-E PairBound(const EventSearch& s, const Particle& a, const Particle& b) {
-  const E dx = E(a.Pos[0]) - b.Pos[0], dy = E(a.Pos[1]) - b.Pos[1], dz = E(a.Pos[2]) - b.Pos[2];
-  const E du = E(a.Vel[0]) - b.Vel[0], dv = E(a.Vel[1]) - b.Vel[1], dw = E(a.Vel[2]) - b.Vel[2];
-  const E q = du * du + dv * dv + dw * dw;
-  if (q == 0) return Inf;  // equal velocities: the rounded difference is 0 as well
-  const E r2 = dx * dx + dy * dy + dz * dz;
-  const E b0 = dx * du + dy * dv + dz * dw;
+// within reach (and not separating for good), Inf if never.  In double precision:
+// the differences of floats are exact in it, and every rounding of the few
+// operations (below 2^-50 relative to r^2, r |dv| or q r^2) is far inside the
+// allowances 2^-20 and 2^-44 used here.
+double PairBound(EventSearch& s, const Particle& a, const Particle& b) {
+  ++s.Bounds;
+  const double dx = double(a.Pos[0]) - b.Pos[0], dy = double(a.Pos[1]) - b.Pos[1],
+               dz = double(a.Pos[2]) - b.Pos[2];
+  const double du = double(a.Vel[0]) - b.Vel[0], dv = double(a.Vel[1]) - b.Vel[1],
+               dw = double(a.Vel[2]) - b.Vel[2];
+  const double q = du * du + dv * dv + dw * dw;
+  if (q == 0) return DInf;  // equal velocities: the rounded difference is 0 as well
+  const double r2 = dx * dx + dy * dy + dz * dz;
+  const double b0 = dx * du + dy * dv + dz * dw;
   if (r2 <= s.ReachSq) {
-    if (b0 > 0 && b0 * b0 > q * (s.SeparationMargin + 0x1p-43L * r2)) return Inf;
+    if (b0 > 0 && b0 * b0 > q * (s.SeparationMargin + 0x1p-43 * r2)) return DInf;
     return 0;
   }
-  if (b0 > 0 && b0 * b0 > r2 * q * 0x1p-100L) return Inf;  // moving apart
-  const E c = r2 - s.ReachSq;
-  const E disc = b0 * b0 - q * c;
-  if (disc < -(b0 * b0 + q * r2) * 0x1p-56L) return Inf;  // passing wide of each other
+  if (b0 > 0 && b0 * b0 > r2 * q * 0x1p-80) return DInf;  // moving apart
+  const double c = r2 - s.ReachSq;
+  const double disc = b0 * b0 - q * c;
+  if (disc < -(b0 * b0 + q * r2) * 0x1p-44) return DInf;  // passing wide of each other
   // c / (-b + sqrt(disc)) is the entry time; the added term covers the roundings.
-  const E den = -b0 + std::sqrt(disc > 0 ? disc : E(0)) + std::sqrt(r2 * q) * 0x1p-28L;
-  return c * (1 - 0x1p-30L) / den;
+  const double den = -b0 + std::sqrt(disc > 0 ? disc : 0.0) + std::sqrt(r2 * q) * 0x1p-20;
+  return c * (1 - 0x1p-20) / den;
 }
 
 // ---- heap of particles by Key -----------------------------------------------
@@ -220,7 +232,7 @@ void HeapPlace(EventSearch& s, int pos, int i) {
 
 void HeapUp(EventSearch& s, int pos) {
   const int i = s.Heap[pos];
-  const E key = s.Key[i];
+  const double key = s.Key[i];
   while (pos > 0) {
     const int parent = (pos - 1) / 2;
     if (!(key < s.Key[s.Heap[parent]])) break;
@@ -233,7 +245,7 @@ void HeapUp(EventSearch& s, int pos) {
 void HeapDown(EventSearch& s, int pos) {
   const int n = int(s.Heap.size());
   const int i = s.Heap[pos];
-  const E key = s.Key[i];
+  const double key = s.Key[i];
   for (;;) {
     int child = 2 * pos + 1;
     if (child >= n) break;
@@ -273,7 +285,7 @@ void SetKey(EventSearch& s, int i) {
 }
 
 // A new adjacent pair bound for j.
-void LowerPairKey(EventSearch& s, int j, E bound) {
+void LowerPairKey(EventSearch& s, int j, double bound) {
   if (!(bound < s.PairKey[j])) return;
   s.PairKey[j] = bound;
   if (bound < s.Key[j]) {
@@ -313,6 +325,7 @@ void RenewClosePairs(EventSearch& s, const GasState& gs, int a) {
 // ---- rebuild and updates ------------------------------------------------------
 
 void Rebuild(EventSearch& s, const GasState& gs) {
+  ++s.Rebuilds;
   s.Now = 0;
   s.EpochEvents = 0;
   const int n = s.Count;
@@ -336,7 +349,7 @@ void Rebuild(EventSearch& s, const GasState& gs) {
     if (s.Slow[i]) s.SlowList.push_back(i);
     s.WallKey[i] = WallBound(s, p);
     s.ExitKey[i] = ExitBound(s, i, p);
-    s.PairKey[i] = Inf;
+    s.PairKey[i] = DInf;
   }
   for (int i : s.SlowList)
     for (int j = 1; j <= n; ++j)
@@ -346,7 +359,7 @@ void Rebuild(EventSearch& s, const GasState& gs) {
     const Particle& p = gs.Particles[i];
     ForEachNear(s, &s.CellCoord[3 * i], nullptr, [&](int j) {
       if (j <= i) return;
-      const E bound = PairBound(s, p, gs.Particles[j]);
+      const double bound = PairBound(s, p, gs.Particles[j]);
       s.PairKey[i] = std::min(s.PairKey[i], bound);
       s.PairKey[j] = std::min(s.PairKey[j], bound);
     });
@@ -383,12 +396,12 @@ void Renew(EventSearch& s, const GasState& gs, int a) {
   RenewClosePairs(s, gs, a);
   int16_t old[3];
   Rebin(s, gs, a, old);
-  s.WallKey[a] = s.Now + WallBound(s, p);
-  s.ExitKey[a] = s.Now + ExitBound(s, a, p);
-  s.PairKey[a] = Inf;
+  s.WallKey[a] = double(s.Now + WallBound(s, p));
+  s.ExitKey[a] = double(s.Now + ExitBound(s, a, p));
+  s.PairKey[a] = DInf;
   ForEachNear(s, &s.CellCoord[3 * a], nullptr, [&](int j) {
     if (j == a) return;
-    const E bound = s.Now + PairBound(s, p, gs.Particles[j]);
+    const double bound = double(s.Now + PairBound(s, p, gs.Particles[j]));
     s.PairKey[a] = std::min(s.PairKey[a], bound);
     LowerPairKey(s, j, bound);
   });
@@ -409,7 +422,7 @@ struct Search {
   EventSearch& s;
   const GasState& gs;
   Best best;
-  E threshold = Inf;
+  double threshold = DInf;  // clock; every bound up to it is looked at
 
   void Offer(E t, int kind, int first, int partner) {
     if (best.found) {
@@ -419,11 +432,12 @@ struct Search {
         return;
     }
     best = Best{true, t, kind, first, partner};
-    threshold = (s.Now + t) * (1 + 0x1p-40L);
+    threshold = double((s.Now + t) * (1 + 0x1p-40L));
   }
 
   void EvaluatePair(int i, int j) {
     const int lo = std::min(i, j), hi = std::max(i, j);
+    ++s.PairsEvaluated;
     const E t = PairCollisionTime(gs.Particles[lo], gs.Particles[hi], gs.Diameter);
     if (t > 0) Offer(t, 0, lo, hi);
   }
@@ -438,26 +452,27 @@ struct Search {
     const Particle& p = gs.Particles[i];
     if (s.WallKey[i] <= threshold) {
       EvaluateWall(i);
-      s.WallKey[i] = s.Now + WallBound(s, p);
+      s.WallKey[i] = double(s.Now + WallBound(s, p));
     }
     if (s.ExitKey[i] <= threshold) {
       int16_t old[3];
+      ++s.Exits;
       if (Rebin(s, gs, i, old)) {
         // Pairs new to the neighbourhood get their bounds on both sides.
         ForEachNear(s, &s.CellCoord[3 * i], old, [&](int j) {
-          const E bound = s.Now + PairBound(s, p, gs.Particles[j]);
+          const double bound = double(s.Now + PairBound(s, p, gs.Particles[j]));
           s.PairKey[i] = std::min(s.PairKey[i], bound);
           LowerPairKey(s, j, bound);
         });
       }
-      s.ExitKey[i] = s.Now + ExitBound(s, i, p);
+      s.ExitKey[i] = double(s.Now + ExitBound(s, i, p));
       s.Rebinned.push_back(i);
     }
     if (s.PairKey[i] <= threshold) {
-      E pairKey = Inf;
+      double pairKey = DInf;
       ForEachNear(s, &s.CellCoord[3 * i], nullptr, [&](int j) {
         if (j == i) return;
-        const E bound = s.Now + PairBound(s, p, gs.Particles[j]);
+        const double bound = double(s.Now + PairBound(s, p, gs.Particles[j]));
         if (bound <= threshold) EvaluatePair(i, j);
         pairKey = std::min(pairKey, bound);
       });
@@ -472,15 +487,16 @@ struct Search {
     for (const auto& [i, j] : s.ClosePairs) EvaluatePair(i, j);
     while (!s.Heap.empty()) {
       const int top = s.Heap[0];
-      const E key = s.Key[top];
-      if (!(key <= threshold) || key == Inf) break;
+      const double key = s.Key[top];
+      if (!(key <= threshold) || key == DInf) break;
       HeapPop(s);
+      ++s.Visits;
       s.Visited.push_back(top);
       Visit(top);
     }
     // A particle that may still leave its widened cube before the event: all its pairs.
     for (int i : s.Rebinned)
-      if (s.ExitKey[i] <= threshold)
+      if (s.ExitKey[i] <= threshold && ++s.FullRows)
         for (int j = 1; j <= s.Count; ++j)
           if (j != i) EvaluatePair(i, j);
     for (int i : s.Visited) HeapPush(s, i);
@@ -503,14 +519,14 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-14L) + 6 * b * 0x1p-20L + 0x1p-90L;
   s.Drift = s.EpochLength * 0x1p-23L * b * (1 + 0x1p-10L);
   s.Reach = reachNoDrift + 2 * s.Drift;
-  s.ReachSq = s.Reach * (1 + 0x1p-30L) * s.Reach * (1 + 0x1p-30L);
+  s.ReachSq = double(s.Reach * s.Reach * (1 + 0x1p-19L));
   const E sep = 2 * s.Drift * (1 + 0x1p-20L) + 0x1p-100L;
-  s.SeparationMargin = 2 * sep * sep;
+  s.SeparationMargin = double(2 * sep * sep * (1 + 0x1p-20L));
 
   // Cubes: wide enough that non-adjacent ones stay farther apart than the reach,
   // with a slack of several drifts, and about CellOccupancy particles each.
   const E apart = reachNoDrift * (1 + 0x1p-20L);
-  const E minEdge = std::max(apart + 8 * s.Drift, std::cbrt(CellOccupancy * b * b * b / n));
+  const E minEdge = std::max(apart + 8 * s.Drift, std::cbrt(E(s.CellOccupancy) * b * b * b / n));
   const E fit = std::floor(b / minEdge);
   s.Cells = fit >= MaxCellsPerAxis ? MaxCellsPerAxis : int(fit);
   if (s.Cells < 4) s.Cells = 1;
@@ -522,10 +538,10 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   s.PrevInCell.assign(n + 1, 0);
   s.CellOf.assign(n + 1, 0);
   s.CellCoord.assign(3 * (n + 1), 0);
-  s.WallKey.assign(n + 1, Inf);
-  s.ExitKey.assign(n + 1, Inf);
-  s.PairKey.assign(n + 1, Inf);
-  s.Key.assign(n + 1, Inf);
+  s.WallKey.assign(n + 1, DInf);
+  s.ExitKey.assign(n + 1, DInf);
+  s.PairKey.assign(n + 1, DInf);
+  s.Key.assign(n + 1, DInf);
   s.Slow.assign(n + 1, 0);
   s.HeapPos.assign(n + 1, -1);
   s.Heap.reserve(n);
@@ -539,7 +555,7 @@ void FindNextEventPruned(EventSearch& s, const GasState& gs, Event& ev) {
     FindNextEvent(gs, ev);
     return;
   }
-  Search search{s, gs, Best{}, Inf};
+  Search search{s, gs, Best{}, DInf};
   search.Run();
   if (!search.best.found) {
     ev.EventTime = -1.0L;

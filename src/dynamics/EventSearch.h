@@ -26,14 +26,15 @@ struct EventSearch {
   Extended Edge = 0;        // m, BoxEdge
   Extended Drift = 0;       // m, bound on the rounding drift of one centre in one epoch
   Extended Reach = 0;       // m, centre distance below which a pair may be predicted
-  Extended ReachSq = 0;     // m^2, Reach^2 slightly enlarged for the extended roundings
+  double ReachSq = 0;       // m^2, Reach^2 slightly enlarged for the double roundings
   Extended CellEdge = 0;    // m
   Extended Slack = 0;       // m, how far a centre may leave its cell before rebinning
-  Extended SeparationMargin = 0;  // m, drift and rounding allowance of the separation test
+  double SeparationMargin = 0;  // m^2, drift and rounding allowance of the separation test
   Extended SlowSpeed = 0;   // m/s, a nonzero velocity component below this is "slow"
   Extended CloseSpeed = 0;  // m/s, pairs whose rounded velocity difference is below this
   int Cells = 1;            // cells per axis
   int EpochLength = 1024;   // events between full rebuilds of all bounds
+  double CellOccupancy = 0.3;  // particles per cube aimed at in a dilute gas
   // Clock of the current epoch: seconds since its start (sum of EventTimes).
   Extended Now = 0;
   int EpochEvents = 0;
@@ -41,12 +42,15 @@ struct EventSearch {
   std::vector<int> CellHead;           // first particle of each cell, 0 = none
   std::vector<int> NextInCell, PrevInCell, CellOf;
   std::vector<int16_t> CellCoord;      // 3 per particle
-  std::vector<Extended> WallKey, ExitKey, PairKey, Key;  // clock values, s
+  std::vector<double> WallKey, ExitKey, PairKey, Key;  // clock values, s
   std::vector<uint8_t> Slow;
   std::vector<int> SlowList;
   std::vector<std::pair<int, int>> ClosePairs;  // evaluated at every event
   std::vector<int> Heap, HeapPos;      // min-heap of particles by Key; HeapPos -1 = out
   std::vector<int> Visited, Rebinned;  // work lists of one search
+  // What the searches did (for the benchmark): visits, cell changes, pair bounds,
+  // exact pair evaluations, full rows.
+  long Visits = 0, Exits = 0, Bounds = 0, PairsEvaluated = 0, FullRows = 0, Rebuilds = 0;
 };
 
 // Sets up the bounds for the state gs (at the start of every run).

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -99,9 +100,10 @@ bool Pass(GasState& gs, EventSearch* search, ChartCache& cc, Canvas* cv, Event& 
 // Runs until maxEvents or maxSeconds (checked every few events), recording up to
 // keep events.
 LoopResult Loop(GasState gs, bool pruned, Canvas* cv, long maxEvents, double maxSeconds,
-                size_t keep) {
+                size_t keep, EventSearch* statistics = nullptr) {
   LoopResult r;
-  EventSearch search;
+  EventSearch own;
+  EventSearch& search = statistics ? *statistics : own;
   if (pruned) PrepareEventSearch(search, gs);
   ChartCache cc;
   RebuildEnergyBins(gs, cc.Bins);
@@ -171,6 +173,21 @@ long PeakKilobytes() {
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  if (argc > 3 && std::strcmp(argv[1], "--pruned") == 0) {
+    // --pruned COUNT PRESSURE: the pruned loop alone for a few seconds (for profiling).
+    GasState gs = Oxygen(std::atoi(argv[2]), std::atoi(argv[3]));
+    Relax(gs, 6L * gs.ParticleCount);
+    EventSearch search;
+    if (argc > 4) search.EpochLength = std::atoi(argv[4]);
+    if (argc > 5) search.CellOccupancy = std::atof(argv[5]);
+    const LoopResult r = Loop(gs, true, nullptr, 1L << 40, 4.0, 0, &search);
+    const double e = double(r.events);
+    std::printf("%.0f events/s; per event: %.2f visits, %.2f cell changes, %.1f pair bounds, "
+                "%.2f pairs evaluated, %.4f full rows, %.5f rebuilds\n",
+                r.Rate(), search.Visits / e, search.Exits / e, search.Bounds / e,
+                search.PairsEvaluated / e, search.FullRows / e, search.Rebuilds / e);
+    return 0;
+  }
   const double prunedSeconds = quick ? 0.4 : 2.0;
   const double fullSeconds = quick ? 0.6 : 4.0;
   const double drawSeconds = quick ? 0.3 : 1.5;
