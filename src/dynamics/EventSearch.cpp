@@ -42,9 +42,10 @@
 // of each other at the moment t (the 2^-20 terms gather all relative roundings,
 // 6B bounds r).  The last term is small for every pair whose rounded velocity
 // difference is 0 (no time is ever returned then) or at least CloseSpeed =
-// 2^-60 / d; the rare pairs with a smaller nonzero difference ("close pairs", found
-// among the particles with a velocity component below 2^25 CloseSpeed) are simply
-// evaluated at every event.  With CloseSpeed so chosen the term is 2^-14.5 d.
+// 2^-66 / d; the rare pairs with a smaller nonzero difference ("close pairs", found
+// among the particles with a velocity component below 2^25 CloseSpeed: two distinct
+// floats of at least that size differ by more than CloseSpeed) are simply evaluated
+// at every event.  With CloseSpeed so chosen the term is 2^-8.5 d.
 //
 // Hence, with drift, a pair cannot return a time before the moment its straight
 // paths from clock C come within Reach = dEff + 2M:  PairBound solves
@@ -225,8 +226,10 @@ double PairBound(EventSearch& s, const Particle& a, const Particle& b) {
 
 // ---- heap of particles by Key -----------------------------------------------
 
-void HeapPlace(EventSearch& s, int pos, int i) {
+// The heap holds each particle's key beside it (HeapKey), a copy of Key.
+void HeapPlace(EventSearch& s, int pos, int i, double key) {
   s.Heap[pos] = i;
+  s.HeapKey[pos] = key;
   s.HeapPos[i] = pos;
 }
 
@@ -235,11 +238,11 @@ void HeapUp(EventSearch& s, int pos) {
   const double key = s.Key[i];
   while (pos > 0) {
     const int parent = (pos - 1) / 2;
-    if (!(key < s.Key[s.Heap[parent]])) break;
-    HeapPlace(s, pos, s.Heap[parent]);
+    if (!(key < s.HeapKey[parent])) break;
+    HeapPlace(s, pos, s.Heap[parent], s.HeapKey[parent]);
     pos = parent;
   }
-  HeapPlace(s, pos, i);
+  HeapPlace(s, pos, i, key);
 }
 
 void HeapDown(EventSearch& s, int pos) {
@@ -249,17 +252,17 @@ void HeapDown(EventSearch& s, int pos) {
   for (;;) {
     int child = 2 * pos + 1;
     if (child >= n) break;
-    if (child + 1 < n && s.Key[s.Heap[child + 1]] < s.Key[s.Heap[child]]) ++child;
-    if (!(s.Key[s.Heap[child]] < key)) break;
-    HeapPlace(s, pos, s.Heap[child]);
+    if (child + 1 < n && s.HeapKey[child + 1] < s.HeapKey[child]) ++child;
+    if (!(s.HeapKey[child] < key)) break;
+    HeapPlace(s, pos, s.Heap[child], s.HeapKey[child]);
     pos = child;
   }
-  HeapPlace(s, pos, i);
+  HeapPlace(s, pos, i, key);
 }
 
 void HeapPush(EventSearch& s, int i) {
   s.Heap.push_back(i);
-  HeapPlace(s, int(s.Heap.size()) - 1, i);
+  s.HeapKey.push_back(s.Key[i]);
   HeapUp(s, int(s.Heap.size()) - 1);
 }
 
@@ -267,9 +270,10 @@ int HeapPop(EventSearch& s) {
   const int top = s.Heap[0];
   const int last = s.Heap.back();
   s.Heap.pop_back();
+  s.HeapKey.pop_back();
   s.HeapPos[top] = -1;
   if (!s.Heap.empty()) {
-    HeapPlace(s, 0, last);
+    s.Heap[0] = last;
     HeapDown(s, 0);
   }
   return top;
@@ -365,9 +369,11 @@ void Rebuild(EventSearch& s, const GasState& gs) {
     });
   }
   s.Heap.clear();
+  s.HeapKey.clear();
   for (int i = 1; i <= n; ++i) {
     s.Key[i] = std::min({s.WallKey[i], s.ExitKey[i], s.PairKey[i]});
     s.Heap.push_back(i);
+    s.HeapKey.push_back(s.Key[i]);
     s.HeapPos[i] = int(s.Heap.size()) - 1;
   }
   for (int pos = int(s.Heap.size()) / 2 - 1; pos >= 0; --pos) HeapDown(s, pos);
@@ -487,7 +493,7 @@ struct Search {
     for (const auto& [i, j] : s.ClosePairs) EvaluatePair(i, j);
     while (!s.Heap.empty()) {
       const int top = s.Heap[0];
-      const double key = s.Key[top];
+      const double key = s.HeapKey[0];
       if (!(key <= threshold) || key == DInf) break;
       HeapPop(s);
       ++s.Visits;
@@ -514,9 +520,9 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   const int n = s.Count;
   if (n < 1 || !(b > 0) || !std::isfinite(b) || !(d > 0) || !std::isfinite(d)) return;
 
-  s.CloseSpeed = 0x1p-60L / d;
+  s.CloseSpeed = 0x1p-66L / d;
   s.SlowSpeed = 0x1p25L * s.CloseSpeed;
-  const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-14L) + 6 * b * 0x1p-20L + 0x1p-90L;
+  const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-8L) + 6 * b * 0x1p-20L + 0x1p-90L;
   s.Drift = s.EpochLength * 0x1p-23L * b * (1 + 0x1p-10L);
   s.Reach = reachNoDrift + 2 * s.Drift;
   s.ReachSq = double(s.Reach * s.Reach * (1 + 0x1p-19L));
@@ -545,6 +551,7 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   s.Slow.assign(n + 1, 0);
   s.HeapPos.assign(n + 1, -1);
   s.Heap.reserve(n);
+  s.HeapKey.reserve(n);
   s.Visited.reserve(n);
   s.Rebinned.reserve(n);
   Rebuild(s, gs);

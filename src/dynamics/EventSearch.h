@@ -47,6 +47,7 @@ struct EventSearch {
   std::vector<int> SlowList;
   std::vector<std::pair<int, int>> ClosePairs;  // evaluated at every event
   std::vector<int> Heap, HeapPos;      // min-heap of particles by Key; HeapPos -1 = out
+  std::vector<double> HeapKey;         // Key of the particle at each heap place
   std::vector<int> Visited, Rebinned;  // work lists of one search
   // What the searches did (for the benchmark): visits, cell changes, pair bounds,
   // exact pair evaluations, full rows.
