@@ -1,2 +1,46 @@
-// idealgas: the simulation in a window.
-int main() { return 0; }
+// idealgas: the simulation in a window.  No arguments; the slot files live in
+// the current directory.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "control/Program.h"
+#include "model/GasState.h"
+#include "platform/Canvas.h"
+#include "platform/SdlKeyboard.h"
+#include "platform/SdlWindow.h"
+
+using namespace idealgas;
+
+int main() {
+  auto gs = std::make_unique<GasState>();  // all zero at the start
+  auto cv = std::make_unique<Canvas>();
+
+  // ---- FONTS: wire the font loading here (platform/Fonts.h), e.g.
+  //   auto fonts = std::make_unique<Fonts>();
+  //   std::string fontError;
+  //   if (!LoadFonts(*fonts, fontError)) { ...report or fall back... }
+  //   cv->FontData = fonts.get();
+  // ---- end FONTS
+
+  std::string error;
+  std::unique_ptr<SdlWindow> window = SdlWindow::Open(*cv, error);
+  if (!window) {
+    std::fprintf(stderr, "idealgas: %s\n%s\n", error.c_str(), GraphicsNotInitialized);
+    return 1;
+  }
+  SdlKeyboard kb(*window);
+  Services sv{*cv, kb, "."};
+
+  // The clock seeds the random generator: a new gas every start.
+  auto seed = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count());
+  try {
+    return RunProgram(*gs, sv, seed);
+  } catch (const ProgramEnd& end) {  // the window was closed
+    return end.Status;
+  }
+}

@@ -1,0 +1,166 @@
+# Shared by the window tests (sourced, not run): a private X server, a program's
+# window in it, real keys, and the window's picture compared with an image.
+#
+# Each test is called as: bash TEST.sh PATH-TO-idealgas PATH-TO-idealgas-script
+# The helpers keyecho and wmclose are built in tests/window of the same build tree.
+#
+#   start_xvfb                   own Xvfb on a free display; killed at exit
+#   start_program CMD ARGS...    runs CMD, waits for its window "idealgas", focuses it
+#   send_keys KEYS...            xdotool key names, typed one after the other
+#   expect_window_shows IMAGE    the window shows IMAGE (640 x 480) at its scale,
+#                                letterboxed in black; retried while it is repainted
+#   close_window                 WM_DELETE_WINDOW, as a window manager's close button
+#   wait_program                 waits for CMD to end; its status in PROGRAM_STATUS
+#
+# Driving the real program later is the same few calls:
+#   start_program "$IDEALGAS"; send_keys n ...; expect_window_shows screen.png
+# with screen.png from idealgas-script after the same keys.
+set -euo pipefail
+
+IDEALGAS=${1:?usage: TEST.sh PATH-TO-idealgas PATH-TO-idealgas-script}
+IDEALGAS_SCRIPT=${2:-}
+BUILD_DIR=$(cd "$(dirname "$IDEALGAS")/.." && pwd)
+HELPERS=$BUILD_DIR/tests/window
+KEYECHO=$HELPERS/keyecho
+WMCLOSE=$HELPERS/wmclose
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/idealgas-window.XXXXXX")
+XVFB_PID=
+PROGRAM_PID=
+PROGRAM_STATUS=
+WID=
+
+cleanup() {
+  if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+    kill "$PROGRAM_PID" 2>/dev/null || true
+    wait "$PROGRAM_PID" 2>/dev/null || true
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+need() {  # need COMMAND PACKAGE
+  command -v "$1" >/dev/null 2>&1 || fail "$1 not found: install the Debian package $2"
+}
+
+need_file() {
+  [ -x "$1" ] || fail "$1 is not built"
+}
+
+# Waits until the command succeeds, at most about $1 seconds.
+wait_until() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+has_line() { [ -s "$1" ] && [ "$(wc -l <"$1")" -ge 1 ]; }
+
+start_xvfb() {
+  need Xvfb xvfb
+  need xdotool xdotool
+  # -noreset: the server keeps its keyboard settings when the last client leaves.
+  # -displayfd: the server takes a free display and writes its number to fd 3.
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${XVFB_SCREEN:-1280x1024x24}" \
+    3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  wait_until 20 has_line "$WORK/display" ||
+    fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
+  export DISPLAY=:$(head -1 "$WORK/display")
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+program_alive() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
+
+find_window() {
+  WID=$(xdotool search --onlyvisible --name '^idealgas$' 2>/dev/null | head -1)
+  [ -n "$WID" ] || { program_alive || fail "the program ended before its window showed: $(cat "$WORK/stderr")"; false; }
+}
+
+start_program() {
+  "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
+  PROGRAM_PID=$!
+  wait_until 30 find_window || fail "no window \"idealgas\" appeared"
+  xdotool windowfocus --sync "$WID"
+}
+
+send_keys() {
+  xdotool key --delay 40 "$@"
+}
+
+# Waits until the program has printed at least $1 lines.
+wait_for_output_lines() {
+  local lines=$1
+  enough() { [ "$(wc -l <"$WORK/stdout")" -ge "$lines" ]; }
+  wait_until 30 enough || fail "the program printed $(wc -l <"$WORK/stdout") lines, not $lines"
+}
+
+# Window geometry: sets WIN_X WIN_Y WIN_W WIN_H (inside, on the root window).
+window_geometry() {
+  local info
+  info=$(xwininfo -id "$WID")
+  WIN_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  WIN_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIN_W=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  WIN_H=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# The picture a w x h window shows of a 640 x 480 image: the largest whole
+# scale that fits, centred on black.
+letterboxed() {  # letterboxed IMAGE W H OUT
+  local w=$2 h=$3 s
+  s=$((w / 640 < h / 480 ? w / 640 : h / 480))
+  [ "$s" -ge 1 ] || fail "window ${w}x${h} is smaller than the canvas"
+  convert -size "${w}x${h}" xc:black \( "$1" -sample "$((640 * s))x$((480 * s))!" \) \
+    -geometry "+$(((w - 640 * s) / 2))+$(((h - 480 * s) / 2))" -composite "$4"
+}
+
+window_matches() {  # window_matches IMAGE
+  window_geometry
+  local screen
+  read -r -a screen <<<"$(xdotool getdisplaygeometry)"
+  [ $((WIN_X + WIN_W)) -le "${screen[0]}" ] && [ $((WIN_Y + WIN_H)) -le "${screen[1]}" ] ||
+    fail "the window (${WIN_W}x${WIN_H} at $WIN_X,$WIN_Y) does not lie wholly on the screen"
+  import -window root -crop "${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}" +repage "$WORK/window.png"
+  letterboxed "$1" "$WIN_W" "$WIN_H" "$WORK/expected.png"
+  DIFFERENT=$(compare -metric AE "$WORK/expected.png" "$WORK/window.png" null: 2>&1) || true
+  [ "$DIFFERENT" = 0 ]
+}
+
+expect_window_shows() {  # expect_window_shows IMAGE
+  need import imagemagick
+  need xwininfo x11-utils
+  if ! wait_until 10 window_matches "$1"; then
+    local keep
+    keep=$(mktemp -d "${TMPDIR:-/tmp}/idealgas-window-failed.XXXXXX")
+    cp "$WORK/window.png" "$WORK/expected.png" "$keep/"
+    fail "the ${WIN_W}x${WIN_H} window differs from $1 in $DIFFERENT pixels (pictures in $keep)"
+  fi
+}
+
+close_window() {
+  need_file "$WMCLOSE"
+  "$WMCLOSE" "$WID" || fail "could not ask the window to close"
+}
+
+wait_program() {
+  ended() { ! program_alive; }
+  wait_until 30 ended || fail "the program did not end"
+  PROGRAM_STATUS=0
+  wait "$PROGRAM_PID" || PROGRAM_STATUS=$?
+  PROGRAM_PID=
+}
