@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace idealgas {
 
 namespace {
@@ -100,13 +102,25 @@ void AppendCp437(std::string_view utf8, std::deque<uint8_t>& codes) {
 }
 
 bool SdlKeyboard::KeyPressed() {
+  if (--CallsToClock <= 0) PumpIfDue();
+  return !Codes.empty();
+}
+
+void SdlKeyboard::PumpIfDue() {
   Clock::time_point now = Clock::now();
+  // Calls in the last stride took `took`; aim the next stride at ClockInterval,
+  // growing at most twofold so that one quick stretch cannot run it away.
+  auto took = std::max<Clock::rep>((now - LastClock).count(), 1);
+  auto aim = std::chrono::duration_cast<Clock::duration>(ClockInterval).count();
+  ClockStride = std::clamp<long>(long(ClockStride * aim / took), 1,
+                                 std::min(2 * ClockStride, MaxClockStride));
+  CallsToClock = ClockStride;
+  LastClock = now;
   if (now - LastPump >= PumpInterval) {
     LastPump = now;
     Pump();
     Window.PresentIfDue(now);
   }
-  return !Codes.empty();
 }
 
 uint8_t SdlKeyboard::ReadKey() {
@@ -117,6 +131,7 @@ uint8_t SdlKeyboard::ReadKey() {
 }
 
 void SdlKeyboard::WaitForKey() {
+  ClockStride = CallsToClock = 1;  // the caller's pace after waiting is unknown
   for (;;) {
     Clock::time_point now = Clock::now();
     LastPump = now;

@@ -26,6 +26,11 @@ class SdlKeyboard final : public Keyboard {
   // SDL's event queue is read at most this often by KeyPressed: one read costs
   // microseconds, and the run loop asks after every collision.
   static constexpr Clock::duration PumpInterval = std::chrono::milliseconds(2);
+  // Even reading the clock costs tens of nanoseconds, as much as a short pass of
+  // the run loop: KeyPressed reads it only every ClockStride-th call, the stride
+  // following the caller's pace so that a read falls about every ClockInterval.
+  static constexpr Clock::duration ClockInterval = std::chrono::microseconds(250);
+  static constexpr long MaxClockStride = 4096;
 
   explicit SdlKeyboard(SdlWindow& window) : Window(window) {}
 
@@ -38,10 +43,14 @@ class SdlKeyboard final : public Keyboard {
   void Pump();  // takes every waiting SDL event
   void Handle(const SDL_Event& e);
   void KeyDown(const SDL_Event& e);
+  void PumpIfDue();  // KeyPressed's clock read, and a pump if one is due
 
   SdlWindow& Window;
   std::deque<uint8_t> Codes;  // in typing order
   Clock::time_point LastPump{};
+  Clock::time_point LastClock{};
+  long ClockStride = 1;
+  long CallsToClock = 1;
 };
 
 }  // namespace idealgas

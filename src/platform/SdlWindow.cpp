@@ -127,11 +127,12 @@ void SdlWindow::Present() {
   SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
   SDL_RenderPresent(Renderer);
   Stale = false;
-  LastPresent = Clock::now();
+  LastLook = Clock::now();
 }
 
 void SdlWindow::PresentIfDue(Clock::time_point now) {
-  if (now - LastPresent < FrameInterval) return;
+  if (now - LastLook < FrameInterval) return;
+  LastLook = now;
   if (Stale || std::memcmp(Shown->data(), Cv.Pixels.data(), sizeof(Cv.Pixels)) != 0) Present();
 }
 

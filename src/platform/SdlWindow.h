@@ -35,8 +35,8 @@ class SdlWindow {
 
   // Copies the canvas to the screen now.
   void Present();
-  // Presents if the canvas changed (or the window needs repainting) and at
-  // least FrameInterval has passed since the last present.
+  // Presents if the canvas changed (or the window needs repainting), looking
+  // at most once per FrameInterval.
   void PresentIfDue(Clock::time_point now);
   // The window's contents were lost (exposed, resized): repaint at the next chance.
   void Invalidate() { Stale = true; }
@@ -56,7 +56,7 @@ class SdlWindow {
   bool FullScreen = false;
   int InitialScale = 1;
   bool Stale = true;  // the window does not show Shown
-  Clock::time_point LastPresent{};
+  Clock::time_point LastLook{};  // last present, or last look for a change
   // The canvas as last presented, to skip presents that would change nothing.
   std::unique_ptr<decltype(Canvas::Pixels)> Shown;
 };
