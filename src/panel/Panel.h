@@ -6,6 +6,9 @@
 
 namespace idealgas {
 
+// The text of the Enter legend line: what the next press of Enter shows.
+const char* EnterLegendText(bool showParticleEnergies);
+
 void DrawLegend(const GasState& gs, Canvas& cv);
 void ShowWallCollisions(const GasState& gs, Canvas& cv);
 void ShowPairCollisions(const GasState& gs, Canvas& cv);

@@ -29,6 +29,10 @@ class Keyboard {
   virtual uint8_t ReadKey() = 0;
   // Waits until a code is waiting, without consuming it.
   virtual void WaitForKey() = 0;
+  // Throws away every code typed ahead, before a new question is shown.
+  virtual void DiscardTypeahead() {
+    while (KeyPressed()) ReadKey();
+  }
 };
 
 }  // namespace idealgas

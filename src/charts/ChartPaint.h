@@ -1,0 +1,43 @@
+// Drawing steps shared by the charts that recompute everything and by their cached
+// variants: both hand over the numbers, these paint them.
+#pragma once
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "charts/Charts.h"
+
+namespace idealgas::chartpaint {
+
+// Nearest whole number, halves to the even neighbour (default rounding mode).
+inline long long Round(Extended v) { return std::llrint(v); }
+
+// A pixel coordinate kept within int; anything this far off screen is clipped the same.
+inline int ScreenCoord(long long v) {
+  return int(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
+}
+
+// Particles 1..UsedParticles(gs) take part (never more than the store holds).
+inline int UsedParticles(const GasState& gs) {
+  return std::clamp<int>(gs.ParticleCount, 0, MaxParticles);
+}
+
+// An accumulation is refused once it would bring AverageSamples to 2147483600, which
+// keeps AverageSamples and every count below the 32-bit limit.
+inline bool AverageHasRoom(const GasState& gs) {
+  return int64_t(gs.AverageSamples) < int64_t(2147483600) - gs.ParticleCount;
+}
+
+// Steps after the counting: area, bars of count[1..20], title, curve (theory may be null
+// while TheoryOn is false), black row 0.
+void PaintCurrentHistogram(const GasState& gs, const int32_t* count, const TheoryRows* theory,
+                           Canvas& cv);
+// Area, bars of AverageHistogram, title, curve (as above), black row 0.
+void PaintAverageHistogram(const GasState& gs, const TheoryRows* theory, Canvas& cv);
+// The 59 segments of the curve with its points at x = base + 2 + 5a.
+void PaintTheory(const TheoryRows& rows, int base, Canvas& cv);
+// The particle view with energy[1..ParticleCount] in joules.
+void PaintParticleEnergies(const GasState& gs, const float* energy, Canvas& cv);
+
+}  // namespace idealgas::chartpaint

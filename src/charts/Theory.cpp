@@ -1,0 +1,44 @@
+// The Maxwell-Boltzmann energy distribution at the set temperature, drawn as the bar
+// heights a gas following it exactly would give on the histograms.
+#include "charts/ChartPaint.h"
+
+namespace idealgas {
+
+Extended PowerThreeHalves(Extended x) { return std::exp(std::log(x) * 3.0L / 2.0L); }
+
+Extended TheoryHeight(const GasState& gs, Extended t) {
+  // Through the speed density f(v) = 4 pi (m / 2 pi k T)^(3/2) v^2 exp(-E / kT) and
+  // g(E) = f(v) / (m v); the molar mass cancels in the result.
+  const Extended T = gs.Temperature;
+  const Extended M = gs.MolarMass;
+  const Extended bpj = gs.AverageBinsPerJoule;
+  const Extended P = PowerThreeHalves(M / (T * TwoPiGasConstant));
+  const Extended A = P * FourPi * 2.0L * t / bpj * Avogadro / M;    // 4 pi P v^2
+  const Extended X = (t * -2.0L / bpj * Avogadro) / (T * TwoGasConstant);  // -E / kT
+  const Extended B = A * std::exp(X);                                // f(v)
+  const Extended S = std::sqrt(t * 2.0L / bpj * Avogadro / M);       // v
+  return B / S * Avogadro / M / bpj * Extended(gs.AverageScale) * Extended(gs.ParticleCount);
+}
+
+TheoryRows TheoryPoints(const GasState& gs) {
+  TheoryRows rows;
+  for (int a = 0; a < AverageBins; ++a)  // the middle of average bin a + 1
+    rows[a] = long(230 - chartpaint::Round(TheoryHeight(gs, a + 0.5L)));
+  return rows;
+}
+
+void chartpaint::PaintTheory(const TheoryRows& rows, int base, Canvas& cv) {
+  cv.SetColor(LightCyan);
+  for (int a = 0; a + 1 < AverageBins; ++a)
+    cv.Line(base + 2 + 5 * a, rows[a], base + 2 + 5 * (a + 1), rows[a + 1]);
+}
+
+void DrawCurrentTheory(const GasState& gs, Canvas& cv) {
+  chartpaint::PaintTheory(TheoryPoints(gs), 20, cv);
+}
+
+void DrawAverageTheory(const GasState& gs, Canvas& cv) {
+  chartpaint::PaintTheory(TheoryPoints(gs), 340, cv);
+}
+
+}  // namespace idealgas

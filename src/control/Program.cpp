@@ -1,0 +1,60 @@
+#include "control/Program.h"
+
+#include "charts/Charts.h"
+#include "control/RunLoop.h"
+#include "model/InitialConditions.h"
+#include "panel/Panel.h"
+#include "setup/Setup.h"
+
+namespace idealgas {
+
+void ResetState(GasState& gs) {
+  gs.SimTime = 0.0L;
+  gs.PairCollisions = 0;
+  gs.EventCount = 0;
+  gs.CurrentScale = 8.0f;
+  gs.AverageScale = 24.0f;
+  gs.CurrentBinsPerJoule = 1e21f;
+  gs.AverageBinsPerJoule = 3e21f;
+  gs.ShowParticleEnergies = false;
+  gs.AverageHistogram.fill(0);
+  gs.AverageSamples = 0;
+  gs.QuitProgram = false;
+  gs.StopRun = false;
+  gs.AveragingOn = false;
+  gs.OutputOn = true;
+  gs.TheoryOn = true;
+  gs.SlotChar = '?';
+}
+
+namespace {
+
+// Enters the graphics screen: a black canvas with the default drawing state.
+void InitGraphics(GasState& gs, Canvas& cv) {
+  gs.GraphDriver = 0;  // automatic choice: there is one screen, 640 x 480 in 16 colours
+  cv.ClearDevice();
+  cv.SetColor(White);
+  cv.SetFillStyle(SolidFill, White);
+  cv.SetTextStyle(DefaultFont, HorizDir, 1);
+}
+
+}  // namespace
+
+int RunProgram(GasState& gs, Services& sv, uint64_t seed) {
+  InitGraphics(gs, sv.cv);
+  RandomGenerator rng;
+  SeedRandom(rng, seed);
+  do {
+    ResetState(gs);
+    SetupDialog(gs, sv.cv, sv.kb, sv.SlotDir);
+    if (!gs.StateLoaded) {
+      ComputeBox(gs);
+      InitVelocities(gs, rng);
+    }
+    DrawLegend(gs, sv.cv);
+    RunSimulation(gs, sv);
+  } while (!gs.QuitProgram);
+  return 0;
+}
+
+}  // namespace idealgas

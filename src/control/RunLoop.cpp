@@ -1,0 +1,189 @@
+#include "control/RunLoop.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "charts/Charts.h"
+#include "dynamics/Execution.h"
+#include "dynamics/Prediction.h"
+#include "panel/Panel.h"
+#include "slots/Slots.h"
+
+namespace idealgas {
+
+namespace {
+
+void RedrawDistributions(const GasState& gs, Canvas& cv) {
+  DrawCurrentFrame(gs, cv);
+  DrawCurrentHistogram(gs, cv);
+  DrawAverageFrame(gs, cv);
+  if (gs.AveragingOn) DrawAverageHistogram(gs, cv);
+}
+
+void RewriteLegendLine(Canvas& cv, int y, std::string_view text) {
+  cv.Bar(55, y, 400, y + 8);
+  cv.OutTextXY(55, y, text);
+}
+
+void ToggleOutput(GasState& gs, Canvas& cv) {
+  gs.OutputOn = !gs.OutputOn;
+  cv.SetFillStyle(SolidFill, Black);
+  cv.SetColor(LightGray);
+  RewriteLegendLine(cv, 380, gs.OutputOn ? ": keine Ergebnisausgabe" : ": Ergebnisausgabe");
+}
+
+void ToggleTheory(GasState& gs, Canvas& cv) {
+  gs.TheoryOn = !gs.TheoryOn;
+  DrawCurrentHistogram(gs, cv);
+  if (gs.AveragingOn) DrawAverageHistogram(gs, cv);
+  cv.SetFillStyle(SolidFill, Black);
+  cv.SetColor(LightGray);
+  cv.Bar(55, 390, 400, 398);
+  cv.MoveTo(55, 390);
+  cv.OutText(gs.TheoryOn ? ": kein Theorievergleich" : ": Theorievergleich");
+}
+
+void SwitchView(GasState& gs, Canvas& cv) {
+  gs.ShowParticleEnergies = !gs.ShowParticleEnergies;
+  cv.SetFillStyle(SolidFill, Black);
+  cv.Bar(0, 0, 639, 241);
+  if (gs.ShowParticleEnergies) {
+    DrawParticleAxes(gs, cv);
+    DrawParticleEnergies(gs, cv);
+  } else {
+    RedrawDistributions(gs, cv);
+  }
+  cv.MoveTo(55, 420);
+  cv.SetColor(LightGray);
+  cv.SetFillStyle(SolidFill, Black);
+  cv.Bar(55, 420, 400, 428);
+  cv.OutText(EnterLegendText(gs.ShowParticleEnergies));
+}
+
+void StartAveraging(GasState& gs, Canvas& cv) {
+  gs.AverageHistogram.fill(0);
+  gs.AverageSamples = 0;
+  DrawAverageFrame(gs, cv);
+  gs.AveragingOn = true;
+}
+
+void StopAveraging(GasState& gs, Canvas& cv) {
+  ResetAverage(gs, cv);
+  gs.AveragingOn = false;
+}
+
+}  // namespace
+
+void ScaleUp(GasState& gs, Canvas& cv) {
+  if (gs.CurrentScale < 80.0f) {
+    gs.CurrentScale = float(Extended(gs.CurrentScale) * 6.0L / 5.0L);
+    gs.AverageScale = float(Extended(gs.AverageScale) * 6.0L / 5.0L);
+  }
+  RedrawDistributions(gs, cv);
+}
+
+void ScaleDown(GasState& gs, Canvas& cv) {
+  if (gs.CurrentScale > 0.25f) {
+    gs.CurrentScale = float(Extended(gs.CurrentScale) * 5.0L / 6.0L);
+    gs.AverageScale = float(Extended(gs.AverageScale) * 5.0L / 6.0L);
+  }
+  RedrawDistributions(gs, cv);
+}
+
+void HandleKeys(GasState& gs, Services& sv) {
+  Canvas& cv = sv.cv;
+  while (sv.kb.KeyPressed()) {
+    const uint8_t key = sv.kb.ReadKey();
+    const bool distributionView = !gs.ShowParticleEnergies;
+    switch (key) {
+      case 'q': case 'Q':
+        gs.StopRun = true;
+        break;
+      case KeyEsc:
+        gs.QuitProgram = true;
+        gs.StopRun = true;
+        break;
+      case 'a': case 'A':
+        if (distributionView) StartAveraging(gs, cv);
+        break;
+      case 'o': case 'O':
+        if (distributionView) StopAveraging(gs, cv);
+        break;
+      case KeyEnter:
+        SwitchView(gs, cv);
+        break;
+      case 0: {
+        const uint8_t scan = sv.kb.ReadKey();
+        if (distributionView && scan == Scan::Up) ScaleUp(gs, cv);
+        if (distributionView && scan == Scan::Down) ScaleDown(gs, cv);
+        break;
+      }
+      case 'k': case 'K':
+        ToggleOutput(gs, cv);
+        break;
+      case 'v': case 'V':
+        if (distributionView) ToggleTheory(gs, cv);
+        break;
+      default:
+        if (key >= '0' && key <= '9') SaveSlot(gs, cv, char(key), sv.SlotDir);
+        break;
+    }
+  }
+}
+
+void CountEvent(GasState& gs, bool pairEvent) {
+  // A fast machine reaches 2^31 events within hours.  The counters then stay at
+  // their largest value together (the wall count stays right) while the gas runs on.
+  if (gs.EventCount == std::numeric_limits<int32_t>::max()) return;
+  ++gs.EventCount;
+  if (pairEvent) ++gs.PairCollisions;
+}
+
+void RedrawCharts(const GasState& gs, Canvas& cv) {
+  if (!gs.ShowParticleEnergies) {
+    RedrawDistributions(gs, cv);
+  } else {
+    DrawParticleAxes(gs, cv);
+    DrawParticleEnergies(gs, cv);
+  }
+  ShowWallCollisions(gs, cv);
+  ShowPairCollisions(gs, cv);
+  ShowSimTime(gs, cv);
+}
+
+void RunSimulation(GasState& gs, Services& sv) {
+  Canvas& cv = sv.cv;
+  RedrawCharts(gs, cv);
+  Event ev;
+  do {
+    FindNextEvent(gs, ev);
+    if (ev.EventTime < 0) {
+      // Nothing can collide (every particle at rest, say): nothing moves; wait for a key.
+      sv.kb.WaitForKey();
+      HandleKeys(gs, sv);
+      continue;
+    }
+    AdvanceParticles(gs, ev.EventTime);
+    gs.SimTime = gs.SimTime + ev.EventTime;
+    ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
+    if (sv.kb.KeyPressed()) HandleKeys(gs, sv);
+    const bool pairEvent = ev.PartnerCode > 0;
+    CountEvent(gs, pairEvent);
+    if (gs.AveragingOn) AccumulateAverage(gs);
+    if (gs.OutputOn) {
+      if (pairEvent) {
+        ShowPairCollisions(gs, cv);
+        if (gs.ShowParticleEnergies) {
+          DrawParticleEnergies(gs, cv);
+        } else {
+          DrawCurrentHistogram(gs, cv);
+          if (gs.AveragingOn) DrawAverageHistogram(gs, cv);
+        }
+      }
+      ShowSimTime(gs, cv);
+      ShowWallCollisions(gs, cv);
+    }
+  } while (!gs.StopRun);
+}
+
+}  // namespace idealgas

@@ -1,0 +1,19 @@
+// Screenshots of the canvas as PNG files, and reading them back as palette
+// indices (to compare a window's screenshot with the canvas it showed).
+#pragma once
+
+#include <string>
+
+#include "platform/Canvas.h"
+
+namespace idealgas {
+
+// Writes the canvas as a 640 x 480 palette PNG in the 16 screen colours.
+bool WritePng(const Canvas& cv, const std::string& path, std::string& error);
+
+// Reads a 640 x 480 PNG of any colour type into out.Pixels; every pixel must be
+// exactly one of the 16 screen colours.  Only the pixels of out are changed,
+// and only when the whole file was read.
+bool ReadPng(const std::string& path, Canvas& out, std::string& error);
+
+}  // namespace idealgas

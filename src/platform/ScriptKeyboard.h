@@ -1,0 +1,54 @@
+// The keyboard of the headless program: keys come from a script.
+//
+// Notation (whitespace-separated tokens, '#' starts a comment to the end of the line):
+//   abc        plain characters, typed one after the other
+//   <Enter> <Esc> <Backspace> <Tab> <Space>   (also inside a word: 300<Enter>)
+//   <Up> <Down> <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10>
+//   wait N     hold the next key back until N events have been simulated
+//   png FILE   write the screen to FILE (PNG) at this point of the script
+// Reserved words "wait" and "png" are typed by spelling them with blanks ("w a i t").
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/Keyboard.h"
+
+namespace idealgas {
+
+struct ScriptStep {
+  enum Kind { Key, Wait, Png } kind = Key;
+  uint8_t code = 0;      // Key: the character code (an extended key is two steps: 0, scan)
+  int64_t events = 0;    // Wait: the event count to reach
+  std::string file;      // Png: where to write the screen
+};
+
+// Parses a script; on a syntax error returns false and says where in `error`.
+bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::string& error);
+
+class ScriptKeyboard : public Keyboard {
+ public:
+  // eventCount: the simulation's event counter, read to release held keys.
+  // writePng: called for every png step.
+  ScriptKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
+                 std::function<void(const std::string&)> writePng);
+
+  bool KeyPressed() override;
+  uint8_t ReadKey() override;
+  void WaitForKey() override;
+  // A script types each key after the program has asked for it, so there is
+  // never anything typed ahead to throw away.
+  void DiscardTypeahead() override {}
+
+ private:
+  // Executes png steps and releases satisfied waits; blocking: a read that waits
+  // for a key releases a held key at once (no event can happen meanwhile).
+  void Advance(bool blocking);
+  std::deque<ScriptStep> steps_;
+  const int32_t* eventCount_;
+  std::function<void(const std::string&)> writePng_;
+};
+
+}  // namespace idealgas

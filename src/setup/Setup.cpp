@@ -1,0 +1,179 @@
+#include "setup/Setup.h"
+
+#include <string>
+#include <string_view>
+
+#include "setup/GasCatalogue.h"
+#include "slots/Slots.h"
+
+namespace idealgas {
+
+namespace {
+
+constexpr int FieldWidth = 120;   // the numeric field spans (X, Y)..(X + 120, Y + 20)
+constexpr int FieldHeight = 20;
+constexpr int LoadPromptY = 150;
+constexpr int LoadMessageY = 200;  // refusal of a slot, below the load prompt
+constexpr int LoadMessageHeight = 40;
+constexpr int MenuX = 240;         // menu lines at (240, 120 + 20 k)
+constexpr int MenuTopY = 120;
+constexpr int MenuLineStep = 20;
+constexpr int MenuHeadingY = 80;
+
+void DiscardWaitingKeys(Keyboard& kb) { kb.DiscardTypeahead(); }
+
+void Erase(Canvas& cv, int x1, int y1, int x2, int y2) {
+  cv.SetFillStyle(SolidFill, Black);
+  cv.Bar(x1, y1, x2, y2);
+}
+
+void DrawCentred(Canvas& cv, int y, std::string_view text) {
+  cv.OutTextXY(CentredX(cv, 320, text), y, text);
+}
+
+bool IsDigit(uint8_t key) { return key >= '0' && key <= '9'; }
+
+// Letters a..z as A..Z; every other code as it is.
+uint8_t UpperCase(uint8_t key) { return key >= 'a' && key <= 'z' ? uint8_t(key - 'a' + 'A') : key; }
+
+// Decimal value of a text of digits, an empty text being 0; a value above `cap`
+// is taken as `cap`, so no field width can overflow.
+int64_t DigitsValue(const std::string& digits, int64_t cap) {
+  int64_t value = 0;
+  for (char d : digits) {
+    value = value * 10 + (d - '0');
+    if (value > cap) return cap;
+  }
+  return value;
+}
+
+}  // namespace
+
+int32_t ReadNumber(Canvas& cv, Keyboard& kb, int32_t X, int32_t Y, int32_t MaxValue,
+                   int32_t MaxDigits) {
+  DiscardWaitingKeys(kb);
+  cv.SetFillStyle(SolidFill, Black);
+  for (;;) {
+    std::string text;
+    cv.Bar(X, Y, X + FieldWidth, Y + FieldHeight);
+    uint8_t key;
+    do {
+      key = kb.ReadKey();
+      if (IsDigit(key) && int32_t(text.size()) < MaxDigits)
+        text += char(key);
+      else if (key == KeyBackspace && !text.empty())
+        text.pop_back();
+      cv.Bar(X, Y, X + FieldWidth, Y + FieldHeight);
+      cv.OutTextXY(X, Y, text);
+    } while (key != KeyEnter);
+    const int64_t value = DigitsValue(text, int64_t(MaxValue) + 1);
+    cv.Bar(X, Y, X + FieldWidth, Y + FieldHeight);
+    if (value >= 1 && value <= MaxValue) {
+      cv.OutTextXY(X, Y, text);  // stays as typed, leading zeros included
+      return int32_t(value);
+    }
+  }
+}
+
+void SetupDialog(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir) {
+  cv.ClearDevice();
+  cv.SetTextStyle(TriplexFont, HorizDir, 4);
+  cv.SetColor(White);
+  DrawCentred(cv, 0, "Boltzmann-Maxwell-Verteilung");
+  cv.SetTextStyle(TriplexFont, HorizDir, 1);
+  gs.StateLoaded = false;
+  if (AskLoadSlot(gs, cv, kb, slotDir)) {
+    gs.StateLoaded = true;
+  } else {
+    ChooseGas(gs, cv, kb);
+    AskTemperature(gs, cv, kb);
+    AskParticleCount(gs, cv, kb);
+    AskPressure(gs, cv, kb);
+    ChooseDistribution(gs, cv, kb);
+  }
+  cv.ClearDevice();
+  cv.SetTextStyle(DefaultFont, HorizDir, 1);
+}
+
+bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir) {
+  DiscardWaitingKeys(kb);
+  DrawCentred(cv, LoadPromptY, "Wollen sie einen abgespeicherten Stand laden: (0-9/n)");
+  bool loaded = false;
+  for (;;) {
+    const uint8_t key = kb.ReadKey();
+    if (key == 'n' || key == 'N') break;
+    if (!IsDigit(key)) continue;
+    std::string why;
+    if (LoadSlot(gs, char(key), slotDir, why)) {
+      loaded = true;
+      break;
+    }
+    // The slot cannot be used: say why and let the user choose again.
+    Erase(cv, 0, LoadMessageY, ScreenWidth, LoadMessageY + LoadMessageHeight - 1);
+    DrawCentred(cv, LoadMessageY, "Speicherplatz " + std::string(1, char(key)) + ": " + why);
+  }
+  Erase(cv, 0, LoadPromptY, ScreenWidth, LoadMessageY);
+  Erase(cv, 0, LoadMessageY, ScreenWidth, LoadMessageY + LoadMessageHeight - 1);
+  return loaded;
+}
+
+void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb) {
+  DiscardWaitingKeys(kb);
+  DrawCentred(cv, MenuHeadingY, "Welches Gas wollen Sie simulieren? (A-R dr\x81" "cken)");
+  for (int k = 0; k < int(GasCatalogue.size()); ++k)
+    cv.OutTextXY(MenuX, MenuTopY + MenuLineStep * k, GasCatalogue[k].MenuLine);
+  gs.MolarMass = 0;  // no gas chosen yet
+  while (gs.MolarMass == 0) {
+    const uint8_t key = UpperCase(kb.ReadKey());
+    if (key > 'A' && key <= 'R') {
+      const CatalogueGas& gas = GasCatalogue[key - 'A'];
+      gs.MolarMass = gas.MolarMass;
+      gs.Diameter = gas.Diameter;
+      gs.GasName = gas.GasName;
+    } else if (key == 'A') {
+      Erase(cv, 40, 50, 600, 480);
+      cv.OutTextXY(0, 150, "Welche Masse soll ein Molek\x81l haben? (in u) :");
+      const int32_t mass = ReadNumber(cv, kb, 480, 150, 999, 3);       // u
+      gs.MolarMass = float(Extended(mass) / 1000);                      // kg/mol
+      cv.OutTextXY(0, 250, "Wie gro\xe1 ist der Durchmesser? (in pico Meter) :");
+      const int32_t diameter = ReadNumber(cv, kb, 480, 250, 9999, 4);  // pm
+      gs.Diameter = float(Extended(diameter) / 1e12L);                  // m
+      Erase(cv, 0, 50, 640, 480);
+      gs.GasName = GasCatalogue[0].GasName;
+    }
+  }
+  Erase(cv, 40, 50, 600, 480);
+}
+
+void AskTemperature(GasState& gs, Canvas& cv, Keyboard& kb) {
+  cv.OutTextXY(0, 150, "Welche Temperatur soll das Gas haben (in Kelvin) :");
+  gs.Temperature = int16_t(ReadNumber(cv, kb, 480, 150, 999, 3));
+}
+
+void AskParticleCount(GasState& gs, Canvas& cv, Keyboard& kb) {
+  cv.OutTextXY(0, 250, "Wieviel Teilchen ? (bis 2600) :");
+  gs.ParticleCount = int16_t(ReadNumber(cv, kb, 480, 250, MaxParticles, 4));
+}
+
+void AskPressure(GasState& gs, Canvas& cv, Keyboard& kb) {
+  cv.OutTextXY(0, 350, "Welchen Druck soll das Gas haben (in Pascal) :");
+  gs.Pressure = ReadNumber(cv, kb, 480, 350, 9999999, 7);
+}
+
+void ChooseDistribution(GasState& gs, Canvas& cv, Keyboard& kb) {
+  Erase(cv, 0, 50, 600, 480);
+  DiscardWaitingKeys(kb);
+  DrawCentred(cv, MenuHeadingY,
+              "Welche Ausgangsverteilung soll das Gas haben? (A-C dr\x81" "cken)");
+  cv.OutTextXY(MenuX, 120, "A. Funktion 0. Grades");
+  cv.OutTextXY(MenuX, 140, "B. Funktion 1. Grades");
+  cv.OutTextXY(MenuX, 160, "C. Funktion 2. Grades");
+  uint8_t key;
+  do key = UpperCase(kb.ReadKey());
+  while (key < 'A' || key > 'C');
+  gs.DistFlat = key == 'A';
+  gs.DistLinear = key == 'B';
+  gs.DistQuadratic = key == 'C';
+}
+
+}  // namespace idealgas

@@ -1,0 +1,48 @@
+#include "Scenario.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "control/Program.h"
+#include "platform/Fonts.h"
+#include "platform/ScriptKeyboard.h"
+#include "TestFonts.h"
+
+namespace idealgas::testing {
+
+std::filesystem::path FreshDir() {
+  static int counter = 0;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("idealgas-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+ScenarioResult RunScenario(const std::string& script, uint64_t seed,
+                           const std::filesystem::path& dir) {
+  ScenarioResult r;
+  r.gs = std::make_unique<GasState>();
+  r.cv = std::make_unique<Canvas>();
+  r.cv->FontData = &test::TestFonts();
+  std::deque<ScriptStep> steps;
+  std::string error;
+  EXPECT_TRUE(ParseScript(script, steps, error)) << error;
+  ScriptKeyboard kb(std::move(steps), &r.gs->EventCount,
+                    [&](const std::string& name) { r.shots[name] = *r.cv; });
+  Services sv{*r.cv, kb, dir};
+  try {
+    r.status = RunProgram(*r.gs, sv, seed);
+  } catch (const ProgramEnd& end) {
+    r.status = end.Status;
+  }
+  return r;
+}
+
+std::string SetupKeys(char gas, int temperature, int count, int pressure, char distribution) {
+  return std::string("n ") + gas + " " + std::to_string(temperature) + " <Enter> " +
+         std::to_string(count) + " <Enter> " + std::to_string(pressure) + " <Enter> " +
+         distribution + " ";
+}
+
+}  // namespace idealgas::testing

@@ -1,0 +1,31 @@
+// Runs the whole program in this process, as idealgas-script does: keys from a
+// script, the screen kept in memory.  Scenario tests inspect the state and pixels.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "model/GasState.h"
+#include "platform/Canvas.h"
+
+namespace idealgas::testing {
+
+struct ScenarioResult {
+  std::unique_ptr<GasState> gs;
+  std::unique_ptr<Canvas> cv;                // the screen at the end
+  std::map<std::string, Canvas> shots;       // the screen at each "png NAME" step
+  int status = -1;                           // 0: Esc; 3: script used up while waiting
+};
+
+// A fresh empty directory for slot files, removed at the end of the test program.
+std::filesystem::path FreshDir();
+
+ScenarioResult RunScenario(const std::string& script, uint64_t seed = 7,
+                           const std::filesystem::path& dir = FreshDir());
+
+// Keys that answer the setup: no slot, gas, temperature, count, pressure, distribution.
+std::string SetupKeys(char gas, int temperature, int count, int pressure, char distribution);
+
+}  // namespace idealgas::testing

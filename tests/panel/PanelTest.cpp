@@ -1,0 +1,134 @@
+// The status panel: every legend, label and value text at its pixels and in its
+// colour, and nothing else drawn; the counters erase what they showed before.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestFonts.h"
+#include "panel/Panel.h"
+
+using namespace idealgas;
+
+namespace {
+
+struct Text {
+  int x, y;
+  std::string s;
+  int color;
+};
+
+// A screen with exactly the given texts, drawn one by one in the 8 x 8 font.
+Canvas Expected(const std::vector<Text>& texts) {
+  Canvas cv = test::FontCanvas();
+  for (const Text& t : texts) {
+    cv.SetColor(t.color);
+    cv.OutTextXY(t.x, t.y, t.s);
+  }
+  return cv;
+}
+
+// Where two screens differ, as "x,y" of the first different pixel, or "".
+std::string FirstDifference(const Canvas& a, const Canvas& b) {
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x)
+      if (a.Pixels[y][x] != b.Pixels[y][x])
+        return std::to_string(x) + "," + std::to_string(y) + ": " +
+               std::to_string(a.Pixels[y][x]) + " vs " + std::to_string(b.Pixels[y][x]);
+  return "";
+}
+
+GasState Argon() {
+  GasState gs;
+  gs.Temperature = 300;
+  gs.Pressure = 100000;
+  gs.Volume = 4.14e-26L;
+  gs.GasName = "Argon";
+  gs.ParticleCount = 10;
+  gs.Diameter = 2e-10f;
+  gs.MolarMass = 0.0395f;  // a float just above 0.0395: shows 40
+  gs.SlotChar = '?';
+  return gs;
+}
+
+std::vector<Text> Legend(const char* enterText, const char* slot) {
+  return {
+      {2, 315, "Befehle:", 7},
+      {2, 330, "a", 15}, {55, 330, ": Durchschnittsberechnung starten", 7},
+      {2, 340, "o", 15}, {55, 340, ": Durchschnittsberechnug stoppen", 7},
+      {2, 360, "hoch ", 15}, {55, 360, ": Skalierungsfaktor vergr\x94\xE1" "ern", 7},
+      {2, 370, "runter ", 15}, {55, 370, ": Skalierungsfaktor verkleinern", 7},
+      {2, 380, "k", 15}, {55, 380, ": keine Ergebnisausgabe", 7},
+      {2, 390, "v", 15}, {55, 390, ": kein Theorievergleich", 7},
+      {2, 410, "q ", 15}, {55, 410, ": neue Parameter bestimmen", 7},
+      {2, 420, "Enter ", 15}, {55, 420, enterText, 7},
+      {2, 430, "Esc", 15}, {55, 430, ": das Programm beenden", 7},
+      {2, 450, "0-9", 15}, {55, 450, ": in den Speicherpl\x84tzen 0-9 speichern", 7},
+      {2, 270, "Stoesse mit der Wand        :", 7},
+      {2, 280, "Stoesse mit anderen Teilchen:", 7},
+      {2, 290, "Berechnete Zeit (in sek.)   :", 7},
+      {410, 270, "Temperatur  :", 7}, {510, 270, " 300 Kelvin", 15},
+      {410, 290, "Druck       :", 7}, {510, 290, " 100000 Pascal", 15},
+      {410, 310, "Volumen     :", 7}, {510, 310, " 4.1E-0026 m^3", 15},
+      {410, 330, "Gas         :", 7}, {510, 330, " Argon", 15},
+      {410, 350, "Anzahl      :", 7}, {510, 350, " 10", 15},
+      {410, 370, "Durchmesser :", 7}, {510, 370, " 2.0E-0010 m", 15},
+      {410, 390, "Masse       :", 7}, {510, 390, " 40 u", 15},
+      {410, 420, "Speicher    :", 7}, {510, 420, slot, 15},
+  };
+}
+
+TEST(DrawLegend, EveryTextAtItsPlace) {
+  struct Case {
+    const char* name;
+    bool particleView;
+    char slot;
+    const char* enterText;
+    const char* slotText;
+  } cases[] = {
+      {"fresh gas", false, '?', ": Energie der einzelnen Teilchen zeigen", " ?"},
+      {"loaded in the particle view", true, '7', ": Energieverteilung zeigen", " 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GasState gs = Argon();
+    gs.ShowParticleEnergies = c.particleView;
+    gs.SlotChar = c.slot;
+    Canvas cv = test::FontCanvas();
+    DrawLegend(gs, cv);
+    EXPECT_EQ(FirstDifference(cv, Expected(Legend(c.enterText, c.slotText))), "");
+    EXPECT_EQ(cv.Font, DefaultFont);
+    EXPECT_EQ(cv.CharSize, 1);
+  }
+}
+
+TEST(Counters, ErasedAndRedrawnInWhite) {
+  GasState gs = Argon();
+  gs.EventCount = 1234567;
+  gs.PairCollisions = 4567;
+  gs.SimTime = 0.5L;
+  Canvas cv = test::FontCanvas();
+  // Left-overs of longer, earlier values, which the erase bars must remove.
+  cv.SetColor(14);
+  cv.OutTextXY(240, 270, "88888888");
+  cv.OutTextXY(240, 280, "88888888");
+  cv.OutTextXY(240, 290, "88888888888888888");
+  ShowWallCollisions(gs, cv);
+  ShowPairCollisions(gs, cv);
+  ShowSimTime(gs, cv);
+  const std::string time = "0.50000000000000";  // 16 characters, inside the erased 139 pixels
+  ASSERT_EQ(time.size(), 16u);
+  Canvas want = Expected({{240, 270, "1230000", 15}, {240, 280, "4567", 15}, {240, 290, time, 15}});
+  // The erased strips end at x 310 and 378; a 17th glyph of the old time stays right of them.
+  for (int y = 290; y < 298; ++y)
+    for (int x = 379; x < ScreenWidth; ++x) want.Pixels[y][x] = cv.Pixels[y][x];
+  for (int y = 277; y < 280; ++y)
+    for (int x = 240; x < 304; ++x) want.Pixels[y][x] = cv.Pixels[y][x];
+  for (int y = 287; y < 290; ++y)
+    for (int x = 240; x < 304; ++x) want.Pixels[y][x] = cv.Pixels[y][x];
+  for (int y = 297; y < 298; ++y)
+    for (int x = 240; x < 379; ++x) want.Pixels[y][x] = cv.Pixels[y][x];
+  EXPECT_EQ(FirstDifference(cv, want), "");
+}
+
+}  // namespace
