@@ -1,11 +1,21 @@
 # Closing the window, as a window manager's close button does, ends the
-# program with status 0 while it waits for a key.
+# program with status 0: while it waits for a key at the title screen, and
+# during a run, where it is noticed between two collisions.
 source "$(dirname "$0")/lib/xsession.bash"
-need_file "$KEYECHO"
+need_file "$IDEALGAS"
 start_xvfb
-start_program "$KEYECHO" 120
-close_window
-wait_program
-[ "$PROGRAM_STATUS" = 0 ] || fail "keyecho ended with status $PROGRAM_STATUS after the close"
-grep -qx "end 0" "$WORK/stdout" || fail "keyecho did not end through the closed window: $(cat "$WORK/stdout")"
+cd "$WORK"
+
+for moment in title run; do
+  start_program "$IDEALGAS"
+  if [ "$moment" = run ]; then
+    send_keys n B 3 0 0 Return 1 0 0 0 Return 1 0 0 0 0 0 Return A
+    sleep 0.5
+    program_alive || fail "the run did not start: $(cat "$WORK/stderr")"
+  fi
+  close_window
+  wait_program
+  [ "$PROGRAM_STATUS" = 0 ] || fail "closed at the $moment: status $PROGRAM_STATUS: $(cat "$WORK/stderr")"
+  echo "closed at the $moment: status 0"
+done
 echo "ok"

@@ -1,6 +1,6 @@
 // keyecho: a window on the canvas for the window tests.  Draws a test picture,
 // then prints every code ReadKey returns, one per line, until the stop code.
-// With --dump FILE the canvas is written as a PPM picture (palette colours) at
+// With --dump FILE the canvas is written as a PNG picture at
 // the start and after every key, before the key's code is printed; every key
 // also marks the canvas, so each picture differs from the one before.
 //   keyecho STOP-CODE [--dump FILE]
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Canvas.h"
+#include "platform/Png.h"
 #include "platform/SdlKeyboard.h"
 #include "platform/SdlWindow.h"
 
@@ -47,20 +48,11 @@ void MarkKey(Canvas& cv, int count, uint8_t code) {
 }
 
 bool Dump(const Canvas& cv, const std::string& file) {
-  std::string tmp = file + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", ScreenWidth, ScreenHeight);
-  for (const auto& row : cv.Pixels)
-    for (uint8_t p : row) {
-      uint32_t rgb = Palette[p & 15];
-      uint8_t px[3] = {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)};
-      std::fwrite(px, 1, 3, f);
-    }
-  bool ok = std::fclose(f) == 0;
+  std::string tmp = file + ".tmp.png", error;
+  if (!WritePng(cv, tmp, error)) return false;
   std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  return ok && !ec;
+  std::filesystem::rename(tmp, file, ec);  // never a half-written picture
+  return !ec;
 }
 
 int Bench(SdlKeyboard& kb, long calls) {

@@ -9,6 +9,7 @@
 #include "control/Program.h"
 #include "model/GasState.h"
 #include "platform/Canvas.h"
+#include "platform/Fonts.h"
 #include "platform/SdlKeyboard.h"
 #include "platform/SdlWindow.h"
 
@@ -18,14 +19,16 @@ int main() {
   auto gs = std::make_unique<GasState>();  // all zero at the start
   auto cv = std::make_unique<Canvas>();
 
-  // ---- FONTS: wire the font loading here (platform/Fonts.h), e.g.
-  //   auto fonts = std::make_unique<Fonts>();
-  //   std::string fontError;
-  //   if (!LoadFonts(*fonts, fontError)) { ...report or fall back... }
-  //   cv->FontData = fonts.get();
-  // ---- end FONTS
-
+  // The stroke font may be missing: its texts then fall back to the bitmap
+  // font.  Without the bitmap font no text could be shown at all.
+  auto fonts = std::make_unique<Fonts>();
   std::string error;
+  if (!LoadFonts(*fonts, error)) {
+    std::fprintf(stderr, "idealgas: %s\n%s\n", error.c_str(), GraphicsNotInitialized);
+    return 1;
+  }
+  cv->FontData = fonts.get();
+
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(*cv, error);
   if (!window) {
     std::fprintf(stderr, "idealgas: %s\n%s\n", error.c_str(), GraphicsNotInitialized);

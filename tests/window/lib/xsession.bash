@@ -2,19 +2,18 @@
 # window in it, real keys, and the window's picture compared with an image.
 #
 # Each test is called as: bash TEST.sh PATH-TO-idealgas PATH-TO-idealgas-script
-# The helpers keyecho and wmclose are built in tests/window of the same build tree.
+# The helpers keyecho, wmclose and winshot are built in tests/window of the same
+# build tree.  Without Xvfb a test skips (status 77); everything else it needs
+# missing is a failure.
 #
 #   start_xvfb                   own Xvfb on a free display; killed at exit
+#   script_png PNG KEYS          the screen idealgas-script shows after KEYS, as PNG
 #   start_program CMD ARGS...    runs CMD, waits for its window "idealgas", focuses it
 #   send_keys KEYS...            xdotool key names, typed one after the other
 #   expect_window_shows IMAGE    the window shows IMAGE (640 x 480) at its scale,
 #                                letterboxed in black; retried while it is repainted
 #   close_window                 WM_DELETE_WINDOW, as a window manager's close button
 #   wait_program                 waits for CMD to end; its status in PROGRAM_STATUS
-#
-# Driving the real program later is the same few calls:
-#   start_program "$IDEALGAS"; send_keys n ...; expect_window_shows screen.png
-# with screen.png from idealgas-script after the same keys.
 set -euo pipefail
 
 IDEALGAS=${1:?usage: TEST.sh PATH-TO-idealgas PATH-TO-idealgas-script}
@@ -23,6 +22,8 @@ BUILD_DIR=$(cd "$(dirname "$IDEALGAS")/.." && pwd)
 HELPERS=$BUILD_DIR/tests/window
 KEYECHO=$HELPERS/keyecho
 WMCLOSE=$HELPERS/wmclose
+WINSHOT=$HELPERS/winshot
+SKIP=77  # ctest counts this status as skipped
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/idealgas-window.XXXXXX")
 XVFB_PID=
@@ -71,7 +72,10 @@ wait_until() {
 has_line() { [ -s "$1" ] && [ "$(wc -l <"$1")" -ge 1 ]; }
 
 start_xvfb() {
-  need Xvfb xvfb
+  if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIP: Xvfb not found (Debian package xvfb): no X server to open windows on"
+    exit $SKIP
+  fi
   need xdotool xdotool
   # -noreset: the server keeps its keyboard settings when the last client leaves.
   # -displayfd: the server takes a free display and writes its number to fd 3.
@@ -119,37 +123,40 @@ window_geometry() {
   WIN_H=$(sed -n 's/^ *Height: *//p' <<<"$info")
 }
 
-# The picture a w x h window shows of a 640 x 480 image: the largest whole
-# scale that fits, centred on black.
-letterboxed() {  # letterboxed IMAGE W H OUT
-  local w=$2 h=$3 s
-  s=$((w / 640 < h / 480 ? w / 640 : h / 480))
-  [ "$s" -ge 1 ] || fail "window ${w}x${h} is smaller than the canvas"
-  convert -size "${w}x${h}" xc:black \( "$1" -sample "$((640 * s))x$((480 * s))!" \) \
-    -geometry "+$(((w - 640 * s) / 2))+$(((h - 480 * s) / 2))" -composite "$4"
-}
-
 window_matches() {  # window_matches IMAGE
   window_geometry
   local screen
   read -r -a screen <<<"$(xdotool getdisplaygeometry)"
-  [ $((WIN_X + WIN_W)) -le "${screen[0]}" ] && [ $((WIN_Y + WIN_H)) -le "${screen[1]}" ] ||
+  [ "$WIN_X" -ge 0 ] && [ "$WIN_Y" -ge 0 ] &&
+    [ $((WIN_X + WIN_W)) -le "${screen[0]}" ] && [ $((WIN_Y + WIN_H)) -le "${screen[1]}" ] ||
     fail "the window (${WIN_W}x${WIN_H} at $WIN_X,$WIN_Y) does not lie wholly on the screen"
-  import -window root -crop "${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}" +repage "$WORK/window.png"
-  letterboxed "$1" "$WIN_W" "$WIN_H" "$WORK/expected.png"
-  DIFFERENT=$(compare -metric AE "$WORK/expected.png" "$WORK/window.png" null: 2>&1) || true
-  [ "$DIFFERENT" = 0 ]
+  local status=0
+  DIFFERENT=$("$WINSHOT" "$WID" --compare "$1" --keep "$WORK" 2>&1) || status=$?
+  [ "$status" -le 1 ] || fail "$DIFFERENT"
+  [ "$status" = 0 ]
 }
 
+# The window shows IMAGE (640 x 480) at the largest whole scale that fits it,
+# centred on black; retried for a while, as the program may still be drawing.
 expect_window_shows() {  # expect_window_shows IMAGE
-  need import imagemagick
   need xwininfo x11-utils
+  need_file "$WINSHOT"
   if ! wait_until 10 window_matches "$1"; then
     local keep
     keep=$(mktemp -d "${TMPDIR:-/tmp}/idealgas-window-failed.XXXXXX")
-    cp "$WORK/window.png" "$WORK/expected.png" "$keep/"
-    fail "the ${WIN_W}x${WIN_H} window differs from $1 in $DIFFERENT pixels (pictures in $keep)"
+    cp "$WORK/window.png" "$keep/" 2>/dev/null || true
+    cp "$1" "$keep/expected.png"
+    fail "the window does not show $1: $DIFFERENT (pictures in $keep)"
   fi
+}
+
+# The screen idealgas-script leaves after typing KEYS (script notation) and
+# waiting for the next key.
+script_png() {  # script_png PNG KEYS
+  need_file "$IDEALGAS_SCRIPT"
+  local status=0
+  "$IDEALGAS_SCRIPT" --seed 1 --dir "$WORK" --png "$1" -e "$2" >"$WORK/script.out" 2>&1 || status=$?
+  [ "$status" = 3 ] || fail "idealgas-script -e '$2' ended with status $status: $(cat "$WORK/script.out")"
 }
 
 close_window() {
