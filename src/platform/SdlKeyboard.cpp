@@ -132,15 +132,20 @@ uint8_t SdlKeyboard::ReadKey() {
 
 void SdlKeyboard::WaitForKey() {
   ClockStride = CallsToClock = 1;  // the caller's pace after waiting is unknown
-  for (;;) {
-    Clock::time_point now = Clock::now();
+  Clock::time_point now = Clock::now();
+  if (Codes.empty() || now - LastPump >= PumpInterval) {
     LastPump = now;
     Pump();
-    Window.PresentIfDue(now);
-    if (!Codes.empty()) return;
-    // Sleeps until an event comes, waking now and then to show what was drawn.
+  }
+  Window.PresentIfDue(now);
+  while (Codes.empty()) {
+    // Nothing is drawn while the program waits: show the canvas at once, then
+    // sleep until an event comes.
+    Window.PresentIfChanged();
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 10)) Handle(e);
+    if (SDL_WaitEventTimeout(&e, 1000)) Handle(e);
+    Pump();
+    LastPump = Clock::now();
   }
 }
 

@@ -54,12 +54,12 @@ bool SdlWindow::Create(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  // With a window manager the frame takes room too: one step smaller if the
-  // framed window would not fit the usable area.
+  // With a window manager the title bar takes room too: one step smaller if
+  // it would push the window off the usable area.  The thin side borders may
+  // overhang the edges rather than cost a whole scale step.
   int top = 0, left = 0, bottom = 0, right = 0;
   if (InitialScale > 1 && SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) == 0 &&
-      (ScreenWidth * InitialScale + left + right > usable.w ||
-       ScreenHeight * InitialScale + top + bottom > usable.h)) {
+      ScreenHeight * InitialScale + top + bottom > usable.h) {
     --InitialScale;
     SDL_SetWindowSize(Window, ScreenWidth * InitialScale, ScreenHeight * InitialScale);
     SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -133,6 +133,10 @@ void SdlWindow::Present() {
 void SdlWindow::PresentIfDue(Clock::time_point now) {
   if (now - LastLook < FrameInterval) return;
   LastLook = now;
+  PresentIfChanged();
+}
+
+void SdlWindow::PresentIfChanged() {
   if (Stale || std::memcmp(Shown->data(), Cv.Pixels.data(), sizeof(Cv.Pixels)) != 0) Present();
 }
 

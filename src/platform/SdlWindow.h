@@ -38,6 +38,8 @@ class SdlWindow {
   // Presents if the canvas changed (or the window needs repainting), looking
   // at most once per FrameInterval.
   void PresentIfDue(Clock::time_point now);
+  // Presents if the canvas changed (or the window needs repainting).
+  void PresentIfChanged();
   // The window's contents were lost (exposed, resized): repaint at the next chance.
   void Invalidate() { Stale = true; }
   // Between a window and desktop full screen.
