@@ -9,9 +9,7 @@ cd "$WORK"
 for moment in title run; do
   start_program "$IDEALGAS"
   if [ "$moment" = run ]; then
-    send_keys n B 3 0 0 Return 1 0 0 0 Return 1 0 0 0 0 0 Return A
-    sleep 0.5
-    program_alive || fail "the run did not start: $(cat "$WORK/stderr")"
+    start_run A
   fi
   close_window
   wait_program

@@ -7,39 +7,24 @@ source "$(dirname "$0")/lib/xsession.bash"
 need_file "$IDEALGAS"
 start_xvfb
 
-setup='n B 300<Enter> 100<Enter> 100000<Enter>'
 script_png "$WORK/title.png" ''
-script_png "$WORK/gas.png" 'n'
-script_png "$WORK/count.png" 'n B 300<Enter>'
-script_png "$WORK/distribution.png" "$setup"
 
 cd "$WORK"
 start_program "$IDEALGAS"
 expect_window_shows "$WORK/title.png"
 [ "$WIN_W.$WIN_H" = 1280.960 ] || fail "the window opened at ${WIN_W}x${WIN_H}, not twice the canvas"
-send_keys n
-expect_window_shows "$WORK/gas.png"
-send_keys B 3 0 0 Return
-expect_window_shows "$WORK/count.png"
-send_keys 1 0 0 Return 1 0 0 0 0 0 Return
-expect_window_shows "$WORK/distribution.png"
+start_run A
 
-send_keys A  # the run starts
-sleep 0.3
-program_alive || fail "the program ended when the run began: $(cat "$WORK/stderr")"
 # The counters and histograms change while the run goes on, and the window
 # follows without a key being typed.
 "$WINSHOT" "$WID" --save "$WORK/run1.png" || fail "cannot read the window"
 sleep 0.3
 "$WINSHOT" "$WID" --save "$WORK/run2.png" || fail "cannot read the window"
 ! cmp -s "$WORK/run1.png" "$WORK/run2.png" || fail "the window stood still during the run"
+
 send_keys q  # taken between two collisions: back to the title screen
 expect_window_shows "$WORK/title.png"
-
-send_keys n B 3 0 0 Return 1 0 0 Return 1 0 0 0 0 0 Return
-expect_window_shows "$WORK/distribution.png"
-send_keys C
-sleep 0.3
+start_run C
 send_keys Escape
 wait_program
 [ "$PROGRAM_STATUS" = 0 ] || fail "Esc during a run ended the program with status $PROGRAM_STATUS: $(cat "$WORK/stderr")"

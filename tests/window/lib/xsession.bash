@@ -8,6 +8,9 @@
 #
 #   start_xvfb                   own Xvfb on a free display; killed at exit
 #   script_png PNG KEYS          the screen idealgas-script shows after KEYS, as PNG
+#   start_run DIST               at the title screen of idealgas: a new gas, each
+#                                question answered once the window shows it, and
+#                                distribution DIST; returns when the run shows
 #   start_program CMD ARGS...    runs CMD, waits for its window "idealgas", focuses it
 #   send_keys KEYS...            xdotool key names, typed one after the other
 #   expect_window_shows IMAGE    the window shows IMAGE (640 x 480) at its scale,
@@ -158,6 +161,28 @@ script_png() {  # script_png PNG KEYS
   "$IDEALGAS_SCRIPT" --seed 1 --dir "$WORK" --png "$1" -e "$2" >"$WORK/script.out" 2>&1 || status=$?
   [ "$status" = 3 ] || fail "idealgas-script -e '$2' ended with status $status: $(cat "$WORK/script.out")"
 }
+
+# At the title screen of idealgas: oxygen at 300 K, 100 particles, 100000 Pa
+# and the initial distribution $1 (A, B or C).  Every question throws away keys
+# typed ahead, so each answer waits until the window shows its question; every
+# screen must be the one the headless program draws after the same keys.
+start_run() {  # start_run DIST
+  local keys=('n' 'B' '3 0 0 Return' '1 0 0 Return' '1 0 0 0 0 0 Return')
+  local script=('n' 'B' '300<Enter>' '100<Enter>' '100000<Enter>')
+  local i typed=''
+  for i in "${!keys[@]}"; do
+    typed="$typed ${script[i]}"
+    [ -f "$WORK/setup$i.png" ] || script_png "$WORK/setup$i.png" "$typed"
+    # shellcheck disable=SC2086
+    send_keys ${keys[i]}
+    expect_window_shows "$WORK/setup$i.png"
+  done
+  send_keys "$1"
+  wait_until 10 window_differs "$WORK/setup$((${#keys[@]} - 1)).png" ||
+    fail "the window still shows the last setup question: the run did not start, or is not shown"
+}
+
+window_differs() { ! window_matches "$1"; }
 
 close_window() {
   need_file "$WMCLOSE"
