@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "charts/Charts.h"
+#include "charts/EnergyBins.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
 #include "panel/Panel.h"
@@ -13,11 +15,11 @@ namespace idealgas {
 
 namespace {
 
-void RedrawDistributions(const GasState& gs, Canvas& cv) {
+void RedrawDistributions(const GasState& gs, Canvas& cv, ChartCache& cc) {
   DrawCurrentFrame(gs, cv);
-  DrawCurrentHistogram(gs, cv);
+  DrawCurrentHistogram(gs, cc, cv);
   DrawAverageFrame(gs, cv);
-  if (gs.AveragingOn) DrawAverageHistogram(gs, cv);
+  if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
 }
 
 void RewriteLegendLine(Canvas& cv, int y, std::string_view text) {
@@ -32,10 +34,10 @@ void ToggleOutput(GasState& gs, Canvas& cv) {
   RewriteLegendLine(cv, 380, gs.OutputOn ? ": keine Ergebnisausgabe" : ": Ergebnisausgabe");
 }
 
-void ToggleTheory(GasState& gs, Canvas& cv) {
+void ToggleTheory(GasState& gs, Canvas& cv, ChartCache& cc) {
   gs.TheoryOn = !gs.TheoryOn;
-  DrawCurrentHistogram(gs, cv);
-  if (gs.AveragingOn) DrawAverageHistogram(gs, cv);
+  DrawCurrentHistogram(gs, cc, cv);
+  if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
   cv.SetFillStyle(SolidFill, Black);
   cv.SetColor(LightGray);
   cv.Bar(55, 390, 400, 398);
@@ -43,15 +45,15 @@ void ToggleTheory(GasState& gs, Canvas& cv) {
   cv.OutText(gs.TheoryOn ? ": kein Theorievergleich" : ": Theorievergleich");
 }
 
-void SwitchView(GasState& gs, Canvas& cv) {
+void SwitchView(GasState& gs, Canvas& cv, ChartCache& cc) {
   gs.ShowParticleEnergies = !gs.ShowParticleEnergies;
   cv.SetFillStyle(SolidFill, Black);
   cv.Bar(0, 0, 639, 241);
   if (gs.ShowParticleEnergies) {
     DrawParticleAxes(gs, cv);
-    DrawParticleEnergies(gs, cv);
+    DrawParticleEnergies(gs, cc, cv);
   } else {
-    RedrawDistributions(gs, cv);
+    RedrawDistributions(gs, cv, cc);
   }
   cv.MoveTo(55, 420);
   cv.SetColor(LightGray);
@@ -74,23 +76,23 @@ void StopAveraging(GasState& gs, Canvas& cv) {
 
 }  // namespace
 
-void ScaleUp(GasState& gs, Canvas& cv) {
+void ScaleUp(GasState& gs, Canvas& cv, ChartCache& cc) {
   if (gs.CurrentScale < 80.0f) {
     gs.CurrentScale = float(Extended(gs.CurrentScale) * 6.0L / 5.0L);
     gs.AverageScale = float(Extended(gs.AverageScale) * 6.0L / 5.0L);
   }
-  RedrawDistributions(gs, cv);
+  RedrawDistributions(gs, cv, cc);
 }
 
-void ScaleDown(GasState& gs, Canvas& cv) {
+void ScaleDown(GasState& gs, Canvas& cv, ChartCache& cc) {
   if (gs.CurrentScale > 0.25f) {
     gs.CurrentScale = float(Extended(gs.CurrentScale) * 5.0L / 6.0L);
     gs.AverageScale = float(Extended(gs.AverageScale) * 5.0L / 6.0L);
   }
-  RedrawDistributions(gs, cv);
+  RedrawDistributions(gs, cv, cc);
 }
 
-void HandleKeys(GasState& gs, Services& sv) {
+void HandleKeys(GasState& gs, Services& sv, ChartCache& cc) {
   Canvas& cv = sv.cv;
   while (sv.kb.KeyPressed()) {
     const uint8_t key = sv.kb.ReadKey();
@@ -110,25 +112,40 @@ void HandleKeys(GasState& gs, Services& sv) {
         if (distributionView) StopAveraging(gs, cv);
         break;
       case KeyEnter:
-        SwitchView(gs, cv);
+        SwitchView(gs, cv, cc);
         break;
       case 0: {
         const uint8_t scan = sv.kb.ReadKey();
-        if (distributionView && scan == Scan::Up) ScaleUp(gs, cv);
-        if (distributionView && scan == Scan::Down) ScaleDown(gs, cv);
+        if (distributionView && scan == Scan::Up) ScaleUp(gs, cv, cc);
+        if (distributionView && scan == Scan::Down) ScaleDown(gs, cv, cc);
         break;
       }
       case 'k': case 'K':
         ToggleOutput(gs, cv);
         break;
       case 'v': case 'V':
-        if (distributionView) ToggleTheory(gs, cv);
+        if (distributionView) ToggleTheory(gs, cv, cc);
         break;
       default:
         if (key >= '0' && key <= '9') SaveSlot(gs, cv, char(key), sv.SlotDir);
         break;
     }
   }
+}
+
+void ScaleUp(GasState& gs, Canvas& cv) {
+  auto cc = std::make_unique<ChartCache>();
+  ScaleUp(gs, cv, *cc);
+}
+
+void ScaleDown(GasState& gs, Canvas& cv) {
+  auto cc = std::make_unique<ChartCache>();
+  ScaleDown(gs, cv, *cc);
+}
+
+void HandleKeys(GasState& gs, Services& sv) {
+  auto cc = std::make_unique<ChartCache>();
+  HandleKeys(gs, sv, *cc);
 }
 
 void CountEvent(GasState& gs, bool pairEvent) {
@@ -139,45 +156,54 @@ void CountEvent(GasState& gs, bool pairEvent) {
   if (pairEvent) ++gs.PairCollisions;
 }
 
-void RedrawCharts(const GasState& gs, Canvas& cv) {
+void RedrawCharts(const GasState& gs, Canvas& cv, ChartCache& cc) {
   if (!gs.ShowParticleEnergies) {
-    RedrawDistributions(gs, cv);
+    RedrawDistributions(gs, cv, cc);
   } else {
     DrawParticleAxes(gs, cv);
-    DrawParticleEnergies(gs, cv);
+    DrawParticleEnergies(gs, cc, cv);
   }
   ShowWallCollisions(gs, cv);
   ShowPairCollisions(gs, cv);
   ShowSimTime(gs, cv);
 }
 
+void RedrawCharts(const GasState& gs, Canvas& cv) {
+  auto cc = std::make_unique<ChartCache>();
+  RedrawCharts(gs, cv, *cc);
+}
+
 void RunSimulation(GasState& gs, Services& sv) {
   Canvas& cv = sv.cv;
-  RedrawCharts(gs, cv);
+  // Energies and bins of this run's particles, kept up event by event.
+  auto cc = std::make_unique<ChartCache>();
+  RebuildEnergyBins(gs, cc->Bins);
+  RedrawCharts(gs, cv, *cc);
   Event ev;
   do {
     FindNextEvent(gs, ev);
     if (ev.EventTime < 0) {
       // Nothing can collide (every particle at rest, say): nothing moves; wait for a key.
       sv.kb.WaitForKey();
-      HandleKeys(gs, sv);
+      HandleKeys(gs, sv, *cc);
       continue;
     }
     AdvanceParticles(gs, ev.EventTime);
     gs.SimTime = gs.SimTime + ev.EventTime;
     ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
-    if (sv.kb.KeyPressed()) HandleKeys(gs, sv);
+    RefreshEnergyBins(gs, cc->Bins, ev.FirstIndex, ev.PartnerCode);
+    if (sv.kb.KeyPressed()) HandleKeys(gs, sv, *cc);
     const bool pairEvent = ev.PartnerCode > 0;
     CountEvent(gs, pairEvent);
-    if (gs.AveragingOn) AccumulateAverage(gs);
+    if (gs.AveragingOn) AccumulateAverage(gs, *cc);
     if (gs.OutputOn) {
       if (pairEvent) {
         ShowPairCollisions(gs, cv);
         if (gs.ShowParticleEnergies) {
-          DrawParticleEnergies(gs, cv);
+          DrawParticleEnergies(gs, *cc, cv);
         } else {
-          DrawCurrentHistogram(gs, cv);
-          if (gs.AveragingOn) DrawAverageHistogram(gs, cv);
+          DrawCurrentHistogram(gs, *cc, cv);
+          if (gs.AveragingOn) DrawAverageHistogram(gs, *cc, cv);
         }
       }
       ShowSimTime(gs, cv);

@@ -322,19 +322,17 @@ bool LoadStrokeFont(const std::string& path, StrokeFont& out, std::string& error
       return false;
     }
   }
-  // Extent of the capitals: their top is where a text's position lies.
-  Box caps;
-  for (int c = 'A'; c <= 'Z'; ++c) {
-    Box b = BoxOf(out.Glyphs[c]);
-    caps.MinY = std::min(caps.MinY, b.MinY);
-  }
-  Box h = BoxOf(out.Glyphs['H']);
-  if (caps.MinY < h.MaxY) {
-    out.Top = caps.MinY;
-    out.Baseline = h.MaxY;
-  }
-
   auto& G = out.Glyphs;
+  // A glyph whose file entry gives it no width (the J of the triplex file) would be
+  // overwritten by the next letter: give it its ink and the usual two units each side.
+  for (int code = 33; code <= 126; ++code) {
+    StrokeGlyph& g = G[code];
+    if (g.Right <= g.Left && !g.Strokes.empty()) {
+      const Box b = BoxOf(g);
+      g.Left = b.MinX - 2 * StrokeSub;
+      g.Right = b.MaxX + 2 * StrokeSub;
+    }
+  }
   const StrokeGlyph& stop = G['.'];
   G[0x84] = WithDiaeresis(G['a'], stop, false);  // ä
   G[0x94] = WithDiaeresis(G['o'], stop, false);  // ö
@@ -347,6 +345,17 @@ bool LoadStrokeFont(const std::string& path, StrokeFont& out, std::string& error
   for (int code = 0; code < 256; ++code)
     if (code < 32 || code > 126)
       if (G[code].Strokes.empty()) G[code] = G[' '];
+  // A text's position is the top of the highest glyph the program writes (brackets
+  // reach above the capitals), so that every text lies wholly below it and a bar from
+  // there down erases it.
+  Box all;
+  for (int code = 32; code <= 126; ++code) all.MinY = std::min(all.MinY, BoxOf(G[code]).MinY);
+  for (int code : {0x84, 0x94, 0x81, 0xE1}) all.MinY = std::min(all.MinY, BoxOf(G[code]).MinY);
+  Box h = BoxOf(G['H']);
+  if (all.MinY < h.MaxY) {
+    out.Top = all.MinY;
+    out.Baseline = h.MaxY;
+  }
   return true;
 }
 

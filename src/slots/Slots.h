@@ -16,4 +16,12 @@ void SaveSlot(GasState& gs, Canvas& cv, char digit, const std::filesystem::path&
 // On failure returns false, leaves gs untouched and puts a short German reason in `why`.
 bool LoadSlot(GasState& gs, char digit, const std::filesystem::path& slotDir, std::string& why);
 
+// "save" + digit + ".dat".
+std::string SlotFileName(char digit);
+
+// Where a failed store says so in the panel: below the parameters, clear of the
+// legend (which ends at row 457) and of the slot row.
+constexpr int SlotMessageX = 356, SlotMessageY = 460;
+constexpr int SlotMessageRight = 639, SlotMessageBottom = 467;
+
 }  // namespace idealgas

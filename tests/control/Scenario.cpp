@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <system_error>
+#include <vector>
+
 #include "control/Program.h"
 #include "platform/Fonts.h"
 #include "platform/ScriptKeyboard.h"
@@ -11,11 +14,20 @@
 namespace idealgas::testing {
 
 std::filesystem::path FreshDir() {
-  static int counter = 0;
+  // Every directory handed out goes when the test program ends.
+  static struct Made {
+    std::vector<std::filesystem::path> dirs;
+    ~Made() {
+      std::error_code ignored;
+      for (const auto& d : dirs) std::filesystem::remove_all(d, ignored);
+    }
+  } made;
   auto dir = std::filesystem::temp_directory_path() /
-             ("idealgas-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+             ("idealgas-test-" + std::to_string(getpid()) + "-" +
+              std::to_string(made.dirs.size() + 1));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  made.dirs.push_back(dir);
   return dir;
 }
 

@@ -85,9 +85,16 @@ TEST(Fonts, BothFontsLoadWithTheGermanLetters) {
     for (size_t k = b.Strokes.size(); k < g.Strokes.size(); ++k)
       for (auto& p : g.Strokes[k]) EXPECT_LT(p.Y, top(b)) << base;
   }
+  // Every letter that draws takes room, so the next one cannot overwrite it ("J. Krypton").
+  for (int code = 33; code <= 126; ++code) {
+    const StrokeGlyph& g = f.Stroke.Glyphs[code];
+    if (!g.Strokes.empty()) {
+      EXPECT_GT(g.Right - g.Left, 0) << char(code);
+    }
+  }
   // The sharp s is a letter of its own, an ascender high, not a pair of s.
   const StrokeGlyph& sz = f.Stroke.Glyphs[0xE1];
-  EXPECT_EQ(top(sz), f.Stroke.Top);
+  EXPECT_EQ(top(sz), top(f.Stroke.Glyphs['B']));
   EXPECT_LT(sz.Right - sz.Left, 2 * (f.Stroke.Glyphs['s'].Right - f.Stroke.Glyphs['s'].Left));
 }
 
@@ -310,9 +317,10 @@ TEST(Text, SetupScreensLayOutInTheStrokeFont) {
   for (const char* q : questions) {
     Extent e = extentOf(1, 0, 150, q);
     EXPECT_LT(e.MaxX, 480 - 4) << q;
-    EXPECT_GE(e.MinY, 150 - 2) << q;  // only the brackets rise above the capitals
+    EXPECT_GE(e.MinY, 150) << q;  // wholly below its position, brackets included
   }
-  EXPECT_EQ(extentOf(1, 0, 150, "WHO").MinY, 150);
+  EXPECT_EQ(extentOf(1, 0, 150, "(WHO)").MinY, 150);
+  EXPECT_GT(extentOf(1, 0, 150, "WHO").MinY, 150);
   for (const char* number : {"9999999", "0000000", "2600"}) {
     Extent e = extentOf(1, 480, 350, number);
     EXPECT_GE(e.MinX, 480);
@@ -336,7 +344,7 @@ TEST(Text, SetupScreensLayOutInTheStrokeFont) {
   expectCentredFits(1, 80, "Welches Gas wollen Sie simulieren? (A-R dr\x81" "cken)");
   expectCentredFits(1, 80, "Welche Ausgangsverteilung soll das Gas haben? (A-C dr\x81" "cken)");
   Extent title = expectCentredFits(4, 10, "Boltzmann-Maxwell-Verteilung");
-  EXPECT_EQ(title.MinY, 10);
+  EXPECT_GE(title.MinY, 10);
   EXPECT_LT(title.MaxY, 10 + 50);  // clear of the questions below
 
   const char* menu[] = {

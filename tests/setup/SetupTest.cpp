@@ -12,6 +12,10 @@ using idealgas::test::ScriptedKeyboard;
 
 namespace {
 
+// A slot directory that does not exist: every slot is missing, whatever files
+// lie in the directory the tests run in.
+const char* const NoSlots = "/nonexistent/idealgas-slots";
+
 enum class Dist { Flat, Linear, Quadratic };
 
 struct SetupCase {
@@ -40,7 +44,7 @@ TEST_P(WholeSetup, AnswersLandInGasState) {
     ASSERT_EQ(cv.CharSize, 1);
     ASSERT_EQ(cv.Color, White);
   };
-  SetupDialog(gs, cv, kb, ".");
+  SetupDialog(gs, cv, kb, NoSlots);
   EXPECT_TRUE(kb.UsedUp());
   EXPECT_FALSE(gs.StateLoaded);
   EXPECT_EQ(gs.GasName, c.gasName);
@@ -113,7 +117,7 @@ TEST_P(Erasing, ClearsItsRegionOnly) {
 }
 
 void LoadPrompt(GasState& gs, Canvas& cv, Keyboard& kb) {
-  EXPECT_FALSE(AskLoadSlot(gs, cv, kb, "."));
+  EXPECT_FALSE(AskLoadSlot(gs, cv, kb, NoSlots));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,7 +146,7 @@ TEST(AskLoadSlot, RefusalMessageWhileThePromptWaits) {
   ScriptedKeyboard kb({"", "5", "n"});
   std::vector<uint8_t> bandAtRead;
   kb.OnRead = [&](uint8_t) { bandAtRead.push_back(cv.At(0, 210)); };
-  EXPECT_FALSE(AskLoadSlot(gs, cv, kb, "."));
+  EXPECT_FALSE(AskLoadSlot(gs, cv, kb, NoSlots));
   EXPECT_EQ(bandAtRead, (std::vector<uint8_t>{Magenta, Black}));
   EXPECT_EQ(gs.ParticleCount, 0);
   EXPECT_EQ(gs.MolarMass, 0.0f);

@@ -1,0 +1,239 @@
+#include "slots/SaveRecord.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace idealgas {
+
+// The record keeps 80-bit values as the 10 bytes of the x87 double-extended format,
+// which is how long double sits in memory on x86-64 (the rest is padding).
+static_assert(std::endian::native == std::endian::little);
+static_assert(std::numeric_limits<Extended>::digits == 64 &&
+              std::numeric_limits<Extended>::max_exponent == 16384 && sizeof(Extended) >= 10,
+              "Extended must be the x87 80-bit format");
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
+
+namespace {
+
+constexpr std::size_t ExtendedBytes = 10;
+constexpr std::size_t ParticleBytes = 24;
+constexpr std::size_t NameField = 256;
+
+// AverageSamples stays below this bound: averaging stops before reaching it.
+constexpr int32_t AverageSamplesBound = 2147483600;
+
+void Put16(uint8_t* p, int16_t v) {
+  const auto u = uint16_t(v);
+  p[0] = uint8_t(u);
+  p[1] = uint8_t(u >> 8);
+}
+
+void Put32(uint8_t* p, uint32_t u) {
+  for (int k = 0; k < 4; ++k) p[k] = uint8_t(u >> (8 * k));
+}
+
+void PutInt(uint8_t* p, int32_t v) { Put32(p, uint32_t(v)); }
+void PutFloat(uint8_t* p, float v) { Put32(p, std::bit_cast<uint32_t>(v)); }
+void PutExtended(uint8_t* p, Extended v) { std::memcpy(p, &v, ExtendedBytes); }
+void PutBool(uint8_t* p, bool v) { p[0] = v ? 1 : 0; }
+
+int16_t Get16(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
+
+uint32_t Get32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+int32_t GetInt(const uint8_t* p) { return int32_t(Get32(p)); }
+float GetFloat(const uint8_t* p) { return std::bit_cast<float>(Get32(p)); }
+bool GetBool(const uint8_t* p) { return p[0] != 0; }
+
+Extended GetExtended(const uint8_t* p) {
+  Extended v = 0;  // zero padding behind the 10 significant bytes
+  std::memcpy(&v, p, ExtendedBytes);
+  return v;
+}
+
+bool FinitePositive(float x) { return std::isfinite(x) && x > 0.0f; }
+
+bool FinitePositive(Extended x) { return IsFiniteExtended(x) && x > 0.0L; }
+
+// Kinetic energy in joules of a particle moving at v, in the order of ParticleEnergy.
+float KineticEnergy(const float* v, float molarMass) {
+  Extended e = ((Extended(v[0]) * v[0] + Extended(v[1]) * v[1]) + Extended(v[2]) * v[2]) *
+               Extended(molarMass) / Avogadro * 0.5L;
+  return float(e);
+}
+
+// A histogram scale must give a whole particle count for the chart caption,
+// Round(230 / scale), that fits 32 bits.
+bool ScaleUsable(float scale) {
+  if (!FinitePositive(scale)) return false;
+  return std::nearbyint(230.0L / scale) <= Extended(std::numeric_limits<int32_t>::max());
+}
+
+// Bins per joule must give a caption bin count q = Round(bpj / 1e20) of 1..32767.
+bool BinsPerJouleUsable(float bpj) {
+  if (!FinitePositive(bpj)) return false;
+  const Extended q = std::nearbyint(Extended(bpj) / 1e20L);
+  return q >= 1.0L && q <= Extended(std::numeric_limits<int16_t>::max());
+}
+
+}  // namespace
+
+bool IsFiniteExtended(Extended x) {
+  uint8_t b[ExtendedBytes];
+  std::memcpy(b, &x, ExtendedBytes);
+  uint64_t significand;
+  std::memcpy(&significand, b, 8);
+  const unsigned exponent = unsigned(b[8] | (b[9] << 8)) & 0x7fffu;
+  const bool integerBit = (significand >> 63) != 0;
+  if (exponent == 0x7fff) return false;   // infinity or NaN
+  if (exponent == 0) return !integerBit;  // zero or denormal; else pseudo-denormal
+  return integerBit;                      // normal; else unnormal
+}
+
+void EncodeRecord(const GasState& gs, RecordBytes& out) {
+  namespace O = RecordOffset;
+  uint8_t* b = out.data();
+  out.fill(0);
+  Put16(b + O::ParticleCount, gs.ParticleCount);
+  for (int i = 1; i <= MaxParticles; ++i) {
+    uint8_t* p = b + O::Particles + std::size_t(i - 1) * ParticleBytes;
+    for (int k = 0; k < 3; ++k) PutFloat(p + 4 * k, gs.Particles[i].Pos[k]);
+    for (int k = 0; k < 3; ++k) PutFloat(p + 12 + 4 * k, gs.Particles[i].Vel[k]);
+  }
+  for (int j = 1; j <= AverageBins; ++j)
+    PutInt(b + O::AverageHistogram + std::size_t(j - 1) * 4, gs.AverageHistogram[j]);
+  PutInt(b + O::AverageSamples, gs.AverageSamples);
+  PutExtended(b + O::SimTime, gs.SimTime);
+  Put16(b + O::Temperature, gs.Temperature);
+  PutInt(b + O::Pressure, gs.Pressure);
+  PutFloat(b + O::Diameter, gs.Diameter);
+  PutInt(b + O::EventCount, gs.EventCount);
+  PutInt(b + O::PairCollisions, gs.PairCollisions);
+  const std::size_t nameLength = std::min<std::size_t>(gs.GasName.size(), NameField - 1);
+  b[O::GasName] = uint8_t(nameLength);
+  std::memcpy(b + O::GasName + 1, gs.GasName.data(), nameLength);
+  PutFloat(b + O::MolarMass, gs.MolarMass);
+  PutFloat(b + O::RmsSpeed, gs.RmsSpeed);
+  PutExtended(b + O::BoxEdge, gs.BoxEdge);
+  PutExtended(b + O::Volume, gs.Volume);
+  PutBool(b + O::AveragingOn, gs.AveragingOn);
+  PutFloat(b + O::CurrentScale, gs.CurrentScale);
+  PutFloat(b + O::CurrentBinsPerJoule, gs.CurrentBinsPerJoule);
+  PutFloat(b + O::AverageBinsPerJoule, gs.AverageBinsPerJoule);
+  PutFloat(b + O::AverageScale, gs.AverageScale);
+  PutBool(b + O::ShowParticleEnergies, gs.ShowParticleEnergies);
+}
+
+SaveRecord DecodeRecord(std::span<const uint8_t, SaveRecordSize> bytes) {
+  namespace O = RecordOffset;
+  const uint8_t* b = bytes.data();
+  SaveRecord rec;
+  rec.ParticleCount = Get16(b + O::ParticleCount);
+  for (int i = 1; i <= MaxParticles; ++i) {
+    const uint8_t* p = b + O::Particles + std::size_t(i - 1) * ParticleBytes;
+    for (int k = 0; k < 3; ++k) rec.Particles[i].Pos[k] = GetFloat(p + 4 * k);
+    for (int k = 0; k < 3; ++k) rec.Particles[i].Vel[k] = GetFloat(p + 12 + 4 * k);
+  }
+  for (int j = 1; j <= AverageBins; ++j)
+    rec.AverageHistogram[j] = GetInt(b + O::AverageHistogram + std::size_t(j - 1) * 4);
+  rec.AverageSamples = GetInt(b + O::AverageSamples);
+  rec.SimTime = GetExtended(b + O::SimTime);
+  rec.Temperature = Get16(b + O::Temperature);
+  rec.Pressure = GetInt(b + O::Pressure);
+  rec.Diameter = GetFloat(b + O::Diameter);
+  rec.EventCount = GetInt(b + O::EventCount);
+  rec.PairCollisions = GetInt(b + O::PairCollisions);
+  rec.GasName.assign(reinterpret_cast<const char*>(b + O::GasName + 1), b[O::GasName]);
+  rec.MolarMass = GetFloat(b + O::MolarMass);
+  rec.RmsSpeed = GetFloat(b + O::RmsSpeed);
+  rec.BoxEdge = GetExtended(b + O::BoxEdge);
+  rec.Volume = GetExtended(b + O::Volume);
+  rec.AveragingOn = GetBool(b + O::AveragingOn);
+  rec.CurrentScale = GetFloat(b + O::CurrentScale);
+  rec.CurrentBinsPerJoule = GetFloat(b + O::CurrentBinsPerJoule);
+  rec.AverageBinsPerJoule = GetFloat(b + O::AverageBinsPerJoule);
+  rec.AverageScale = GetFloat(b + O::AverageScale);
+  rec.ShowParticleEnergies = GetBool(b + O::ShowParticleEnergies);
+  return rec;
+}
+
+std::string ValidateRecord(const SaveRecord& rec) {
+  if (rec.ParticleCount < 1 || rec.ParticleCount > MaxParticles) return "Teilchenzahl ung\x81ltig";
+  if (rec.Temperature < 1 || rec.Temperature > 999) return "Temperatur ung\x81ltig";
+  if (rec.Pressure < 1 || rec.Pressure > 9999999) return "Druck ung\x81ltig";
+  if (!FinitePositive(rec.Diameter)) return "Durchmesser ung\x81ltig";
+  if (!FinitePositive(rec.MolarMass)) return "Masse ung\x81ltig";
+  // The particle chart draws the mean energy (from RmsSpeed) 46 pixels high:
+  // that energy must be a positive float whose reciprocal scale is finite.
+  if (!FinitePositive(rec.RmsSpeed)) return "Geschwindigkeit ung\x81ltig";
+  const float meanEnergy = float(Extended(rec.RmsSpeed) * rec.RmsSpeed * 0.5L *
+                                 Extended(rec.MolarMass) / Avogadro);
+  if (!FinitePositive(meanEnergy) || !std::isfinite(float(46.0L / meanEnergy)))
+    return "Geschwindigkeit ung\x81ltig";
+  if (!FinitePositive(rec.Volume)) return "Volumen ung\x81ltig";
+  if (!FinitePositive(rec.BoxEdge)) return "Kantenl\x84nge ung\x81ltig";
+  if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0L) return "Zeit ung\x81ltig";
+  // Only the particles in use take part; the ones behind them are carried along.
+  for (int i = 1; i <= rec.ParticleCount; ++i) {
+    const Particle& p = rec.Particles[i];
+    for (int k = 0; k < 3; ++k)
+      if (!std::isfinite(p.Pos[k])) return "Teilchenort ung\x81ltig";
+    for (int k = 0; k < 3; ++k)
+      if (!std::isfinite(p.Vel[k])) return "Teilchengeschwindigkeit ung\x81ltig";
+    if (!std::isfinite(KineticEnergy(p.Vel, rec.MolarMass)))
+      return "Teilchengeschwindigkeit ung\x81ltig";
+  }
+  // The wall count shown is EventCount - PairCollisions.
+  if (rec.PairCollisions < 0 || rec.EventCount < rec.PairCollisions)
+    return "Sto\xe1z\x84hler ung\x81ltig";
+  int64_t counted = 0;
+  for (int j = 1; j <= AverageBins; ++j) {
+    if (rec.AverageHistogram[j] < 0) return "Durchschnitt ung\x81ltig";
+    counted += rec.AverageHistogram[j];
+  }
+  if (rec.AverageSamples < counted || rec.AverageSamples >= AverageSamplesBound)
+    return "Durchschnitt ung\x81ltig";
+  if (!ScaleUsable(rec.CurrentScale) || !ScaleUsable(rec.AverageScale))
+    return "Ma\xe1stab ung\x81ltig";
+  if (!BinsPerJouleUsable(rec.CurrentBinsPerJoule) || !BinsPerJouleUsable(rec.AverageBinsPerJoule))
+    return "Klassenbreite ung\x81ltig";
+  return {};
+}
+
+std::string DecodeSlotFile(std::span<const uint8_t> file, SaveRecord& rec) {
+  if (file.size() < SaveRecordSize) return "Datei zu kurz";
+  rec = DecodeRecord(file.first<SaveRecordSize>());
+  return ValidateRecord(rec);
+}
+
+void ApplyRecord(const SaveRecord& rec, GasState& gs) {
+  gs.ParticleCount = rec.ParticleCount;
+  std::copy(rec.Particles.begin() + 1, rec.Particles.end(), gs.Particles.begin() + 1);
+  std::copy(rec.AverageHistogram.begin() + 1, rec.AverageHistogram.end(),
+            gs.AverageHistogram.begin() + 1);
+  gs.AverageSamples = rec.AverageSamples;
+  gs.SimTime = rec.SimTime;
+  gs.Temperature = rec.Temperature;
+  gs.Pressure = rec.Pressure;
+  gs.Diameter = rec.Diameter;
+  gs.EventCount = rec.EventCount;
+  gs.PairCollisions = rec.PairCollisions;
+  gs.GasName = rec.GasName;
+  gs.MolarMass = rec.MolarMass;
+  gs.RmsSpeed = rec.RmsSpeed;
+  gs.BoxEdge = rec.BoxEdge;
+  gs.Volume = rec.Volume;
+  gs.AveragingOn = rec.AveragingOn;
+  gs.CurrentScale = rec.CurrentScale;
+  gs.CurrentBinsPerJoule = rec.CurrentBinsPerJoule;
+  gs.AverageBinsPerJoule = rec.AverageBinsPerJoule;
+  gs.AverageScale = rec.AverageScale;
+  gs.ShowParticleEnergies = rec.ShowParticleEnergies;
+}
+
+}  // namespace idealgas

@@ -1,0 +1,91 @@
+// The slot file record: 62,976 bytes, no header, fields back to back, little-endian.
+// A pure codec on bytes (no files here), the check that refuses records the program
+// never writes, and the copy of a record into the gas state.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include "model/GasState.h"
+
+namespace idealgas {
+
+constexpr std::size_t SaveRecordSize = 62976;
+using RecordBytes = std::array<uint8_t, SaveRecordSize>;
+
+// Byte offsets of the fields in the record.
+namespace RecordOffset {
+constexpr std::size_t ParticleCount = 0;          // 16-bit signed
+constexpr std::size_t Particles = 2;              // 2600 x (3 pos + 3 vel) x 32-bit float
+constexpr std::size_t AverageHistogram = 62402;   // 60 x 32-bit signed
+constexpr std::size_t AverageSamples = 62642;     // 32-bit signed
+constexpr std::size_t SimTime = 62646;            // 80-bit extended
+constexpr std::size_t Temperature = 62656;        // 16-bit signed
+constexpr std::size_t Pressure = 62658;           // 32-bit signed
+constexpr std::size_t Diameter = 62662;           // 32-bit float
+constexpr std::size_t EventCount = 62666;         // 32-bit signed
+constexpr std::size_t PairCollisions = 62670;     // 32-bit signed
+constexpr std::size_t GasName = 62674;            // length byte + 255 characters
+constexpr std::size_t MolarMass = 62930;          // 32-bit float
+constexpr std::size_t RmsSpeed = 62934;           // 32-bit float
+constexpr std::size_t BoxEdge = 62938;            // 80-bit extended
+constexpr std::size_t Volume = 62948;             // 80-bit extended
+constexpr std::size_t AveragingOn = 62958;        // boolean byte
+constexpr std::size_t CurrentScale = 62959;       // 32-bit float
+constexpr std::size_t CurrentBinsPerJoule = 62963;
+constexpr std::size_t AverageBinsPerJoule = 62967;
+constexpr std::size_t AverageScale = 62971;
+constexpr std::size_t ShowParticleEnergies = 62975;  // boolean byte
+}  // namespace RecordOffset
+static_assert(RecordOffset::Particles + 24 * MaxParticles == RecordOffset::AverageHistogram);
+static_assert(RecordOffset::ShowParticleEnergies + 1 == SaveRecordSize);
+
+// The variables a slot holds, as read from a record, with the widths of GasState.
+struct SaveRecord {
+  int16_t ParticleCount = 0;
+  std::array<Particle, MaxParticles + 1> Particles{};  // [1..2600], index 0 unused
+  std::array<int32_t, AverageBins + 1> AverageHistogram{};  // [1..60], index 0 unused
+  int32_t AverageSamples = 0;
+  Extended SimTime = 0;
+  int16_t Temperature = 0;
+  int32_t Pressure = 0;
+  float Diameter = 0;
+  int32_t EventCount = 0;
+  int32_t PairCollisions = 0;
+  std::string GasName;
+  float MolarMass = 0;
+  float RmsSpeed = 0;
+  Extended BoxEdge = 0;
+  Extended Volume = 0;
+  bool AveragingOn = false;
+  float CurrentScale = 0;
+  float CurrentBinsPerJoule = 0;
+  float AverageBinsPerJoule = 0;
+  float AverageScale = 0;
+  bool ShowParticleEnergies = false;
+};
+
+// Fills `out` from the state, bit for bit; booleans as 1 or 0, zeros behind the name.
+void EncodeRecord(const GasState& gs, RecordBytes& out);
+
+// Reads every field of one record; any non-zero boolean byte is true.
+SaveRecord DecodeRecord(std::span<const uint8_t, SaveRecordSize> bytes);
+
+// Empty when the record holds only values a running simulation can have;
+// otherwise a short German reason (code page 437), e.g. "Teilchenzahl ung\x81ltig".
+std::string ValidateRecord(const SaveRecord& rec);
+
+// The whole reading of a slot file's bytes: refuses a file shorter than a record,
+// decodes the first record (bytes behind it are ignored) and validates it.
+// Returns the reason of a refusal, or empty with `rec` filled.
+std::string DecodeSlotFile(std::span<const uint8_t> file, SaveRecord& rec);
+
+// Copies the record's variables into the state one by one; touches nothing else.
+void ApplyRecord(const SaveRecord& rec, GasState& gs);
+
+// True when the 80-bit value is a finite number in an encoding the FPU produces
+// itself (not a NaN, an infinity, an unnormal or a pseudo-denormal).
+bool IsFiniteExtended(Extended x);
+
+}  // namespace idealgas

@@ -1,0 +1,112 @@
+// The run loop keeps every particle's energy and bin from event to event; a run loop
+// that recomputes all of it after every event must give the same screens and averages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "Scenario.h"
+#include "TestFonts.h"
+#include "charts/Charts.h"
+#include "control/RunLoop.h"
+#include "dynamics/Execution.h"
+#include "dynamics/Prediction.h"
+#include "model/InitialConditions.h"
+#include "panel/Panel.h"
+#include "platform/ScriptKeyboard.h"
+
+using namespace idealgas;
+using namespace idealgas::testing;
+
+namespace {
+
+// The run loop as it reads with the charts recomputed from the particles at every call.
+// Keys go through HandleKeys with a cache of its own, built afresh for that call.
+void RecomputingRun(GasState& gs, Services& sv) {
+  Canvas& cv = sv.cv;
+  RedrawCharts(gs, cv);
+  Event ev;
+  do {
+    FindNextEvent(gs, ev);
+    ASSERT_GE(ev.EventTime, 0);
+    AdvanceParticles(gs, ev.EventTime);
+    gs.SimTime = gs.SimTime + ev.EventTime;
+    ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
+    if (sv.kb.KeyPressed()) HandleKeys(gs, sv);
+    const bool pairEvent = ev.PartnerCode > 0;
+    CountEvent(gs, pairEvent);
+    if (gs.AveragingOn) AccumulateAverage(gs);
+    if (gs.OutputOn) {
+      if (pairEvent) {
+        ShowPairCollisions(gs, cv);
+        if (gs.ShowParticleEnergies) {
+          DrawParticleEnergies(gs, cv);
+        } else {
+          DrawCurrentHistogram(gs, cv);
+          if (gs.AveragingOn) DrawAverageHistogram(gs, cv);
+        }
+      }
+      ShowSimTime(gs, cv);
+      ShowWallCollisions(gs, cv);
+    }
+  } while (!gs.StopRun);
+}
+
+struct Outcome {
+  std::unique_ptr<GasState> gs = std::make_unique<GasState>();
+  std::unique_ptr<Canvas> cv = std::make_unique<Canvas>(test::FontCanvas());
+  std::map<std::string, Canvas> shots;
+};
+
+// A dense gas of 200 particles (few enough for the particle bars) run by `run` under `script`.
+Outcome RunGas(void (*run)(GasState&, Services&), const std::string& script) {
+  Outcome o;
+  GasState& gs = *o.gs;
+  ResetState(gs);
+  gs.ParticleCount = 200;
+  gs.Temperature = 300;
+  gs.Pressure = 9999999;
+  gs.MolarMass = 0.032f;
+  gs.Diameter = 3.6e-10f;
+  gs.DistFlat = true;
+  RandomGenerator rng;
+  SeedRandom(rng, 99);
+  ComputeBox(gs);
+  InitVelocities(gs, rng);
+  DrawLegend(gs, *o.cv);
+  std::deque<ScriptStep> steps;
+  std::string error;
+  EXPECT_TRUE(ParseScript(script, steps, error)) << error;
+  ScriptKeyboard kb(std::move(steps), &gs.EventCount,
+                    [&](const std::string& name) { o.shots[name] = *o.cv; });
+  Services sv{*o.cv, kb, FreshDir()};
+  run(gs, sv);
+  return o;
+}
+
+}  // namespace
+
+// Averaging on and off, scale keys up and down, the theory curve off and on, both view
+// switches, output off and on, with screenshots between the keys.
+TEST(CachedRun, DrawsAndAveragesAsTheRecomputingLoop) {
+  const std::string script =
+      "wait 20 a wait 80 <Up> png up1 wait 130 <Up> <Up> wait 170 png up3 "
+      "wait 200 <Enter> wait 240 png particles wait 280 <Enter> v wait 310 png back "
+      "wait 350 <Down> <Down> <Down> <Down> wait 380 png down v wait 410 png theory "
+      "wait 440 o wait 470 png off a wait 510 k wait 570 k wait 600 png last q";
+  const Outcome fast = RunGas(RunSimulation, script);
+  const Outcome ref = RunGas(RecomputingRun, script);
+  ASSERT_EQ(fast.gs->EventCount, ref.gs->EventCount);
+  EXPECT_GT(fast.gs->PairCollisions, 200);
+  EXPECT_EQ(0, std::memcmp(fast.gs->Particles.data(), ref.gs->Particles.data(),
+                           sizeof(Particle) * (fast.gs->ParticleCount + 1)));
+  EXPECT_EQ(fast.gs->AverageSamples, ref.gs->AverageSamples);
+  EXPECT_GT(fast.gs->AverageSamples, 0);
+  EXPECT_EQ(fast.gs->AverageHistogram, ref.gs->AverageHistogram);
+  EXPECT_EQ(fast.gs->CurrentScale, ref.gs->CurrentScale);
+  ASSERT_EQ(fast.shots.size(), 8u);
+  for (const auto& [name, shot] : fast.shots)
+    EXPECT_TRUE(shot.Pixels == ref.shots.at(name).Pixels) << name;
+  EXPECT_TRUE(fast.cv->Pixels == ref.cv->Pixels);
+}
