@@ -1,6 +1,7 @@
 # The program in its window, driven by real keys: the title screen, a new gas
-# answered question by question, a run that the window shows as it goes, back
-# to the title with q, a second run, and Esc ending the program with status 0.
+# answered question by question, a run that the window shows as it goes and
+# that stores slot 5 in the current directory, back to the title with q, the
+# slot loaded, a new gas again, and Esc ending the program with status 0.
 # Every setup screen must be, pixel for pixel, the one the headless program
 # draws after the same keys.
 source "$(dirname "$0")/lib/xsession.bash"
@@ -14,15 +15,18 @@ start_program "$IDEALGAS"
 expect_window_shows "$WORK/title.png"
 [ "$WIN_W.$WIN_H" = 1280.960 ] || fail "the window opened at ${WIN_W}x${WIN_H}, not twice the canvas"
 start_run A
+expect_window_running
 
-# The counters and histograms change while the run goes on, and the window
-# follows without a key being typed.
-"$WINSHOT" "$WID" --save "$WORK/run1.png" || fail "cannot read the window"
-sleep 0.3
-"$WINSHOT" "$WID" --save "$WORK/run2.png" || fail "cannot read the window"
-! cmp -s "$WORK/run1.png" "$WORK/run2.png" || fail "the window stood still during the run"
+send_keys 5  # taken between two collisions: the state goes to save5.dat
+slot_stored() { [ "$(stat -c %s save5.dat 2>/dev/null)" = 62976 ]; }
+wait_until 10 slot_stored || fail "no slot file save5.dat of 62976 bytes in the current directory: $(ls -l)"
 
-send_keys q  # taken between two collisions: back to the title screen
+send_keys q  # back to the title screen
+expect_window_shows "$WORK/title.png"
+send_keys 5  # the stored run goes on
+wait_until 10 window_differs "$WORK/title.png" || fail "slot 5 was not taken at the title screen"
+expect_window_running  # not a refusal under the load prompt
+send_keys q
 expect_window_shows "$WORK/title.png"
 start_run C
 send_keys Escape

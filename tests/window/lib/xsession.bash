@@ -11,6 +11,7 @@
 #   start_run DIST               at the title screen of idealgas: a new gas, each
 #                                question answered once the window shows it, and
 #                                distribution DIST; returns when the run shows
+#   expect_window_running        the window keeps changing by itself
 #   start_program CMD ARGS...    runs CMD, waits for its window "idealgas", focuses it
 #   send_keys KEYS...            xdotool key names, typed one after the other
 #   expect_window_shows IMAGE    the window shows IMAGE (640 x 480) at its scale,
@@ -183,6 +184,19 @@ start_run() {  # start_run DIST
 }
 
 window_differs() { ! window_matches "$1"; }
+
+# A run goes on: its counters and histograms change, and the window follows
+# without a key being typed.
+expect_window_running() {
+  local shot previous=
+  for shot in 1 2 3; do
+    "$WINSHOT" "$WID" --save "$WORK/running$shot.png" || fail "cannot read the window"
+    if [ -n "$previous" ] && ! cmp -s "$previous" "$WORK/running$shot.png"; then return 0; fi
+    previous=$WORK/running$shot.png
+    sleep 0.3
+  done
+  fail "the window stood still for 0.6 s: no run is shown"
+}
 
 close_window() {
   need_file "$WMCLOSE"
