@@ -45,10 +45,10 @@ bool SdlWindow::Create(std::string& error) {
 
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  InitialScale = FittingScale(usable.w, usable.h);
+  int scale = FittingScale(usable.w, usable.h);
 
   Window = SDL_CreateWindow("idealgas", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            ScreenWidth * InitialScale, ScreenHeight * InitialScale,
+                            ScreenWidth * scale, ScreenHeight * scale,
                             SDL_WINDOW_RESIZABLE);
   if (!Window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -58,10 +58,10 @@ bool SdlWindow::Create(std::string& error) {
   // it would push the window off the usable area.  The thin side borders may
   // overhang the edges rather than cost a whole scale step.
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (InitialScale > 1 && SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) == 0 &&
-      ScreenHeight * InitialScale + top + bottom > usable.h) {
-    --InitialScale;
-    SDL_SetWindowSize(Window, ScreenWidth * InitialScale, ScreenHeight * InitialScale);
+  if (scale > 1 && SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) == 0 &&
+      ScreenHeight * scale + top + bottom > usable.h) {
+    --scale;
+    SDL_SetWindowSize(Window, ScreenWidth * scale, ScreenHeight * scale);
     SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 

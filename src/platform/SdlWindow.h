@@ -45,8 +45,6 @@ class SdlWindow {
   // Between a window and desktop full screen.
   void ToggleFullScreen();
 
-  int Scale() const { return InitialScale; }  // pixels per canvas pixel at opening
-
  private:
   SdlWindow(const Canvas& cv) : Cv(cv) {}
   bool Create(std::string& error);
@@ -56,7 +54,6 @@ class SdlWindow {
   SDL_Renderer* Renderer = nullptr;
   SDL_Texture* Texture = nullptr;
   bool FullScreen = false;
-  int InitialScale = 1;
   bool Stale = true;  // the window does not show Shown
   Clock::time_point LastLook{};  // last present, or last look for a change
   // The canvas as last presented, to skip presents that would change nothing.
