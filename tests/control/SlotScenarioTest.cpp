@@ -2,6 +2,7 @@
 // pass holds, how a loaded run goes on, and a store that cannot be done.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -177,19 +178,39 @@ TEST(SlotScenario, FailedStoreLeavesTheRunGoing) {
   EXPECT_TRUE(SameRegion(shot, TextAlone(510, 420, White, " ?"), 514, 420, 639, 428));
 }
 
-// Write protection of the directory, which root is not stopped by.
+// Write protection of the directory.  Root is not stopped by it, so as root the
+// store runs in a child process that has become the unprivileged user "nobody".
 TEST(SlotScenario, StoreIntoAReadOnlyDirectoryKeepsTheOldSlot) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: write protection does not stop root";
   const fs::path dir = FreshDir();
   ScenarioResult first = RunScenario(Oxygen100 + "wait 5 8 <Esc>", 7, dir);
   const Bytes old = ReadBytes(dir / "save8.dat");
   ASSERT_EQ(old.size(), SaveRecordSize);
   ::chmod(dir.c_str(), 0555);
-  ScenarioResult r = RunScenario(Oxygen100 + "wait 20 8 wait 30 <Esc>", 7, dir);
+  auto storeRun = [&] {
+    ScenarioResult r = RunScenario(Oxygen100 + "wait 20 8 wait 30 <Esc>", 7, dir);
+    return r.status == 0 && r.gs->EventCount == 31 && r.gs->SlotChar == '?';
+  };
+  bool ranOn = false;
+  if (::geteuid() != 0) {
+    ranOn = storeRun();
+  } else {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+      ::_exit(!dropped ? 2 : storeRun() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become an unprivileged user";
+    ranOn = WEXITSTATUS(status) == 0;
+  }
   ::chmod(dir.c_str(), 0755);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.gs->EventCount, 31);
+  EXPECT_TRUE(ranOn) << "the run must go on after the failed store";
   EXPECT_TRUE(ReadBytes(dir / "save8.dat") == old);
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 // At the title screen a slot that cannot be used is named with its reason below

@@ -1,0 +1,56 @@
+// The keyboard of the window: SDL's key and text events turned into the
+// program's character codes, and the place where the window gets repainted.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "platform/Keyboard.h"
+#include "platform/SdlWindow.h"
+
+union SDL_Event;
+
+namespace idealgas {
+
+// The code page 437 code of a Unicode character, or -1 where it has none.
+// Printable ASCII maps to itself; control characters have none.
+int UnicodeToCp437(char32_t c);
+// Appends the code page 437 codes of the UTF-8 text to `codes`, dropping
+// characters without one.
+void AppendCp437(std::string_view utf8, std::deque<uint8_t>& codes);
+
+class SdlKeyboard final : public Keyboard {
+ public:
+  using Clock = SdlWindow::Clock;
+  // SDL's event queue is read at most this often by KeyPressed: one read costs
+  // microseconds, and the run loop asks after every collision.
+  static constexpr Clock::duration PumpInterval = std::chrono::milliseconds(2);
+  // Even reading the clock costs tens of nanoseconds, as much as a short pass of
+  // the run loop: KeyPressed reads it only every ClockStride-th call, the stride
+  // following the caller's pace so that a read falls about every ClockInterval.
+  static constexpr Clock::duration ClockInterval = std::chrono::microseconds(250);
+  static constexpr long MaxClockStride = 4096;
+
+  explicit SdlKeyboard(SdlWindow& window) : Window(window) {}
+
+  // The three throw ProgramEnd{0} once the window has been closed.
+  bool KeyPressed() override;
+  uint8_t ReadKey() override;
+  void WaitForKey() override;
+
+ private:
+  void Pump();  // takes every waiting SDL event
+  void Handle(const SDL_Event& e);
+  void KeyDown(const SDL_Event& e);
+  void PumpIfDue();  // KeyPressed's clock read, and a pump if one is due
+
+  SdlWindow& Window;
+  std::deque<uint8_t> Codes;  // in typing order
+  Clock::time_point LastPump{};
+  Clock::time_point LastClock{};
+  long ClockStride = 1;
+  long CallsToClock = 1;
+};
+
+}  // namespace idealgas

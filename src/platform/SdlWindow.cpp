@@ -1,0 +1,149 @@
+#include "platform/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace idealgas {
+
+namespace {
+
+// SDL falls back to these drivers when no display can be reached; their
+// windows exist only in memory, and a program drawing there runs unseen.
+bool IsInvisibleDriver(const char* name) {
+  for (const char* invisible : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(name, invisible) == 0) return true;
+  return false;
+}
+
+// The largest whole number of screen pixels per canvas pixel that fits w x h; at least 1.
+int FittingScale(int w, int h) {
+  return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Canvas& cv, std::string& error) {
+  std::unique_ptr<SdlWindow> window(new SdlWindow(cv));
+  if (!window->Create(error)) return nullptr;
+  return window;
+}
+
+bool SdlWindow::Create(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && IsInvisibleDriver(driver) && !(chosen && *chosen)) {
+    error = std::string("no display found (SDL could only offer its invisible \"") + driver +
+            "\" video driver)";
+    return false;
+  }
+
+  SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  int scale = FittingScale(usable.w, usable.h);
+
+  Window = SDL_CreateWindow("idealgas", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            ScreenWidth * scale, ScreenHeight * scale,
+                            SDL_WINDOW_RESIZABLE);
+  if (!Window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  // With a window manager the title bar takes room too: one step smaller if
+  // it would push the window off the usable area.  The thin side borders may
+  // overhang the edges rather than cost a whole scale step.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (scale > 1 && SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) == 0 &&
+      ScreenHeight * scale + top + bottom > usable.h) {
+    --scale;
+    SDL_SetWindowSize(Window, ScreenWidth * scale, ScreenHeight * scale);
+    SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+
+  // No vsync: a present must never hold up the simulation.
+  Renderer = SDL_CreateRenderer(Window, -1, 0);
+  if (!Renderer) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              ScreenWidth, ScreenHeight);
+  if (!Texture) {
+    error = std::string("cannot create the screen texture: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetTextureScaleMode(Texture, SDL_ScaleModeNearest);
+  Shown = std::make_unique<decltype(Canvas::Pixels)>();
+  SDL_StartTextInput();
+  Present();
+  return true;
+}
+
+SdlWindow::~SdlWindow() {
+  if (Texture) SDL_DestroyTexture(Texture);
+  if (Renderer) SDL_DestroyRenderer(Renderer);
+  if (Window) SDL_DestroyWindow(Window);
+  SDL_Quit();
+}
+
+void SdlWindow::Present() {
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(Texture, nullptr, &texels, &pitch) == 0) {
+    uint32_t argb[16];
+    for (int c = 0; c < 16; ++c) argb[c] = 0xFF000000u | Palette[c];
+    for (int y = 0; y < ScreenHeight; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
+      const auto& src = Cv.Pixels[y];
+      for (int x = 0; x < ScreenWidth; ++x) row[x] = argb[src[x] & 15];
+    }
+    SDL_UnlockTexture(Texture);
+  }
+  *Shown = Cv.Pixels;
+
+  // Letterbox: the largest whole scale that fits, centred on black; a window
+  // smaller than the canvas shows it shrunk to fit, aspect kept.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(Renderer, &w, &h);
+  SDL_Rect dst;
+  if (w >= ScreenWidth && h >= ScreenHeight) {
+    int s = FittingScale(w, h);
+    dst = {(w - ScreenWidth * s) / 2, (h - ScreenHeight * s) / 2, ScreenWidth * s,
+           ScreenHeight * s};
+  } else if (w * ScreenHeight < h * ScreenWidth) {
+    int dh = w * ScreenHeight / ScreenWidth;
+    dst = {0, (h - dh) / 2, w, dh};
+  } else {
+    int dw = h * ScreenWidth / ScreenHeight;
+    dst = {(w - dw) / 2, 0, dw, h};
+  }
+  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(Renderer);
+  SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+  SDL_RenderPresent(Renderer);
+  Stale = false;
+  LastLook = Clock::now();
+}
+
+void SdlWindow::PresentIfDue(Clock::time_point now) {
+  if (now - LastLook < FrameInterval) return;
+  LastLook = now;
+  PresentIfChanged();
+}
+
+void SdlWindow::PresentIfChanged() {
+  if (Stale || std::memcmp(Shown->data(), Cv.Pixels.data(), sizeof(Cv.Pixels)) != 0) Present();
+}
+
+void SdlWindow::ToggleFullScreen() {
+  FullScreen = !FullScreen;
+  SDL_SetWindowFullscreen(Window, FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Stale = true;
+}
+
+}  // namespace idealgas

@@ -1,0 +1,23 @@
+# Without a display there is no window: the program says why, then the
+# graphics error line, and ends with status 1 instead of running unseen.
+source "$(dirname "$0")/lib/xsession.bash"
+need_file "$IDEALGAS"
+cd "$WORK"
+
+for display in unset :65531; do
+  status=0
+  if [ "$display" = unset ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
+      timeout 20 "$IDEALGAS" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null || status=$?
+  else
+    env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY=$display \
+      timeout 20 "$IDEALGAS" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null || status=$?
+  fi
+  [ "$status" = 1 ] || fail "DISPLAY $display: status $status, not 1"
+  [ "$(tail -1 "$WORK/stderr")" = "BGI Error: Graphics not initialized (use InitGraph)" ] ||
+    fail "DISPLAY $display: the last line on standard error is not the graphics error: $(cat "$WORK/stderr")"
+  reason=$(grep '^idealgas: ' "$WORK/stderr") || fail "DISPLAY $display: no reason given"
+  [ ! -s "$WORK/stdout" ] || fail "DISPLAY $display: output on standard output: $(cat "$WORK/stdout")"
+  echo "DISPLAY $display: $reason"
+done
+echo "ok"
