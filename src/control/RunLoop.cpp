@@ -194,6 +194,7 @@ void RunSimulation(GasState& gs, Services& sv) {
     AdvanceParticles(gs, ev.EventTime);
     gs.SimTime = gs.SimTime + ev.EventTime;
     ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
+    NoteEventResolved(search, gs, ev);
     RefreshEnergyBins(gs, cc->Bins, ev.FirstIndex, ev.PartnerCode);
     if (sv.kb.KeyPressed()) HandleKeys(gs, sv, *cc);
     const bool pairEvent = ev.PartnerCode > 0;
