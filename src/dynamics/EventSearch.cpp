@@ -226,7 +226,8 @@ double PairBound(EventSearch& s, const Particle& a, const Particle& b) {
 
 // ---- heap of particles by Key -----------------------------------------------
 
-// The heap holds each particle's key beside it (HeapKey), a copy of Key.
+// A four-way heap (shallower than a binary one); it holds each particle's key beside
+// it (HeapKey), a copy of Key.
 void HeapPlace(EventSearch& s, int pos, int i, double key) {
   s.Heap[pos] = i;
   s.HeapKey[pos] = key;
@@ -237,7 +238,7 @@ void HeapUp(EventSearch& s, int pos) {
   const int i = s.Heap[pos];
   const double key = s.Key[i];
   while (pos > 0) {
-    const int parent = (pos - 1) / 2;
+    const int parent = (pos - 1) / 4;
     if (!(key < s.HeapKey[parent])) break;
     HeapPlace(s, pos, s.Heap[parent], s.HeapKey[parent]);
     pos = parent;
@@ -250,9 +251,12 @@ void HeapDown(EventSearch& s, int pos) {
   const int i = s.Heap[pos];
   const double key = s.Key[i];
   for (;;) {
-    int child = 2 * pos + 1;
-    if (child >= n) break;
-    if (child + 1 < n && s.HeapKey[child + 1] < s.HeapKey[child]) ++child;
+    const int first = 4 * pos + 1;
+    if (first >= n) break;
+    int child = first;
+    const int last = std::min(first + 4, n);
+    for (int c = first + 1; c < last; ++c)
+      if (s.HeapKey[c] < s.HeapKey[child]) child = c;
     if (!(s.HeapKey[child] < key)) break;
     HeapPlace(s, pos, s.Heap[child], s.HeapKey[child]);
     pos = child;
@@ -376,7 +380,7 @@ void Rebuild(EventSearch& s, const GasState& gs) {
     s.HeapKey.push_back(s.Key[i]);
     s.HeapPos[i] = int(s.Heap.size()) - 1;
   }
-  for (int pos = int(s.Heap.size()) / 2 - 1; pos >= 0; --pos) HeapDown(s, pos);
+  for (int pos = int(s.Heap.size()) / 4; pos >= 0; --pos) HeapDown(s, pos);
 }
 
 // Moves i to the cube of its present centre; false if it stays.
