@@ -18,10 +18,14 @@
 //
 // Drift.  AdvanceParticles rounds every centre to a float at every event.  A centre
 // stays within [-B, 2B] (B = BoxEdge; farther out the search hands over to the
-// full scan), so one event moves it off its straight line by at most half an ulp
-// of 2B plus the extended-precision error of Dt * v + x:  h = 2^-23 B (1 + 2^-10).
-// Over an epoch a centre is at most M = EpochLength * h away from the straight
-// line through its position at any moment C of the epoch (with its velocity then).
+// full scan), and no coordinate ever grows in size beyond the largest one P of the
+// run's start or B, save for roundings: inside the box a centre is reflected where
+// it reaches a wall, outside it is reflected at once when it moves further out.  So
+// one event moves a centre off its straight line by at most half an ulp of a float
+// below 2^e (2^e > 1.000001 max(P, B)) plus the extended-precision error of
+// Dt * v + x (displacements stay below 3B):  h = 2^(e-25) + 2^-58 B.  Over an epoch
+// a centre is at most M = EpochLength * h away from the straight line through its
+// position at any moment C of the epoch (with its velocity then).
 //
 // Walls.  WallCollisionTime divides (B - x) or (0 - x) by v in extended
 // precision; a time 0 arises only once the centre is beyond the plane.  With the
@@ -527,7 +531,12 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   s.CloseSpeed = 0x1p-66L / d;
   s.SlowSpeed = 0x1p25L * s.CloseSpeed;
   const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-8L) + 6 * b * 0x1p-20L + 0x1p-90L;
-  s.Drift = s.EpochLength * 0x1p-23L * b * (1 + 0x1p-10L);
+  E largest = b;
+  for (int i = 1; i <= n; ++i)
+    for (float x : gs.Particles[i].Pos) largest = std::max(largest, std::fabs(E(x)));
+  int e = 0;
+  std::frexp(largest * (1 + 0x1p-20L), &e);
+  s.Drift = s.EpochLength * (std::ldexp(E(1), e - 25) + 0x1p-58L * b);
   s.Reach = reachNoDrift + 2 * s.Drift;
   s.ReachSq = double(s.Reach * s.Reach * (1 + 0x1p-19L));
   const E sep = 2 * s.Drift * (1 + 0x1p-20L) + 0x1p-100L;

@@ -33,7 +33,7 @@ struct EventSearch {
   Extended SlowSpeed = 0;   // m/s, a nonzero velocity component below this is "slow"
   Extended CloseSpeed = 0;  // m/s, pairs whose rounded velocity difference is below this
   int Cells = 1;            // cells per axis
-  int EpochLength = 1024;   // events between full rebuilds of all bounds
+  int EpochLength = 2048;   // events between full rebuilds of all bounds
   double CellOccupancy = 0.3;  // particles per cube aimed at in a dilute gas
   // Clock of the current epoch: seconds since its start (sum of EventTimes).
   Extended Now = 0;
