@@ -258,11 +258,16 @@ void HeapDown(EventSearch& s, int pos) {
     const int first = 4 * pos + 1;
     if (first >= n) break;
     int child = first;
+    double least = s.HeapKey[first];
     const int last = std::min(first + 4, n);
-    for (int c = first + 1; c < last; ++c)
-      if (s.HeapKey[c] < s.HeapKey[child]) child = c;
-    if (!(s.HeapKey[child] < key)) break;
-    HeapPlace(s, pos, s.Heap[child], s.HeapKey[child]);
+    for (int c = first + 1; c < last; ++c) {  // without branches: the order is random
+      const double k = s.HeapKey[c];
+      const bool lower = k < least;
+      child = lower ? c : child;
+      least = lower ? k : least;
+    }
+    if (!(least < key)) break;
+    HeapPlace(s, pos, s.Heap[child], least);
     pos = child;
   }
   HeapPlace(s, pos, i, key);

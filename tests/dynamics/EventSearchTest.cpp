@@ -28,10 +28,10 @@ struct RunResult {
 };
 
 // Runs up to `events` events, comparing both searches before every one.
-RunResult CompareRun(GasState& gs, int events, int epochLength = 1024) {
+RunResult CompareRun(GasState& gs, int events, int epochLength = 0) {
   RunResult result;
   EventSearch search;
-  search.EpochLength = epochLength;
+  if (epochLength > 0) search.EpochLength = epochLength;
   PrepareEventSearch(search, gs);
   for (int e = 0; e < events; ++e) {
     Event full, pruned;
