@@ -14,7 +14,9 @@
 // candidate of that kind can be delivered, at any later state of the epoch, for a
 // moment Now + t earlier than C + A, as long as the particles concerned keep their
 // velocities.  A search visits whatever has a bound <= (Now + T)(1 + 2^-40), T the
-// best time found so far; the factor covers the roundings of the clock sums.
+// best time found so far; the factor covers the roundings of the clock sums and of
+// the keys, which are stored as doubles.  The clock restarts at 0 with every epoch,
+// so that these roundings stay small against the times between events.
 //
 // Drift.  AdvanceParticles rounds every centre to a float at every event.  A centre
 // stays within [-B, 2B] (B = BoxEdge; farther out the search hands over to the
@@ -66,9 +68,10 @@
 // drift) may leave its cube widened by Slack.  Two particles in cubes that are not
 // adjacent are then at least L - 2 Slack > dEff apart along the whole of their
 // straight paths up to that moment, so by the statement above their pair cannot
-// return a time below it: only adjacent pairs need bounds.  PairKey of a particle
-// is at most the bound of each of its adjacent pairs (a lowered key is merely
-// visited early).
+// return a time below it: only adjacent pairs need bounds.  A particle whose
+// ExitKey lies before the event even after rebinning has all its pairs evaluated.
+// PairKey of a particle is at most the bound of each of its adjacent pairs (a key
+// lowered by a partner's change is merely visited early).
 //
 // Ties.  Everything that could deliver a time <= T is evaluated with the very
 // routines of the full scan, and the winner is the smallest time, then the first in
