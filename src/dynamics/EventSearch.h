@@ -34,7 +34,7 @@ struct EventSearch {
   Extended CloseSpeed = 0;  // m/s, pairs whose rounded velocity difference is below this
   int Cells = 1;            // cells per axis
   int EpochLength = 2048;   // events between full rebuilds of all bounds
-  double CellOccupancy = 0.3;  // particles per cube aimed at in a dilute gas
+  double CellOccupancy = 0.2;  // particles per cube aimed at in a dilute gas
   // Clock of the current epoch: seconds since its start (sum of EventTimes).
   Extended Now = 0;
   int EpochEvents = 0;
