@@ -25,6 +25,7 @@ struct RunResult {
   int pairEvents = 0;
   int zeroTimes = 0;
   bool stoppedWithoutEvent = false;
+  long pairsEvaluated = 0;  // by the pruned search, exactly
 };
 
 // Runs up to `events` events, comparing both searches before every one.
@@ -54,6 +55,7 @@ RunResult CompareRun(GasState& gs, int events, int epochLength = 0) {
     gs.SimTime = gs.SimTime + full.EventTime;
     ResolveEvent(gs, full.FirstIndex, full.PartnerCode);
     NoteEventResolved(search, gs, full);
+    result.pairsEvaluated = search.PairsEvaluated;
     ++result.events;
     if (full.PartnerCode > 0) ++result.pairEvents;
   }
@@ -119,12 +121,15 @@ TEST(EventSearch, RandomGasesMatchTheFullScan) {
   EXPECT_GT(pairEvents, 1000);
 }
 
-// The largest gas: only tens of events, the full scan being slow there.
+// The largest gas: only tens of events, the full scan being slow there.  The pruned
+// search looks at a handful of the 3,378,700 pairs per event.
 TEST(EventSearch, FullSizeGasMatchesTheFullScan) {
   for (int pressure : {100000, 9999999}) {
     SCOPED_TRACE(pressure);
     GasState gs = RandomGas(MaxParticles, pressure, 5);
-    EXPECT_EQ(CompareRun(gs, 10).events, 10);
+    const RunResult r = CompareRun(gs, 10);
+    EXPECT_EQ(r.events, 10);
+    EXPECT_LT(r.pairsEvaluated, 10 * 1000);
   }
 }
 
