@@ -2,6 +2,7 @@
 // variants: both hand over the numbers, these paint them.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -29,12 +30,34 @@ inline bool AverageHasRoom(const GasState& gs) {
   return int64_t(gs.AverageSamples) < int64_t(2147483600) - gs.ParticleCount;
 }
 
+// First row of a histogram bar from row 230 up for a count (current) or an averaged
+// count (average), or NoBar for an empty bin.
+constexpr int NoBar = 231;
+int CurrentBarTop(const GasState& gs, int32_t n);
+int AverageBarTop(const GasState& gs, int32_t n);
+
+// What was last painted into one histogram, so that the next paint can touch only the
+// bars that changed.
+struct PaintedHistogram {
+  const Canvas* Screen = nullptr;  // where; nullptr: nothing painted yet
+  uint64_t Touches = 0;            // the chart's watch count right after that paint
+  bool CurveShown = false;
+  TheoryRows Curve{};
+  std::array<int, AverageBins> Top{};
+};
+
 // Steps after the counting: area, bars of count[1..20], title, curve (theory may be null
 // while TheoryOn is false), black row 0.
 void PaintCurrentHistogram(const GasState& gs, const int32_t* count, const TheoryRows* theory,
                            Canvas& cv);
 // Area, bars of AverageHistogram, title, curve (as above), black row 0.
 void PaintAverageHistogram(const GasState& gs, const TheoryRows* theory, Canvas& cv);
+// The same pictures, repainting only the bars that changed since `last` when nobody else
+// drew in the chart area meanwhile (the canvas watches 0 and 1 keep count).
+void RepaintCurrentHistogram(const GasState& gs, const int32_t* count, const TheoryRows* theory,
+                             PaintedHistogram& last, Canvas& cv);
+void RepaintAverageHistogram(const GasState& gs, const TheoryRows* theory, PaintedHistogram& last,
+                             Canvas& cv);
 // The 59 segments of the curve with its points at x = base + 2 + 5a.
 void PaintTheory(const TheoryRows& rows, int base, Canvas& cv);
 // The particle view with energy[1..ParticleCount] in joules.

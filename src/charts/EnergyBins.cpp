@@ -74,12 +74,12 @@ void AccumulateAverage(GasState& gs, ChartCache& cc) {
 void DrawCurrentHistogram(const GasState& gs, ChartCache& cc, Canvas& cv) {
   EnsureEnergyBins(gs, cc.Bins);
   const TheoryRows* rows = gs.TheoryOn ? &TheoryPoints(gs, cc.Curve) : nullptr;
-  chartpaint::PaintCurrentHistogram(gs, cc.Bins.CurrentCount.data(), rows, cv);
+  chartpaint::RepaintCurrentHistogram(gs, cc.Bins.CurrentCount.data(), rows, cc.CurrentPainted, cv);
 }
 
 void DrawAverageHistogram(const GasState& gs, ChartCache& cc, Canvas& cv) {
   const TheoryRows* rows = gs.TheoryOn ? &TheoryPoints(gs, cc.Curve) : nullptr;
-  chartpaint::PaintAverageHistogram(gs, rows, cv);
+  chartpaint::RepaintAverageHistogram(gs, rows, cc.AveragePainted, cv);
 }
 
 void DrawParticleEnergies(const GasState& gs, ChartCache& cc, Canvas& cv) {

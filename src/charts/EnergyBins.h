@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "charts/ChartPaint.h"
 #include "charts/Charts.h"
 
 namespace idealgas {
@@ -51,6 +52,8 @@ struct TheoryCurve {
 struct ChartCache {
   EnergyBins Bins;
   TheoryCurve Curve;
+  // The histograms as last painted: a pair event then repaints only the bars it moved.
+  chartpaint::PaintedHistogram CurrentPainted, AveragePainted;
 };
 
 // True when eb was built for gs as it is now (velocities aside).  A handful of compares.

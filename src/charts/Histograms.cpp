@@ -7,48 +7,128 @@ using chartpaint::Round;
 using chartpaint::ScreenCoord;
 using chartpaint::UsedParticles;
 
+// The first row of a bar that reaches from row 230 up: capped at row 1 from 229
+// pixels on, so that it never reaches row 0; NoBar for an empty bin.
+int chartpaint::CurrentBarTop(const GasState& gs, int32_t n) {
+  const Extended h = Extended(n) * gs.CurrentScale;  // pixels
+  if (h >= 229.0L) return 1;
+  return n != 0 ? ScreenCoord(230 - Round(h)) : NoBar;
+}
+
+int chartpaint::AverageBarTop(const GasState& gs, int32_t n) {
+  if (n == 0) return NoBar;  // also keeps AverageSamples = 0 from being divided by
+  // Mean particles in the bin per accumulation, times pixels per particle.
+  const Extended h = Extended(n) * gs.AverageScale / gs.AverageSamples * gs.ParticleCount;
+  return h >= 229.0L ? 1 : ScreenCoord(230 - Round(h));
+}
+
+namespace {
+
+// Where a histogram lies on the screen.
+struct HistogramLayout {
+  int left, right;  // the area, rows 1..230
+  int step, width;  // bar k (0-based) covers left + step k .. + width - 1
+  uint8_t barColour;
+  int titleX;
+  const char* title;
+  int bars;
+};
+
+constexpr HistogramLayout CurrentLayout{20, 320, 15, 14, LightBlue, 22,
+                                        "Aktuelle Energieverteilung", CurrentBins};
+constexpr HistogramLayout AverageLayout{340, 639, 5, 4, Yellow, 342,
+                                        "Durchschnittliche Energieverteilung", AverageBins};
+
+void PaintBar(const HistogramLayout& l, int k, int top, Canvas& cv) {
+  const int x = l.left + l.step * k;
+  if (top != chartpaint::NoBar) cv.Bar(x, 230, x + l.width - 1, top);
+}
+
+// Title, curve and the black row 0 over the bars: the same pixels however often drawn.
+void PaintOverlay(const HistogramLayout& l, const TheoryRows* theory, bool theoryOn, Canvas& cv) {
+  cv.SetColor(LightGray);
+  cv.OutTextXY(l.titleX, 2, l.title);
+  if (theoryOn && theory) chartpaint::PaintTheory(*theory, l.left, cv);
+  cv.SetColor(Black);
+  cv.Line(l.left, 0, l.right, 0);  // removes the curve where it was clipped onto the top row
+}
+
+// Area, bars with the given tops, title, curve, black row 0.
+void PaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows* theory,
+                    bool theoryOn, Canvas& cv) {
+  cv.SetFillStyle(SolidFill, DarkGray);
+  cv.Bar(l.left, 1, l.right, 230);
+  cv.SetFillStyle(SolidFill, l.barColour);
+  for (int k = 0; k < l.bars; ++k) PaintBar(l, k, top[k], cv);
+  PaintOverlay(l, theory, theoryOn, cv);
+}
+
+// The same picture as PaintHistogram, painting only the bars whose top moved, when
+// nobody else drew in the chart since the last paint recorded in `last` and the curve
+// is the same: the bars' columns are rebuilt from the area colour up, and the overlay,
+// which covers bars and gaps alike, is drawn again on top.
+void RepaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows* theory,
+                      bool theoryOn, chartpaint::PaintedHistogram& last, int watch, Canvas& cv) {
+  CanvasWatch& w = cv.Watches[size_t(watch)];
+  if (w.X1 != l.left || w.Y1 != 0 || w.X2 != l.right || w.Y2 != 230) {
+    w = CanvasWatch{l.left, 0, l.right, 230, 0};
+    last.Screen = nullptr;
+  }
+  const bool showCurve = theoryOn && theory;
+  const bool same = last.Screen == &cv && last.Touches == w.Touches &&
+                    last.CurveShown == showCurve && (!showCurve || last.Curve == *theory);
+  if (!same) {
+    PaintHistogram(l, top, theory, theoryOn, cv);
+  } else {
+    bool changed = false;
+    for (int k = 0; k < l.bars; ++k) {
+      if (top[k] == last.Top[size_t(k)]) continue;
+      const int x = l.left + l.step * k;
+      cv.SetFillStyle(SolidFill, DarkGray);
+      cv.Bar(x, 1, x + l.width - 1, 230);
+      cv.SetFillStyle(SolidFill, l.barColour);
+      PaintBar(l, k, top[k], cv);
+      changed = true;
+    }
+    cv.SetFillStyle(SolidFill, l.barColour);
+    if (changed) PaintOverlay(l, theory, theoryOn, cv);
+    cv.SetColor(Black);
+  }
+  last.Screen = &cv;
+  last.Touches = w.Touches;
+  last.CurveShown = showCurve;
+  if (showCurve) last.Curve = *theory;
+  std::copy(top, top + l.bars, last.Top.begin());
+}
+
+}  // namespace
+
 void chartpaint::PaintCurrentHistogram(const GasState& gs, const int32_t* count,
                                        const TheoryRows* theory, Canvas& cv) {
-  cv.SetFillStyle(SolidFill, DarkGray);
-  cv.Bar(20, 1, 320, 230);
-  cv.SetFillStyle(SolidFill, LightBlue);
-  for (int j = 0; j < CurrentBins; ++j) {
-    const int32_t n = count[j + 1];
-    const Extended h = Extended(n) * gs.CurrentScale;  // pixels
-    const int x = 20 + 15 * j;
-    // From 229 on the bar is capped at row 1, so it never reaches row 0.
-    if (h >= 229.0L)
-      cv.Bar(x, 230, x + 13, 1);
-    else if (n != 0)
-      cv.Bar(x, 230, x + 13, ScreenCoord(230 - Round(h)));
-  }
-  cv.SetColor(LightGray);
-  cv.OutTextXY(22, 2, "Aktuelle Energieverteilung");
-  if (gs.TheoryOn && theory) PaintTheory(*theory, 20, cv);
-  cv.SetColor(Black);
-  cv.Line(20, 0, 320, 0);  // removes the curve where it was clipped onto the top row
+  int top[CurrentBins];
+  for (int j = 0; j < CurrentBins; ++j) top[j] = CurrentBarTop(gs, count[j + 1]);
+  PaintHistogram(CurrentLayout, top, theory, gs.TheoryOn, cv);
 }
 
 void chartpaint::PaintAverageHistogram(const GasState& gs, const TheoryRows* theory, Canvas& cv) {
-  cv.SetFillStyle(SolidFill, DarkGray);
-  cv.Bar(340, 1, 639, 230);
-  cv.SetFillStyle(SolidFill, Yellow);
-  for (int i = 0; i < AverageBins; ++i) {
-    const int32_t n = gs.AverageHistogram[i + 1];
-    if (n == 0) continue;  // also keeps AverageSamples = 0 from being divided by
-    // Mean particles in the bin per accumulation, times pixels per particle.
-    const Extended h = Extended(n) * gs.AverageScale / gs.AverageSamples * gs.ParticleCount;
-    const int x = 340 + 5 * i;
-    if (h >= 229.0L)
-      cv.Bar(x, 230, x + 3, 1);
-    else
-      cv.Bar(x, 230, x + 3, ScreenCoord(230 - Round(h)));
-  }
-  cv.SetColor(LightGray);
-  cv.OutTextXY(342, 2, "Durchschnittliche Energieverteilung");
-  if (gs.TheoryOn && theory) PaintTheory(*theory, 340, cv);
-  cv.SetColor(Black);
-  cv.Line(340, 0, 639, 0);
+  int top[AverageBins];
+  for (int i = 0; i < AverageBins; ++i) top[i] = AverageBarTop(gs, gs.AverageHistogram[i + 1]);
+  PaintHistogram(AverageLayout, top, theory, gs.TheoryOn, cv);
+}
+
+void chartpaint::RepaintCurrentHistogram(const GasState& gs, const int32_t* count,
+                                         const TheoryRows* theory, PaintedHistogram& last,
+                                         Canvas& cv) {
+  int top[CurrentBins];
+  for (int j = 0; j < CurrentBins; ++j) top[j] = CurrentBarTop(gs, count[j + 1]);
+  RepaintHistogram(CurrentLayout, top, theory, gs.TheoryOn, last, 0, cv);
+}
+
+void chartpaint::RepaintAverageHistogram(const GasState& gs, const TheoryRows* theory,
+                                         PaintedHistogram& last, Canvas& cv) {
+  int top[AverageBins];
+  for (int i = 0; i < AverageBins; ++i) top[i] = AverageBarTop(gs, gs.AverageHistogram[i + 1]);
+  RepaintHistogram(AverageLayout, top, theory, gs.TheoryOn, last, 1, cv);
 }
 
 // Bin j + 1 holds j / bpj <= e < (j + 1) / bpj; every bin is tested, each bound divided

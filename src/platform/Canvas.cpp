@@ -79,6 +79,7 @@ int BitmapSize(const Canvas& cv) { return std::clamp(cv.CharSize, 1, 10); }
 }  // namespace
 
 void Canvas::ClearDevice() {
+  Touch(0, 0, ScreenWidth - 1, ScreenHeight - 1);
   for (auto& row : Pixels) row.fill(Black);
   CurX = CurY = 0;
 }
@@ -98,12 +99,14 @@ void Canvas::Bar(int x1, int y1, int x2, int y2) {
   x2 = std::min(x2, ScreenWidth - 1);
   y2 = std::min(y2, ScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
+  Touch(x1, y1, x2, y2);
   // The empty pattern fills with the background; every other pattern counts as solid.
   uint8_t c = FillPattern == 0 ? uint8_t(Black) : uint8_t(FillColor);
   for (int y = y1; y <= y2; ++y) std::fill(Pixels[y].begin() + x1, Pixels[y].begin() + x2 + 1, c);
 }
 
 void Canvas::Line(long x1, long y1, long x2, long y2) {
+  Touch(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   Wide a = Abs(Wide(x2) - x1), b = Abs(Wide(y2) - y1);
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   uint8_t c = uint8_t(Color);
@@ -124,6 +127,17 @@ void Canvas::MoveTo(int x, int y) {
 void Canvas::OutTextXY(int x, int y, std::string_view text) {
   if (!FontData) return;
   const int w = TextWidth(text);
+  {
+    // Bounds for the watches: the bitmap font's cells exactly, the stroke font's
+    // generously (its strokes may reach beyond a glyph's advance).
+    const long cell = UsesStroke(*this) ? 0 : long(BitmapFont::Size) * BitmapSize(*this);
+    const long reach = UsesStroke(*this) ? 40L * CharSize : 0;
+    const long along = w, across = UsesStroke(*this) ? 0 : cell;
+    if (Direction == VertDir)
+      Touch(x - across - reach, y - reach, x + reach, y + along + reach);
+    else
+      Touch(x - reach, y - reach, x + along + reach, y + across + reach);
+  }
   const bool vertical = Direction == VertDir;
   const uint8_t c = uint8_t(Color);
 

@@ -30,6 +30,15 @@ constexpr int VertDir = 1;       // a quarter turn, reading upwards
 
 struct Fonts;  // loaded font data (platform/Fonts.h), shared read-only
 
+// A rectangle whose drawing operations are counted: a routine that repaints it often
+// can tell whether anybody drew there since its own last paint, and then repaint
+// only what changed.  Counted conservatively: an operation whose bounding box meets
+// the rectangle counts, whether or not it changed a pixel there.
+struct CanvasWatch {
+  int X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;  // inclusive; empty until set
+  uint64_t Touches = 0;
+};
+
 struct Canvas {
   std::array<std::array<uint8_t, ScreenWidth>, ScreenHeight> Pixels{};
   const Fonts* FontData = nullptr;  // null: text is measured but not painted
@@ -42,6 +51,7 @@ struct Canvas {
   int Direction = HorizDir;
   int CharSize = 1;
   int CurX = 0, CurY = 0;
+  std::array<CanvasWatch, 2> Watches{};
 
   uint8_t At(int x, int y) const { return Pixels[y][x]; }
 
@@ -59,6 +69,12 @@ struct Canvas {
   void OutText(std::string_view text);  // at the current position, which moves right
   void SetTextStyle(int font, int direction, int size);
   int TextWidth(std::string_view text) const;
+
+  // Counts an operation with this bounding box in every watch it meets.
+  void Touch(long x1, long y1, long x2, long y2) {
+    for (CanvasWatch& w : Watches)
+      if (x1 <= w.X2 && x2 >= w.X1 && y1 <= w.Y2 && y2 >= w.Y1) ++w.Touches;
+  }
 };
 
 // Centre column helper: x such that text is centred on column m.

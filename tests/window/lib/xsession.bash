@@ -171,6 +171,9 @@ start_run() {  # start_run DIST
   local keys=('n' 'B' '3 0 0 Return' '1 0 0 Return' '1 0 0 0 0 0 Return')
   local script=('n' 'B' '300<Enter>' '100<Enter>' '100000<Enter>')
   local i typed=''
+  # The load prompt, too, throws away keys typed before it is shown.
+  [ -f "$WORK/title.png" ] || script_png "$WORK/title.png" ""
+  expect_window_shows "$WORK/title.png"
   for i in "${!keys[@]}"; do
     typed="$typed ${script[i]}"
     [ -f "$WORK/setup$i.png" ] || script_png "$WORK/setup$i.png" "$typed"
