@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Scenario.h"
+#include "TestGas.h"
 #include "TestFonts.h"
 #include "charts/Charts.h"
 #include "control/RunLoop.h"
@@ -64,16 +65,7 @@ Outcome RunGas(void (*run)(GasState&, Services&), const std::string& script) {
   Outcome o;
   GasState& gs = *o.gs;
   ResetState(gs);
-  gs.ParticleCount = 200;
-  gs.Temperature = 300;
-  gs.Pressure = 9999999;
-  gs.MolarMass = 0.032f;
-  gs.Diameter = 3.6e-10f;
-  gs.DistFlat = true;
-  RandomGenerator rng;
-  SeedRandom(rng, 99);
-  ComputeBox(gs);
-  InitVelocities(gs, rng);
+  test::MakeGas(gs, 200, 9999999, 3.6e-10f, 99);
   DrawLegend(gs, *o.cv);
   std::deque<ScriptStep> steps;
   std::string error;

@@ -9,6 +9,7 @@
 
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
+#include "TestGas.h"
 #include "model/InitialConditions.h"
 
 using namespace idealgas;
@@ -225,16 +226,7 @@ TEST(AdvanceParticles, ZeroLeavesEveryPositionAndFormsOneRounding) {
 // before anything moves again.
 TEST(GasRun, KeepsTheConservationLaws) {
   GasState gs;
-  gs.ParticleCount = 60;
-  gs.Temperature = 300;
-  gs.Pressure = 9999999;  // dense, so that pairs collide often
-  gs.MolarMass = 0.032f;
-  gs.Diameter = 3.6e-10f;
-  gs.DistFlat = true;
-  RandomGenerator rng;
-  SeedRandom(rng, 12345);
-  ComputeBox(gs);
-  InitVelocities(gs, rng);
+  test::MakeGas(gs, 60, 9999999, 3.6e-10f, 12345);  // dense, so that pairs collide often
 
   auto energy = [&] {
     Extended e = 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "TestGas.h"
 #include "dynamics/EventSearch.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
@@ -64,16 +65,7 @@ RunResult CompareRun(GasState& gs, int events, int epochLength = 0) {
 
 GasState RandomGas(int count, int pressure, uint64_t seed, float diameter = 2e-10f) {
   GasState gs;
-  gs.ParticleCount = int16_t(count);
-  gs.Temperature = 300;
-  gs.Pressure = pressure;
-  gs.MolarMass = 0.032f;
-  gs.Diameter = diameter;
-  gs.DistFlat = true;
-  RandomGenerator rng;
-  SeedRandom(rng, seed);
-  ComputeBox(gs);
-  InitVelocities(gs, rng);
+  test::MakeGas(gs, count, pressure, diameter, seed);
   return gs;
 }
 

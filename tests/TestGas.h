@@ -1,0 +1,24 @@
+// A gas built as a run starts it: box from the ideal-gas law, random positions, and
+// every particle at the rms speed (distribution A), for tests that need a real gas.
+#pragma once
+#include <cstdint>
+
+#include "model/InitialConditions.h"
+
+namespace idealgas::test {
+
+// Oxygen's molar mass at 300 K with the given count, pressure (Pa) and diameter (m).
+inline void MakeGas(GasState& gs, int count, int pressure, float diameter, uint64_t seed) {
+  gs.ParticleCount = int16_t(count);
+  gs.Temperature = 300;
+  gs.Pressure = pressure;
+  gs.MolarMass = 0.032f;
+  gs.Diameter = diameter;
+  gs.DistFlat = true;
+  RandomGenerator rng;
+  SeedRandom(rng, seed);
+  ComputeBox(gs);
+  InitVelocities(gs, rng);
+}
+
+}  // namespace idealgas::test
