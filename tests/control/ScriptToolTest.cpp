@@ -1,0 +1,75 @@
+// The headless program as users and worksheets call it: exit statuses, messages,
+// the final screenshot and the slot directory.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Scenario.h"
+#include "platform/Png.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // standard output and error
+};
+
+Outcome RunTool(const std::string& arguments) {
+  Outcome o;
+  const std::string command = std::string(IDEALGAS_SCRIPT) + " " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return o;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) o.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return o;
+}
+
+const std::string Oxygen10 = "n b 300<Enter> 10<Enter> 100000<Enter> A ";
+
+TEST(ScriptTool, ExitStatusesAndMessages) {
+  const struct {
+    const char* name;
+    std::string arguments;
+    int status;
+    const char* says;  // part of the output, or ""
+  } cases[] = {
+      {"Esc during a run", "--seed 3 -e '" + Oxygen10 + "wait 50 <Esc>'", 0, ""},
+      {"script used up at a question", "-e 'n b'", 3, "script ended while the program waits"},
+      {"unknown key name", "-e '<Bogus>'", 2, "unknown key <Bogus>"},
+      {"seed not a number", "--seed x -e n", 2, "usage"},
+      {"no script at all", "--seed 1", 2, "usage"},
+      {"script file missing", "/nonexistent/script.txt", 2, "cannot read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = RunTool(c.arguments);
+    EXPECT_EQ(o.status, c.status) << o.output;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+  }
+}
+
+// --png writes the last screen, --dir holds the slot files.
+TEST(ScriptTool, WritesTheLastScreenAndStoresSlotsInItsDirectory) {
+  const fs::path dir = idealgas::testing::FreshDir();
+  const fs::path png = dir / "last.png";
+  const Outcome o = RunTool("--seed 3 --dir " + dir.string() + " --png " + png.string() + " -e '" +
+                        Oxygen10 + "wait 20 7 wait 40 <Esc>'");
+  ASSERT_EQ(o.status, 0) << o.output;
+  EXPECT_EQ(fs::file_size(dir / "save7.dat"), 62976u);
+  idealgas::Canvas shot;
+  std::string error;
+  ASSERT_TRUE(idealgas::ReadPng(png.string(), shot, error)) << error;
+  int chartArea = 0;  // dark grey pixels of the two charts' areas
+  for (int y = 0; y < 240; ++y)
+    for (uint8_t p : shot.Pixels[size_t(y)]) chartArea += p == idealgas::DarkGray;
+  EXPECT_GT(chartArea, 20000) << "the run's charts are on the last screen";
+}
+
+}  // namespace
