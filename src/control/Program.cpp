@@ -1,5 +1,7 @@
 #include "control/Program.h"
 
+#include <chrono>
+
 #include "charts/Charts.h"
 #include "control/RunLoop.h"
 #include "model/InitialConditions.h"
@@ -39,6 +41,12 @@ void InitGraphics(GasState& gs, Canvas& cv) {
 }
 
 }  // namespace
+
+uint64_t ClockSeed() {
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count());
+}
 
 int RunProgram(GasState& gs, Services& sv, uint64_t seed) {
   InitGraphics(gs, sv.cv);

@@ -22,5 +22,7 @@ void ResetState(GasState& gs);
 // The whole program: seeds the generator with `seed`, runs the setup-and-run
 // cycle until Esc, returns the exit status.
 int RunProgram(GasState& gs, Services& sv, uint64_t seed);
+// A seed from the time of day (nanoseconds): a new gas at every start.
+uint64_t ClockSeed();
 
 }  // namespace idealgas

@@ -23,15 +23,17 @@ void RedrawDistributions(const GasState& gs, Canvas& cv, ChartCache& cc) {
   if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
 }
 
+// The description of a key in the legend, erased and written anew in light grey.
 void RewriteLegendLine(Canvas& cv, int y, std::string_view text) {
+  cv.SetFillStyle(SolidFill, Black);
+  cv.SetColor(LightGray);
   cv.Bar(55, y, 400, y + 8);
-  cv.OutTextXY(55, y, text);
+  cv.MoveTo(55, y);
+  cv.OutText(text);
 }
 
 void ToggleOutput(GasState& gs, Canvas& cv) {
   gs.OutputOn = !gs.OutputOn;
-  cv.SetFillStyle(SolidFill, Black);
-  cv.SetColor(LightGray);
   RewriteLegendLine(cv, 380, gs.OutputOn ? ": keine Ergebnisausgabe" : ": Ergebnisausgabe");
 }
 
@@ -39,11 +41,7 @@ void ToggleTheory(GasState& gs, Canvas& cv, ChartCache& cc) {
   gs.TheoryOn = !gs.TheoryOn;
   DrawCurrentHistogram(gs, cc, cv);
   if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
-  cv.SetFillStyle(SolidFill, Black);
-  cv.SetColor(LightGray);
-  cv.Bar(55, 390, 400, 398);
-  cv.MoveTo(55, 390);
-  cv.OutText(gs.TheoryOn ? ": kein Theorievergleich" : ": Theorievergleich");
+  RewriteLegendLine(cv, 390, gs.TheoryOn ? ": kein Theorievergleich" : ": Theorievergleich");
 }
 
 void SwitchView(GasState& gs, Canvas& cv, ChartCache& cc) {
@@ -56,11 +54,7 @@ void SwitchView(GasState& gs, Canvas& cv, ChartCache& cc) {
   } else {
     RedrawDistributions(gs, cv, cc);
   }
-  cv.MoveTo(55, 420);
-  cv.SetColor(LightGray);
-  cv.SetFillStyle(SolidFill, Black);
-  cv.Bar(55, 420, 400, 428);
-  cv.OutText(EnterLegendText(gs.ShowParticleEnergies));
+  RewriteLegendLine(cv, 420, EnterLegendText(gs.ShowParticleEnergies));
 }
 
 void StartAveraging(GasState& gs, Canvas& cv) {
@@ -134,21 +128,6 @@ void HandleKeys(GasState& gs, Services& sv, ChartCache& cc) {
   }
 }
 
-void ScaleUp(GasState& gs, Canvas& cv) {
-  auto cc = std::make_unique<ChartCache>();
-  ScaleUp(gs, cv, *cc);
-}
-
-void ScaleDown(GasState& gs, Canvas& cv) {
-  auto cc = std::make_unique<ChartCache>();
-  ScaleDown(gs, cv, *cc);
-}
-
-void HandleKeys(GasState& gs, Services& sv) {
-  auto cc = std::make_unique<ChartCache>();
-  HandleKeys(gs, sv, *cc);
-}
-
 void CountEvent(GasState& gs, bool pairEvent) {
   // A fast machine reaches 2^31 events within hours.  The counters then stay at
   // their largest value together (the wall count stays right) while the gas runs on.
@@ -169,50 +148,55 @@ void RedrawCharts(const GasState& gs, Canvas& cv, ChartCache& cc) {
   ShowSimTime(gs, cv);
 }
 
-void RedrawCharts(const GasState& gs, Canvas& cv) {
-  auto cc = std::make_unique<ChartCache>();
-  RedrawCharts(gs, cv, *cc);
+bool CarryOutNextEvent(GasState& gs, EventSearch* search, ChartCache& cc, Event& ev) {
+  if (search)
+    FindNextEventPruned(*search, gs, ev);
+  else
+    FindNextEvent(gs, ev);
+  if (ev.EventTime < 0) return false;
+  AdvanceParticles(gs, ev.EventTime);
+  gs.SimTime = gs.SimTime + ev.EventTime;
+  ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
+  if (search) NoteEventResolved(*search, gs, ev);
+  RefreshEnergyBins(gs, cc.Bins, ev.FirstIndex, ev.PartnerCode);
+  return true;
+}
+
+void FinishEvent(GasState& gs, ChartCache& cc, Canvas& cv, const Event& ev) {
+  const bool pairEvent = ev.PartnerCode > 0;
+  CountEvent(gs, pairEvent);
+  if (gs.AveragingOn) AccumulateAverage(gs, cc);
+  if (!gs.OutputOn) return;
+  if (pairEvent) {
+    ShowPairCollisions(gs, cv);
+    if (gs.ShowParticleEnergies) {
+      DrawParticleEnergies(gs, cc, cv);
+    } else {
+      DrawCurrentHistogram(gs, cc, cv);
+      if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
+    }
+  }
+  ShowSimTime(gs, cv);
+  ShowWallCollisions(gs, cv);
 }
 
 void RunSimulation(GasState& gs, Services& sv) {
-  Canvas& cv = sv.cv;
   // Energies and bins of this run's particles, kept up event by event.
   auto cc = std::make_unique<ChartCache>();
   RebuildEnergyBins(gs, cc->Bins);
-  RedrawCharts(gs, cv, *cc);
+  RedrawCharts(gs, sv.cv, *cc);
   EventSearch search;
   PrepareEventSearch(search, gs);
   Event ev;
   do {
-    FindNextEventPruned(search, gs, ev);
-    if (ev.EventTime < 0) {
+    if (!CarryOutNextEvent(gs, &search, *cc, ev)) {
       // Nothing can collide (every particle at rest, say): nothing moves; wait for a key.
       sv.kb.WaitForKey();
       HandleKeys(gs, sv, *cc);
       continue;
     }
-    AdvanceParticles(gs, ev.EventTime);
-    gs.SimTime = gs.SimTime + ev.EventTime;
-    ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
-    NoteEventResolved(search, gs, ev);
-    RefreshEnergyBins(gs, cc->Bins, ev.FirstIndex, ev.PartnerCode);
     if (sv.kb.KeyPressed()) HandleKeys(gs, sv, *cc);
-    const bool pairEvent = ev.PartnerCode > 0;
-    CountEvent(gs, pairEvent);
-    if (gs.AveragingOn) AccumulateAverage(gs, *cc);
-    if (gs.OutputOn) {
-      if (pairEvent) {
-        ShowPairCollisions(gs, cv);
-        if (gs.ShowParticleEnergies) {
-          DrawParticleEnergies(gs, *cc, cv);
-        } else {
-          DrawCurrentHistogram(gs, *cc, cv);
-          if (gs.AveragingOn) DrawAverageHistogram(gs, *cc, cv);
-        }
-      }
-      ShowSimTime(gs, cv);
-      ShowWallCollisions(gs, cv);
-    }
+    FinishEvent(gs, *cc, sv.cv, ev);
   } while (!gs.StopRun);
 }
 

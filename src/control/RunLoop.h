@@ -2,6 +2,8 @@
 #pragma once
 #include "charts/EnergyBins.h"
 #include "control/Program.h"
+#include "dynamics/EventSearch.h"
+#include "dynamics/Prediction.h"
 
 namespace idealgas {
 
@@ -14,12 +16,16 @@ void HandleKeys(GasState& gs, Services& sv, ChartCache& cc);
 // Enlarge / reduce both histogram scales by 6/5 (within limits), then redraw both charts.
 void ScaleUp(GasState& gs, Canvas& cv, ChartCache& cc);
 void ScaleDown(GasState& gs, Canvas& cv, ChartCache& cc);
-// The same, each with a chart cache of its own for this one call.
-void RedrawCharts(const GasState& gs, Canvas& cv);
-void HandleKeys(GasState& gs, Services& sv);
-void ScaleUp(GasState& gs, Canvas& cv);
-void ScaleDown(GasState& gs, Canvas& cv);
 // Counts one finished event; the 32-bit counters stop at their largest value.
 void CountEvent(GasState& gs, bool pairEvent);
+
+// The two halves of a pass of the run loop, with the keys between them.
+// First: finds the next event (with the pruned search, or the full scan when search is
+// null), moves the gas to it, carries it out and re-bins the particles it changed;
+// false when there is no event (then nothing has changed).
+bool CarryOutNextEvent(GasState& gs, EventSearch* search, ChartCache& cc, Event& ev);
+// Then: counts the event, adds to the average while averaging, and while OutputOn
+// redraws what it changed (after a pair event the charts) and the time and wall count.
+void FinishEvent(GasState& gs, ChartCache& cc, Canvas& cv, const Event& ev);
 
 }  // namespace idealgas

@@ -72,13 +72,18 @@ constexpr Extended TwoGasConstant = 16.6286L;          // J/(mol K)
 constexpr Extended TwoPiGasConstant = 52.24028759948324L;  // J/(mol K)
 constexpr Extended FourPi = 12.566370614359172L;
 
-// Kinetic energy of particle i in joules, rounded to a 32-bit float:
+// Kinetic energy in joules of a molecule of molar mass `molarMass` (kg/mol) moving at
+// v (m/s), rounded to a 32-bit float:
 // ((vx*vx + vy*vy) + vz*vz) * MolarMass / Avogadro * 0.5, in this order.
-inline float ParticleEnergy(const GasState& gs, int i) {
-  const float* v = gs.Particles[i].Vel;
+inline float KineticEnergy(const float* v, float molarMass) {
   Extended e = ((Extended(v[0]) * v[0] + Extended(v[1]) * v[1]) + Extended(v[2]) * v[2]) *
-               Extended(gs.MolarMass) / Avogadro * 0.5L;
+               Extended(molarMass) / Avogadro * 0.5L;
   return float(e);
+}
+
+// Kinetic energy of particle i in joules.
+inline float ParticleEnergy(const GasState& gs, int i) {
+  return KineticEnergy(gs.Particles[i].Vel, gs.MolarMass);
 }
 
 }  // namespace idealgas

@@ -60,13 +60,6 @@ bool FinitePositive(float x) { return std::isfinite(x) && x > 0.0f; }
 
 bool FinitePositive(Extended x) { return IsFiniteExtended(x) && x > 0.0L; }
 
-// Kinetic energy in joules of a particle moving at v, in the order of ParticleEnergy.
-float KineticEnergy(const float* v, float molarMass) {
-  Extended e = ((Extended(v[0]) * v[0] + Extended(v[1]) * v[1]) + Extended(v[2]) * v[2]) *
-               Extended(molarMass) / Avogadro * 0.5L;
-  return float(e);
-}
-
 // A histogram scale must give a whole particle count for the chart caption,
 // Round(230 / scale), that fits 32 bits.
 bool ScaleUsable(float scale) {

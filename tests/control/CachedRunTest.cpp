@@ -26,7 +26,8 @@ namespace {
 // Keys go through HandleKeys with a cache of its own, built afresh for that call.
 void RecomputingRun(GasState& gs, Services& sv) {
   Canvas& cv = sv.cv;
-  RedrawCharts(gs, cv);
+  auto fresh = [] { return std::make_unique<ChartCache>(); };
+  RedrawCharts(gs, cv, *fresh());
   Event ev;
   do {
     FindNextEvent(gs, ev);
@@ -34,7 +35,7 @@ void RecomputingRun(GasState& gs, Services& sv) {
     AdvanceParticles(gs, ev.EventTime);
     gs.SimTime = gs.SimTime + ev.EventTime;
     ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
-    if (sv.kb.KeyPressed()) HandleKeys(gs, sv);
+    if (sv.kb.KeyPressed()) HandleKeys(gs, sv, *fresh());
     const bool pairEvent = ev.PartnerCode > 0;
     CountEvent(gs, pairEvent);
     if (gs.AveragingOn) AccumulateAverage(gs);

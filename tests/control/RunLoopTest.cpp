@@ -108,16 +108,17 @@ TEST(ScaleKeys, ReachTheirLimitsInExactFloatSteps) {
   gs.MolarMass = 0.032f;
   gs.Temperature = 300;
   Canvas cv;
-  for (int i = 0; i < 13; ++i) ScaleUp(gs, cv);
+  ChartCache cc;
+  for (int i = 0; i < 13; ++i) ScaleUp(gs, cv, cc);
   EXPECT_EQ(gs.CurrentScale, 85.59457397460938f);
   EXPECT_EQ(gs.AverageScale, 256.78363037109375f);
-  ScaleUp(gs, cv);
+  ScaleUp(gs, cv, cc);
   EXPECT_EQ(gs.CurrentScale, 85.59457397460938f);
 
   ResetState(gs);
-  for (int i = 0; i < 20; ++i) ScaleDown(gs, cv);
+  for (int i = 0; i < 20; ++i) ScaleDown(gs, cv, cc);
   EXPECT_EQ(gs.CurrentScale, 0.208672434091568f);
   EXPECT_EQ(gs.AverageScale, 0.6260173320770264f);
-  ScaleDown(gs, cv);
+  ScaleDown(gs, cv, cc);
   EXPECT_EQ(gs.CurrentScale, 0.208672434091568f);
 }

@@ -69,31 +69,13 @@ struct LoopResult {
   double Rate() const { return seconds > 0 ? events / seconds : 0; }
 };
 
-// One pass of the run loop without keys.  The search is either the pruned one or,
-// with search == nullptr, the full scan.
-bool Pass(GasState& gs, EventSearch* search, ChartCache& cc, Canvas* cv, Event& ev) {
-  if (search)
-    FindNextEventPruned(*search, gs, ev);
-  else
-    FindNextEvent(gs, ev);
-  if (ev.EventTime < 0) return false;
-  AdvanceParticles(gs, ev.EventTime);
-  gs.SimTime = gs.SimTime + ev.EventTime;
-  ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
-  if (search) NoteEventResolved(*search, gs, ev);
-  RefreshEnergyBins(gs, cc.Bins, ev.FirstIndex, ev.PartnerCode);
-  const bool pairEvent = ev.PartnerCode > 0;
-  CountEvent(gs, pairEvent);
-  if (gs.AveragingOn) AccumulateAverage(gs, cc);
-  if (cv) {
-    if (pairEvent) {
-      ShowPairCollisions(gs, *cv);
-      DrawCurrentHistogram(gs, cc, *cv);
-      if (gs.AveragingOn) DrawAverageHistogram(gs, cc, *cv);
-    }
-    ShowSimTime(gs, *cv);
-    ShowWallCollisions(gs, *cv);
-  }
+// One pass of the program's run loop without keys: the search is the pruned one or,
+// with search == nullptr, the full scan; with screen == nullptr output is off.
+bool Pass(GasState& gs, EventSearch* search, ChartCache& cc, Canvas* screen, Event& ev) {
+  static Canvas unused;  // never drawn on: output is off without a screen
+  gs.OutputOn = screen != nullptr;
+  if (!CarryOutNextEvent(gs, search, cc, ev)) return false;
+  FinishEvent(gs, cc, screen ? *screen : unused, ev);
   return true;
 }
 

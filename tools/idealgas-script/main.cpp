@@ -4,7 +4,6 @@
 //   idealgas-script [--seed N] [--dir D] [--png FILE] (SCRIPT-FILE | -e 'KEYS')
 //
 // The script notation is described in platform/ScriptKeyboard.h and the README.
-#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <cstdlib>
@@ -65,7 +64,7 @@ int main(int argc, char** argv) {
     }
   }
   if (scriptName.empty()) return Usage();
-  if (!seeded) seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  if (!seeded) seed = ClockSeed();
 
   std::deque<ScriptStep> steps;
   std::string error;

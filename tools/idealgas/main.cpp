@@ -1,6 +1,5 @@
 // idealgas: the simulation in a window.  No arguments; the slot files live in
 // the current directory.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -37,12 +36,8 @@ int main() {
   SdlKeyboard kb(*window);
   Services sv{*cv, kb, "."};
 
-  // The clock seeds the random generator: a new gas every start.
-  auto seed = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count());
   try {
-    return RunProgram(*gs, sv, seed);
+    return RunProgram(*gs, sv, ClockSeed());
   } catch (const ProgramEnd& end) {  // the window was closed
     return end.Status;
   }
