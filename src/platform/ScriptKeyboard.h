@@ -10,6 +10,7 @@
 // Reserved words "wait" and "png" are typed by spelling them with blanks ("w a i t").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
