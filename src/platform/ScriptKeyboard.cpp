@@ -1,7 +1,12 @@
 #include "platform/ScriptKeyboard.h"
 
-#include <cstdlib>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace idealgas {
@@ -30,6 +35,18 @@ void PushKey(std::deque<ScriptStep>& steps, uint8_t code) {
 
 }  // namespace
 
+WholeNumber ParseWholeNumber(const std::string& text, uint64_t max, uint64_t& value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  uint64_t v = 0;
+  const auto [end, ec] = std::from_chars(first, last, v);
+  if (text.empty() || end != last || (ec != std::errc() && ec != std::errc::result_out_of_range))
+    return WholeNumber::NotANumber;
+  if (ec == std::errc::result_out_of_range || v > max) return WholeNumber::TooLarge;
+  value = v;
+  return WholeNumber::Ok;
+}
+
 bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::string& error) {
   std::istringstream lines(text);
   std::string line;
@@ -47,12 +64,19 @@ bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::st
       if (tok == "wait") {
         std::string n;
         if (!(tokens >> n)) return fail("wait needs an event count");
-        char* end = nullptr;
-        long long v = std::strtoll(n.c_str(), &end, 10);
-        if (*end != '\0' || v < 0) return fail("wait needs a whole number, not '" + n + "'");
+        uint64_t v = 0;
+        switch (ParseWholeNumber(n, MaxWaitEvents, v)) {
+          case WholeNumber::NotANumber:
+            return fail("wait needs a whole number, not '" + n + "'");
+          case WholeNumber::TooLarge:
+            return fail("wait " + n + " is beyond the largest event count, " +
+                        std::to_string(MaxWaitEvents) + ", where the counter stops");
+          case WholeNumber::Ok:
+            break;
+        }
         ScriptStep s;
         s.kind = ScriptStep::Wait;
-        s.events = v;
+        s.events = int64_t(v);
         steps.push_back(s);
       } else if (tok == "png") {
         ScriptStep s;
@@ -76,6 +100,37 @@ bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::st
         }
       }
     }
+  }
+  return true;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot read " + path + ": is a directory";
+    return false;
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
+                                                           std::fclose);
+  if (!f) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  text.clear();
+  char buffer[1 << 16];
+  while (text.size() <= MaxScriptBytes) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+    if (n == 0) break;
+    text.append(buffer, n);
+  }
+  if (std::ferror(f.get())) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (text.size() > MaxScriptBytes) {
+    error = path + " is longer than " + std::to_string(MaxScriptBytes >> 20) +
+            " MiB, too long for a script";
+    return false;
   }
   return true;
 }

@@ -4,14 +4,17 @@
 //   abc        plain characters, typed one after the other
 //   <Enter> <Esc> <Backspace> <Tab> <Space>   (also inside a word: 300<Enter>)
 //   <Up> <Down> <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10>
-//   wait N     hold the next key back until N events have been simulated
+//   wait N     hold the next key back until N events have been simulated (N up to
+//              MaxWaitEvents, where the event counter stops)
 //   png FILE   write the screen to FILE (PNG) at this point of the script
 // Reserved words "wait" and "png" are typed by spelling them with blanks ("w a i t").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/Keyboard.h"
@@ -25,8 +28,22 @@ struct ScriptStep {
   std::string file;      // Png: where to write the screen
 };
 
+// The largest count a wait may name: the event counter (32-bit signed) stops there.
+constexpr int64_t MaxWaitEvents = std::numeric_limits<int32_t>::max();
+// The longest script file read, in bytes; far beyond any script typed by hand.
+constexpr size_t MaxScriptBytes = size_t(1) << 20;
+
+// A whole number in decimal digits (no sign, no blanks) up to `max`: Ok and `value`,
+// or why not.
+enum class WholeNumber { Ok, NotANumber, TooLarge };
+WholeNumber ParseWholeNumber(const std::string& text, uint64_t max, uint64_t& value);
+
 // Parses a script; on a syntax error returns false and says where in `error`.
 bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::string& error);
+
+// Reads a script file of at most MaxScriptBytes into `text`; a directory, a file that
+// cannot be read and a longer one (such as /dev/zero) give false and the reason in `error`.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 
 class ScriptKeyboard : public Keyboard {
  public:

@@ -46,6 +46,21 @@ TEST(ScriptTool, ExitStatusesAndMessages) {
       {"seed not a number", "--seed x -e n", 2, "usage"},
       {"no script at all", "--seed 1", 2, "usage"},
       {"script file missing", "/nonexistent/script.txt", 2, "cannot read"},
+      {"wait never reached", "-e 'wait 2147483648'", 2, "largest event count, 2147483647"},
+      {"wait beyond 64 bits", "-e 'wait 99999999999999999999'", 2, "largest event count"},
+      {"negative seed", "--seed -1 -e n", 2, "--seed needs a whole number"},
+      {"seed beyond 64 bits", "--seed 18446744073709551616 -e n", 2, "--seed needs a whole number"},
+      {"second -e", "-e n -e b", 2, "-e given more than once"},
+      {"-e and a script file", "-e n script.txt", 2, "give one script"},
+      {"two script files", "a.txt b.txt", 2, "give one script"},
+      {"endless script file", "/dev/zero", 2, "longer than 1 MiB"},
+      {"directory as the script", ".", 2, "is a directory"},
+      {"--png into no directory",
+       "--seed 3 --png /nonexistent/last.png -e '" + Oxygen10 + "wait 50 <Esc>'", 4,
+       "cannot create /nonexistent/last.png"},
+      {"png step into no directory", "-e 'png /nonexistent/step.png n b'", 4,
+       "cannot create /nonexistent/step.png"},
+      {"help", "--help", 0, "Exit status"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

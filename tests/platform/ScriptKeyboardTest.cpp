@@ -1,5 +1,10 @@
 // The script notation of the headless program: keys, named keys, waits, screenshots.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/ScriptKeyboard.h"
 
@@ -36,6 +41,10 @@ TEST(ParseScript, Notation) {
       {"wait", nullptr},
       {"wait -3", nullptr},
       {"wait 12x", nullptr},
+      {"wait 2147483647", "w 2147483647"},        // where the event counter stops
+      {"wait 2147483648", nullptr},               // never reached: would wait forever
+      {"wait 99999999999999999999999", nullptr},  // beyond 64 bits
+      {"wait +5", nullptr},
       {"png", nullptr},
   };
   for (const Case& c : cases) {
@@ -51,6 +60,40 @@ TEST(ParseScript, Notation) {
       EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }
   }
+}
+
+// Script files: up to the limit in full; longer ones, endless ones, directories and
+// missing files are refused with the reason.
+TEST(ReadScriptFile, SizeLimitAndWhatIsNoFile) {
+  const std::string base = ::testing::TempDir() + "idealgas_script_" + std::to_string(getpid());
+  const std::string full = base + "_full.txt", over = base + "_over.txt";
+  std::ofstream(full) << std::string(MaxScriptBytes - 1, ' ') << 'n';
+  std::ofstream(over) << std::string(MaxScriptBytes, ' ') << 'n';
+  const struct {
+    std::string path;
+    const char* says;  // nullptr: read in full
+  } cases[] = {
+      {full, nullptr},
+      {over, "longer than 1 MiB"},
+      {"/dev/zero", "longer than 1 MiB"},
+      {::testing::TempDir(), "is a directory"},
+      {base + "_missing.txt", "No such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string text = "old", error;
+    const bool ok = ReadScriptFile(c.path, text, error);
+    if (!c.says) {
+      ASSERT_TRUE(ok) << error;
+      EXPECT_EQ(text.size(), MaxScriptBytes);
+      EXPECT_EQ(text.back(), 'n');
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+  }
+  std::remove(full.c_str());
+  std::remove(over.c_str());
 }
 
 // Held keys are released by the event counter; a blocking read releases them at once,

@@ -4,13 +4,13 @@
 //   idealgas-script [--seed N] [--dir D] [--png FILE] (SCRIPT-FILE | -e 'KEYS')
 //
 // The script notation is described in platform/ScriptKeyboard.h and the README.
-#include <cstdio>
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
 #include <deque>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "control/Program.h"
@@ -22,61 +22,88 @@ using namespace idealgas;
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: idealgas-script [--seed N] [--dir D] [--png FILE] (SCRIPT-FILE | -e KEYS)\n";
-  return 2;
+// Exit statuses.  3 is thrown by the script keyboard as ProgramEnd{3}.
+constexpr int Ended = 0, NoFonts = 1, Usage = 2, ScriptUsedUp = 3, PngFailed = 4;
+
+const char* const UsageLine =
+    "usage: idealgas-script [--seed N] [--dir D] [--png FILE] (SCRIPT-FILE | -e KEYS)";
+const char* const Statuses =
+    "Exit status: 0 the program was ended (Esc), 1 the fonts cannot be read, 2 a wrong command\n"
+    "line or script, 3 the script was used up while the program waits for a key, 4 a picture\n"
+    "(--png or a png step) could not be written.";
+
+int Refuse(const std::string& why) {
+  std::cerr << "idealgas-script: " << why << "\n" << UsageLine << "\n"
+            << "(--help lists the options and the exit statuses)\n";
+  return Usage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  uint64_t seed = 1;
-  bool seeded = false;
-  std::string dir = ".", finalPng, scriptText, scriptName;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char* v = nullptr;
-    if (a == "--seed" && (v = value())) {
-      char* end = nullptr;
-      seed = std::strtoull(v, &end, 10);
-      if (*end) return Usage();
-      seeded = true;
-    } else if (a == "--dir" && (v = value())) {
-      dir = v;
-    } else if (a == "--png" && (v = value())) {
-      finalPng = v;
-    } else if (a == "-e" && (v = value())) {
-      scriptText = v;
-      scriptName = "-e";
-    } else if (!a.empty() && a[0] != '-' && scriptName.empty()) {
-      std::ifstream in(a);
-      if (!in) {
-        std::cerr << "idealgas-script: cannot read " << a << "\n";
-        return 2;
-      }
-      std::stringstream ss;
-      ss << in.rdbuf();
-      scriptText = ss.str();
-      scriptName = a;
-    } else {
-      return Usage();
+  CLI::App app{"The program without a window: the keys come from a script (a file or -e),\n"
+               "the screen goes to PNG files.",
+               "idealgas-script"};
+  app.footer(Statuses);
+  // Each option takes one value; all values are kept so that a repeat can be refused.
+  constexpr auto keepAll = CLI::MultiOptionPolicy::TakeAll;
+  auto option = [&](const char* name, const char* type, const char* what) {
+    CLI::Option* o = app.add_option(name)->type_name(type)->description(what);
+    return o->expected(1)->multi_option_policy(keepAll);
+  };
+  CLI::Option* seedOpt = option("--seed", "N", "seed of the random generator (default: the clock)");
+  CLI::Option* dirOpt = option("--dir", "D", "directory of the slot files (default: .)");
+  CLI::Option* pngOpt = option("--png", "FILE", "write the screen to FILE when the program ends");
+  CLI::Option* keysOpt = option("-e", "KEYS", "the script itself, in place of a file");
+  CLI::Option* fileOpt = app.add_option("SCRIPT-FILE")->description("file holding the script");
+  fileOpt->expected(-1)->multi_option_policy(keepAll);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return Ended;
+  } catch (const CLI::ParseError& e) {
+    return Refuse(e.what());
+  }
+  for (const CLI::Option* o : {seedOpt, dirOpt, pngOpt, keysOpt})
+    if (o->count() > 1) return Refuse(o->get_name() + " given more than once");
+  const size_t scripts = keysOpt->count() + fileOpt->count();
+  if (scripts == 0) return Refuse("no script: give a SCRIPT-FILE or -e KEYS");
+  if (scripts > 1) return Refuse("give one script: one SCRIPT-FILE or one -e KEYS");
+
+  uint64_t seed = 0;
+  if (seedOpt->count()) {
+    const std::string& text = seedOpt->results()[0];
+    if (ParseWholeNumber(text, std::numeric_limits<uint64_t>::max(), seed) != WholeNumber::Ok)
+      return Refuse("--seed needs a whole number from 0 to " +
+                    std::to_string(std::numeric_limits<uint64_t>::max()) + ", not '" + text + "'");
+  } else {
+    seed = ClockSeed();
+  }
+  const std::string dir = dirOpt->count() ? dirOpt->results()[0] : ".";
+  const std::string finalPng = pngOpt->count() ? pngOpt->results()[0] : "";
+
+  std::string scriptText, scriptName, error;
+  if (keysOpt->count()) {
+    scriptText = keysOpt->results()[0];
+    scriptName = "-e";
+  } else {
+    scriptName = fileOpt->results()[0];
+    if (!ReadScriptFile(scriptName, scriptText, error)) {
+      std::cerr << "idealgas-script: " << error << "\n";
+      return Usage;
     }
   }
-  if (scriptName.empty()) return Usage();
-  if (!seeded) seed = ClockSeed();
-
   std::deque<ScriptStep> steps;
-  std::string error;
   if (!ParseScript(scriptText, steps, error)) {
     std::cerr << "idealgas-script: " << scriptName << ": " << error << "\n";
-    return 2;
+    return Usage;
   }
 
   auto fonts = std::make_unique<Fonts>();
   if (!LoadFonts(*fonts, error)) {
     std::cerr << "idealgas-script: " << error << "\n";
-    return 1;
+    return NoFonts;
   }
   auto gs = std::make_unique<GasState>();
   auto cv = std::make_unique<Canvas>();
@@ -96,10 +123,14 @@ int main(int argc, char** argv) {
     status = RunProgram(*gs, sv, seed);
   } catch (const ProgramEnd& end) {
     status = end.Status;
-    if (status == 3)
+    if (status == ScriptUsedUp)
       std::cerr << "idealgas-script: the script ended while the program waits for a key\n";
   }
   if (!finalPng.empty()) writePng(finalPng);
-  if (pngFailed && status == 0) status = 1;
+  // A picture asked for and not written is a failure, however the script ended.
+  if (pngFailed) {
+    std::cerr << "idealgas-script: a picture could not be written (status " << PngFailed << ")\n";
+    return PngFailed;
+  }
   return status;
 }
