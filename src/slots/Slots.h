@@ -9,7 +9,10 @@
 namespace idealgas {
 
 // Stores the state into slot `digit` ('0'..'9') and shows the digit in the panel.
-// A store that fails keeps the old slot file and shows a message in the panel.
+// A slot that is a symbolic link stays one and its final target gets the record;
+// the replaced file keeps its permission bits.  A store that fails keeps the old
+// slot file and shows a message in the panel.  Stale temporary files of killed
+// stores of the slot are removed.
 void SaveSlot(GasState& gs, Canvas& cv, char digit, const std::filesystem::path& slotDir);
 
 // Loads slot `digit`.  On success returns true and the state holds the record.

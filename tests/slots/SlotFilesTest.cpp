@@ -1,9 +1,13 @@
 // Storing and loading slot files: the file on disk, what the panel shows, and
 // what a bad file or a failing store gets.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -16,6 +20,7 @@
 #include <set>
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "TestFonts.h"
@@ -50,6 +55,35 @@ std::vector<std::string> FilesIn(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+struct stat StatOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+  return st;
+}
+
+mode_t ModeOf(const fs::path& p) { return StatOf(p).st_mode & 07777; }
+
+// The unprivileged user that root becomes to meet file permissions.
+constexpr uid_t Nobody = 65534;
+
+// Runs `work` as an unprivileged user: as it is when not root, otherwise in a
+// child process that has become "nobody".  1 when `work` returns true, 0 when
+// false, -1 when no unprivileged user could be had.
+int AsUnprivilegedUser(const std::function<bool()>& work) {
+  if (::geteuid() != 0) return work() ? 1 : 0;
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 &&
+                         ::setuid(Nobody) == 0;
+    ::_exit(!dropped ? 2 : work() ? 1 : 0);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    return -1;
+  return WEXITSTATUS(status);
 }
 
 // Colours found inside a rectangle, corners included.
@@ -291,6 +325,15 @@ TEST_F(SlotFiles, FailedStoreKeepsTheOldSlotAndSaysSo) {
          WriteBytes(d / "save5.dat", old);
          return d;
        }},
+      // The slot may be written, but a failure other than a refusal of the
+      // directory is no reason to overwrite it in place.
+      {"no temporary file beside a slot whose name leaves no room",
+       [&old](const fs::path& d) {
+         const std::string longest(250, 'l');
+         WriteBytes(d / longest, old);
+         fs::create_symlink(longest, d / "save5.dat");
+         return d;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -343,6 +386,203 @@ TEST_F(SlotFiles, FailedStoreKeepsTheOldSlotAndSaysSo) {
               std::set<int>{Black});
     EXPECT_EQ(gs->SlotChar, '5');
   }
+}
+
+// A slot that is a symbolic link stays one; the record replaces the file at the
+// end of the chain, keeps its permission bits, and the temporary file goes beside
+// it (stale ones of that file are removed there).  A link that names no file yet
+// gets its file, as an editor would make it; a loop is a failed store.
+TEST_F(SlotFiles, StoreThroughALinkReplacesItsFinalTarget) {
+  const std::string abs = (dir / "elsewhere").string() + "/";
+  struct Link {
+    const char* name;  // inside dir
+    std::string text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Link> links;  // the first is the slot
+    const char* target;       // inside dir; null: the store fails
+    bool targetExists;
+  } cases[] = {
+      {"relative, into another directory", {{"slots/save1.dat", "../elsewhere/real.dat"}},
+       "elsewhere/real.dat", true},
+      {"absolute", {{"slots/save1.dat", abs + "real.dat"}}, "elsewhere/real.dat", true},
+      {"a chain over two directories",
+       {{"slots/save1.dat", "next"}, {"slots/next", abs + "last"}, {"elsewhere/last", "real.dat"}},
+       "elsewhere/real.dat", true},
+      {"dangling", {{"slots/save1.dat", "../elsewhere/new.dat"}}, "elsewhere/new.dat", false},
+      {"a loop", {{"slots/save1.dat", "other"}, {"slots/other", "save1.dat"}}, nullptr, false},
+  };
+  auto gs = slottest::MakeSampleState(30);
+  const Bytes record = Encoded(*gs);
+  const Bytes old = Encoded(*slottest::MakeSampleState(3));
+  const mode_t umaskNow = ::umask(0);
+  ::umask(umaskNow);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "slots");
+    fs::create_directories(dir / "elsewhere");
+    std::set<std::string> expected[2];  // names in slots/, in elsewhere/
+    auto expect = [&](const std::string& name) {
+      expected[name.starts_with("elsewhere/")].insert(fs::path(name).filename());
+    };
+    for (const Link& l : c.links) {
+      fs::create_symlink(l.text, dir / l.name);
+      expect(l.name);
+    }
+    std::string stale;
+    if (c.target) {
+      expect(c.target);
+      if (c.targetExists) {
+        WriteBytes(dir / c.target, old);
+        ::chmod((dir / c.target).c_str(), 0600);
+      }
+      stale = std::string(c.target) + ".2147483647-0.tmp";  // left by a killed store
+      WriteBytes(dir / stale, {1, 2, 3});
+    }
+    gs->SlotChar = '?';
+    SaveSlot(*gs, cv, '1', dir / "slots");
+
+    EXPECT_EQ(gs->SlotChar, c.target ? '1' : '?');
+    for (const Link& l : c.links) {
+      EXPECT_TRUE(fs::is_symlink(dir / l.name)) << l.name;
+      EXPECT_EQ(fs::read_symlink(dir / l.name), l.text) << l.name;
+    }
+    const std::vector<std::string> inSlots = FilesIn(dir / "slots"), inElsewhere =
+                                                                         FilesIn(dir / "elsewhere");
+    EXPECT_EQ(std::set<std::string>(inSlots.begin(), inSlots.end()), expected[0]);
+    EXPECT_EQ(std::set<std::string>(inElsewhere.begin(), inElsewhere.end()), expected[1]);
+    if (!c.target) continue;
+    EXPECT_TRUE(ReadBytes(dir / c.target) == record);
+    EXPECT_EQ(ModeOf(dir / c.target), c.targetExists ? 0600 : 0666 & ~umaskNow);
+    auto loaded = std::make_unique<GasState>();
+    std::string why;
+    EXPECT_TRUE(LoadSlot(*loaded, '1', dir / "slots", why)) << why;
+    EXPECT_TRUE(Encoded(*loaded) == record);
+  }
+}
+
+// A store keeps the permission bits of the slot it replaces, and as root its
+// owner too; a new slot is made as any new file.
+TEST_F(SlotFiles, StoreKeepsTheSlotFilesPermissions) {
+  const bool root = ::geteuid() == 0;
+  auto gs = slottest::MakeSampleState(10);
+  const fs::path slot = dir / "save6.dat";
+  for (const mode_t mode : {0600, 0640, 0604, 0444, 0664}) {
+    SCOPED_TRACE(mode);
+    WriteBytes(slot, {9, 9, 9});
+    ASSERT_EQ(::chmod(slot.c_str(), mode), 0);
+    if (root) {
+      ASSERT_EQ(::chown(slot.c_str(), Nobody, Nobody), 0);
+    }
+    const struct stat before = StatOf(slot);
+    SaveSlot(*gs, cv, '6', dir);
+    EXPECT_TRUE(ReadBytes(slot) == Encoded(*gs));
+    const struct stat after = StatOf(slot);
+    EXPECT_EQ(after.st_mode & 07777, mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a rename, not overwritten";
+  }
+  fs::remove(slot);
+  const mode_t umaskNow = ::umask(0);
+  ::umask(umaskNow);
+  SaveSlot(*gs, cv, '6', dir);
+  EXPECT_EQ(ModeOf(slot), 0666 & ~umaskNow);
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"save6.dat"});
+}
+
+// Where the directory does not let the store put a new file in the slot's place
+// but the slot file may be written, the record is written into the file itself.
+// Root may write anything, so as root the store runs as the user "nobody".
+TEST_F(SlotFiles, WritableSlotWhoseDirectoryRefusesAReplaceIsStoredInPlace) {
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    const char* name;
+    mode_t dirMode;
+    bool usersFile;  // false: root's file, so the case needs root to set it up
+    mode_t fileMode;
+    bool stores;
+  } cases[] = {
+      {"the user's private slot in a write-protected directory", 0555, true, 0600, true},
+      {"someone else's open slot in a shared directory with the sticky bit", 01777, false, 0666,
+       true},
+      {"a write-protected slot in a write-protected directory", 0555, true, 0444, false},
+  };
+  const fs::path shared = dir / "shared", slot = shared / "save3.dat";
+  const Bytes old = Encoded(*slottest::MakeSampleState(3));
+  auto gs = slottest::MakeSampleState(12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.usersFile && !root) continue;  // only root can give the slot to someone else
+    if (fs::exists(shared)) fs::permissions(shared, fs::perms::owner_all);
+    fs::remove_all(shared);
+    fs::create_directory(shared);
+    WriteBytes(slot, old);
+    ASSERT_EQ(::chmod(slot.c_str(), c.fileMode), 0);
+    if (root && c.usersFile) {
+      ASSERT_EQ(::chown(slot.c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), c.dirMode), 0);
+    const struct stat before = StatOf(slot);
+
+    gs->SlotChar = '?';
+    const int stored = AsUnprivilegedUser([&] {
+      SaveSlot(*gs, cv, '3', shared);
+      return gs->SlotChar == '3';
+    });
+    ASSERT_NE(stored, -1) << "could not become an unprivileged user";
+    EXPECT_EQ(stored == 1, c.stores);
+    EXPECT_TRUE(ReadBytes(slot) == (c.stores ? Encoded(*gs) : old));
+    const struct stat after = StatOf(slot);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(FilesIn(shared), std::vector<std::string>{"save3.dat"});
+  }
+  fs::permissions(shared, fs::perms::owner_all);
+}
+
+// A store killed midway leaves its temporary file; the next store of that slot
+// removes such files of processes that are gone, and nothing else: not those of
+// running processes or locked by a writer (whose process may be out of sight, as
+// in another container), not links or directories, not other slots' or names of
+// another form.
+TEST_F(SlotFiles, StoreRemovesTheSlotsStaleTemporaryFiles) {
+  // No process has a pid beyond the kernel's largest, 4194304.
+  const std::string gone = "2147483647", own = std::to_string(::getpid());
+  const std::vector<std::string> stale = {"save4.dat." + gone + "-0.tmp",
+                                          "save4.dat.2147483646-12.tmp",
+                                          "save4.dat." + own + "-3.tmp"};  // a former process
+  const std::vector<std::string> kept = {
+      "save4.dat.1-0.tmp",  // pid 1 runs as long as the system
+      "save5.dat." + gone + "-0.tmp", "save4.dat." + gone + ".tmp",
+      "save4.dat.x-0.tmp", "save4.dat.-0.tmp", "save4.dat." + gone + "-0.tmp~",
+      "save4.dat.99999999999-0.tmp", "save4.dat." + gone + "-x.tmp"};
+  const std::string locked = "save4.dat." + gone + "-1.tmp", link = "save4.dat." + gone + "-2.tmp",
+                    folder = "save4.dat." + gone + "-3.tmp";
+  WriteBytes(dir / "save4.dat", Encoded(*slottest::MakeSampleState(3)));
+  for (const auto& name : stale) WriteBytes(dir / name, {1, 2, 3});
+  for (const auto& name : kept) WriteBytes(dir / name, {4});
+  WriteBytes(dir / locked, {5});
+  const int writer = ::open((dir / locked).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+  WriteBytes(dir / "victim", {6});
+  fs::create_symlink("victim", dir / link);
+  fs::create_directory(dir / folder);
+
+  auto gs = slottest::MakeSampleState(10);
+  SaveSlot(*gs, cv, '4', dir);
+  ::close(writer);
+
+  EXPECT_TRUE(ReadBytes(dir / "save4.dat") == Encoded(*gs));
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {"save4.dat", locked, link, folder, "victim"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesIn(dir), expected);
+  EXPECT_TRUE(ReadBytes(dir / "victim") == Bytes{6});
 }
 
 // The setup shows a refusal centred in the stroke font, the panel a failed store
