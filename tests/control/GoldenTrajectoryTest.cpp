@@ -308,6 +308,21 @@ INSTANTIATE_TEST_SUITE_P(Setups, GoldenTrajectory, testing::ValuesIn(Setups),
                            return name;
                          });
 
+// The written fields of a time are those of the 80-bit format, whatever the processor.
+TEST(GoldenTrajectoryFile, TimesAreWrittenByTheirFields) {
+  const struct {
+    Extended value;
+    const char* text;
+  } cases[] = {
+      {0.0L, "+0000.0000000000000000"},
+      {0.5L, "+3ffe.8000000000000000"},
+      {-1.0L, "-3fff.8000000000000000"},
+      {1.0L / 3, "+3ffd.aaaaaaaaaaaaaaab"},
+      {std::ldexp(Extended(19), -16445), "+0000.0000000000000013"},  // subnormal
+  };
+  for (const auto& c : cases) EXPECT_EQ(Bits(c.value), c.text);
+}
+
 // Writes the file anew from this build, when IDEALGAS_RECORD_GOLDEN names it.
 TEST(GoldenTrajectoryFile, Record) {
   const char* path = std::getenv("IDEALGAS_RECORD_GOLDEN");
