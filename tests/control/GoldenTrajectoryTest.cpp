@@ -1,0 +1,345 @@
+// Golden trajectories: what this build computes, pinned to the bit.
+//
+// For each setup of the table below the gas is built as the program builds it (the
+// generator seeded once, the setup dialog answered key by key, ComputeBox and
+// InitVelocities) and run with the run loop's own pass (CarryOutNextEvent with the
+// pruned search, then FinishEvent), output off and averaging on.  What it computes is
+// compared, line by line, with golden/trajectories.txt, recorded once on x86-64:
+//
+//   setup NAME seed=... gas=... T=... N=... p=... dist=... events=...   the setup
+//   e N FIRST PARTNER TIME    event N in full (the first FullEvents events)
+//   b A-B DIGEST              events A..B: FNV-1a 64 of FIRST, PARTNER and TIME
+//   s N time=T pairs=P particles=X average=Y
+//                             the state after event N (N = 0 and every 1000 events):
+//                             SimTime, PairCollisions, FNV-1a 64 of the float bits of
+//                             Pos and Vel of particles 1..N, and of the average histogram
+//   none N                    no event found at event N (the run ends there)
+//
+// A time is written as sign, 15-bit biased exponent and 64-bit significand (integer
+// bit included) in hex, as the 80-bit extended format holds them, e.g. 0.5 is
+// +3ffe.8000000000000000; the fields are computed from the value, never copied from
+// memory, so the text means the same on any processor.  Digests take the little-endian
+// bytes: FIRST and PARTNER as 16-bit, a time as 16 bits sign and exponent then the
+// 64-bit significand, floats by their 32-bit patterns.
+//
+// A change of arithmetic anywhere on the road of an event shows here as the first
+// event (or block, or state) that differs.  To record the file again after a change
+// meant to change results (say why in the commit):
+//
+//   IDEALGAS_RECORD_GOLDEN=tests/control/golden/trajectories.txt
+//     build/tests/test_control --gtest_filter=GoldenTrajectoryFile.Record
+//
+// (one command line).  More events for a setup change only the end of its part.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "charts/EnergyBins.h"
+#include "control/Program.h"
+#include "control/RunLoop.h"
+#include "dynamics/EventSearch.h"
+#include "model/InitialConditions.h"
+#include "setup/ScriptedKeyboard.h"
+#include "setup/Setup.h"
+
+using namespace idealgas;
+
+namespace {
+
+const char* const GoldenPath = IDEALGAS_SOURCE_DIR "/tests/control/golden/trajectories.txt";
+constexpr int FullEvents = 300;       // events written in full
+constexpr int BlockEvents = 100;      // events per digest after them
+constexpr int StateEvery = 1000;      // events between two state lines
+
+struct GoldenSetup {
+  const char* name;
+  uint64_t seed;
+  char gas;           // menu key 'A'..'R'; 'A' is the user-defined gas
+  int massU, diameterPm;  // the user-defined gas only
+  int temperature, count, pressure;
+  char distribution;  // 'A', 'B' or 'C'
+  int events;
+};
+
+void PrintTo(const GoldenSetup& s, std::ostream* os) { *os << s.name; }
+
+// Every start distribution, catalogue and user-defined gases, dilute and dense, spheres
+// that overlap in part and spheres far wider than the box (only wall events then).  In
+// the last kind the search has no pair to leave out: each event costs all 3,378,700
+// pair evaluations, hence its few events.
+const GoldenSetup Setups[] = {
+    {"oxygen-100-dilute", 1, 'B', 0, 0, 300, 100, 100000, 'A', 4000},
+    {"argon-500-linear", 2, 'I', 0, 0, 500, 500, 1000000, 'B', 4000},
+    {"helium-1000-quadratic", 3, 'G', 0, 0, 80, 1000, 50000, 'C', 4000},
+    {"user-44u-350pm", 4, 'A', 44, 350, 250, 400, 200000, 'B', 4000},
+    {"oxygen-2600-dense", 5, 'B', 0, 0, 300, 2600, 9999999, 'A', 4000},
+    {"butane-100-overlapping", 6, 'P', 0, 0, 600, 100, 9999999, 'C', 2000},
+    {"user-9999pm-1K-100-overlapping", 7, 'A', 100, 9999, 1, 100, 9999999, 'C', 1000},
+    {"user-9999pm-1K-2600-overlapping", 8, 'A', 100, 9999, 1, 2600, 9999999, 'A', 8},
+    {"xenon-1-particle", 9, 'K', 0, 0, 999, 1, 1, 'B', 2000},
+};
+
+std::string Header(const GoldenSetup& s) {
+  std::ostringstream o;
+  o << "setup " << s.name << " seed=" << s.seed << " gas=" << s.gas;
+  if (s.gas == 'A') o << " mass=" << s.massU << "u diameter=" << s.diameterPm << "pm";
+  o << " T=" << s.temperature << " N=" << s.count << " p=" << s.pressure
+    << " dist=" << s.distribution << " events=" << s.events;
+  return o.str();
+}
+
+// ---- bit patterns and digests ------------------------------------------------
+
+// The fields of an 80-bit extended value: sign, biased exponent, 64-bit significand.
+struct ExtendedFields {
+  bool negative;
+  uint16_t exponent;
+  uint64_t significand;
+};
+
+ExtendedFields Fields(Extended x) {
+  ExtendedFields f{std::signbit(x), 0, 0};
+  const Extended m = std::fabs(x);
+  if (std::isnan(x)) {
+    f.exponent = 0x7fff;
+    f.significand = 0xc000000000000000ULL;
+  } else if (std::isinf(x)) {
+    f.exponent = 0x7fff;
+    f.significand = 0x8000000000000000ULL;
+  } else if (m != 0) {
+    int e = 0;
+    const Extended fraction = std::frexp(m, &e);  // m = fraction * 2^e, 0.5 <= fraction < 1
+    const int biased = e - 1 + 16383;
+    if (biased >= 1) {
+      f.exponent = uint16_t(biased);
+      f.significand = uint64_t(std::ldexp(fraction, 64));
+    } else {  // subnormal: m = significand * 2^(1 - 16383 - 63)
+      f.significand = uint64_t(std::ldexp(m, 16382 + 63));
+    }
+  }
+  return f;
+}
+
+std::string Bits(Extended x) {
+  const ExtendedFields f = Fields(x);
+  char text[32];
+  std::snprintf(text, sizeof text, "%c%04x.%016llx", f.negative ? '-' : '+', unsigned(f.exponent),
+                static_cast<unsigned long long>(f.significand));
+  return text;
+}
+
+std::string Hex64(uint64_t v) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+struct Fnv1a {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  void Bytes(uint64_t v, int n) {  // the n low bytes of v, little-endian
+    for (int k = 0; k < n; ++k) {
+      h ^= (v >> (8 * k)) & 0xff;
+      h *= 0x100000001b3ULL;
+    }
+  }
+  void Add(int16_t v) { Bytes(uint16_t(v), 2); }
+  void Add(int32_t v) { Bytes(uint32_t(v), 4); }
+  void Add(float v) { Bytes(std::bit_cast<uint32_t>(v), 4); }
+  void Add(Extended v) {
+    const ExtendedFields f = Fields(v);
+    Bytes(uint16_t(f.negative << 15 | f.exponent), 2);
+    Bytes(f.significand, 8);
+  }
+};
+
+std::string StateLine(const GasState& gs) {
+  Fnv1a particles, average;
+  for (int i = 1; i <= gs.ParticleCount; ++i) {
+    for (float x : gs.Particles[i].Pos) particles.Add(x);
+    for (float v : gs.Particles[i].Vel) particles.Add(v);
+  }
+  for (int k = 1; k <= AverageBins; ++k) average.Add(gs.AverageHistogram[k]);
+  average.Add(gs.AverageSamples);
+  return "s " + std::to_string(gs.EventCount) + " time=" + Bits(gs.SimTime) +
+         " pairs=" + std::to_string(gs.PairCollisions) + " particles=" + Hex64(particles.h) +
+         " average=" + Hex64(average.h);
+}
+
+// ---- the run -----------------------------------------------------------------
+
+// The answers to the setup dialog, one batch per question the program waits at.
+std::vector<std::string> SetupKeys(const GoldenSetup& s) {
+  const std::string enter(1, char(KeyEnter));
+  std::vector<std::string> keys = {"", "n", std::string(1, s.gas)};
+  if (s.gas == 'A') {
+    keys.push_back(std::to_string(s.massU) + enter);
+    keys.push_back(std::to_string(s.diameterPm) + enter);
+  }
+  keys.push_back(std::to_string(s.temperature) + enter);
+  keys.push_back(std::to_string(s.count) + enter);
+  keys.push_back(std::to_string(s.pressure) + enter);
+  keys.push_back(std::string(1, s.distribution));
+  return keys;
+}
+
+// The lines of one setup: its header, then what the run computes.
+std::vector<std::string> Trajectory(const GoldenSetup& s) {
+  std::vector<std::string> lines = {Header(s)};
+  auto gs = std::make_unique<GasState>();
+  Canvas cv;  // no fonts: the setup and the opening charts draw no text pixels
+  // The start of a cycle of the program.
+  RandomGenerator rng;
+  SeedRandom(rng, s.seed);
+  ResetState(*gs);
+  test::ScriptedKeyboard kb(SetupKeys(s));
+  SetupDialog(*gs, cv, kb, "/nonexistent/idealgas-slots");
+  if (!kb.UsedUp() || gs->StateLoaded) {
+    ADD_FAILURE() << s.name << ": the setup did not take the answers as typed";
+    return lines;
+  }
+  ComputeBox(*gs);
+  InitVelocities(*gs, rng);
+  // The run, as after the keys "a" (averaging) and "k" (output off).
+  auto cc = std::make_unique<ChartCache>();
+  RebuildEnergyBins(*gs, cc->Bins);
+  RedrawCharts(*gs, cv, *cc);
+  gs->AveragingOn = true;
+  gs->OutputOn = false;
+  EventSearch search;
+  PrepareEventSearch(search, *gs);
+  lines.push_back(StateLine(*gs));
+  Fnv1a block;
+  Event ev;
+  for (int n = 1; n <= s.events; ++n) {
+    if (!CarryOutNextEvent(*gs, &search, *cc, ev)) {
+      lines.push_back("none " + std::to_string(n));
+      break;
+    }
+    FinishEvent(*gs, *cc, cv, ev);
+    if (n <= FullEvents) {
+      lines.push_back("e " + std::to_string(n) + " " + std::to_string(ev.FirstIndex) + " " +
+                      std::to_string(ev.PartnerCode) + " " + Bits(ev.EventTime));
+    } else {
+      block.Add(ev.FirstIndex);
+      block.Add(ev.PartnerCode);
+      block.Add(ev.EventTime);
+      if ((n - FullEvents) % BlockEvents == 0 || n == s.events) {
+        const int from = n - (n - FullEvents - 1) % BlockEvents;
+        lines.push_back("b " + std::to_string(from) + "-" + std::to_string(n) + " " +
+                        Hex64(block.h));
+        block = Fnv1a{};
+      }
+    }
+    if (n % StateEvery == 0 || n == s.events) lines.push_back(StateLine(*gs));
+  }
+  return lines;
+}
+
+// ---- the file ----------------------------------------------------------------
+
+// The recorded lines of every setup, by name (the header line first).
+std::map<std::string, std::vector<std::string>> ReadGolden(const char* path) {
+  std::map<std::string, std::vector<std::string>> sections;
+  std::ifstream in(path);
+  std::string line;
+  std::vector<std::string>* current = nullptr;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("setup ", 0) == 0) {
+      const std::string name = line.substr(6, line.find(' ', 6) - 6);
+      current = &sections[name];
+    }
+    if (current) current->push_back(line);
+  }
+  return sections;
+}
+
+// What a line of the file stands for, for the failure message.
+std::string Meaning(const std::string& line) {
+  std::istringstream in(line);
+  std::string kind, what;
+  in >> kind >> what;
+  if (kind == "setup") return "the setup line (the table and the file disagree)";
+  if (kind == "e") return "event " + what;
+  if (kind == "b") return "the digest of events " + what + " (raise FullEvents to see which)";
+  if (kind == "s") return "the state after event " + what;
+  if (kind == "none") return "no event found at event " + what;
+  return "line \"" + line + "\"";
+}
+
+class GoldenTrajectory : public testing::TestWithParam<GoldenSetup> {};
+
+TEST_P(GoldenTrajectory, MatchesTheRecordedRun) {
+  if (std::getenv("IDEALGAS_RECORD_GOLDEN")) GTEST_SKIP() << "recording, not comparing";
+  const GoldenSetup& s = GetParam();
+  const auto golden = ReadGolden(GoldenPath);
+  ASSERT_TRUE(golden.count(s.name)) << GoldenPath << " holds no setup " << s.name;
+  const std::vector<std::string>& expected = golden.at(s.name);
+  const std::vector<std::string> got = Trajectory(s);
+  for (size_t k = 0; k < std::max(expected.size(), got.size()); ++k) {
+    const std::string e = k < expected.size() ? expected[k] : "(end)";
+    const std::string g = k < got.size() ? got[k] : "(end)";
+    if (e != g) {
+      ADD_FAILURE() << "setup " << s.name << ": first difference at "
+                    << Meaning(k < expected.size() ? e : g) << "\n  expected: " << e
+                    << "\n  got:      " << g;
+      return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, GoldenTrajectory, testing::ValuesIn(Setups),
+                         [](const testing::TestParamInfo<GoldenSetup>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// The written fields of a time are those of the 80-bit format, whatever the processor.
+TEST(GoldenTrajectoryFile, TimesAreWrittenByTheirFields) {
+  const struct {
+    Extended value;
+    const char* text;
+  } cases[] = {
+      {0.0L, "+0000.0000000000000000"},
+      {0.5L, "+3ffe.8000000000000000"},
+      {-1.0L, "-3fff.8000000000000000"},
+      {1.0L / 3, "+3ffd.aaaaaaaaaaaaaaab"},
+      {std::ldexp(Extended(19), -16445), "+0000.0000000000000013"},  // subnormal
+  };
+  for (const auto& c : cases) EXPECT_EQ(Bits(c.value), c.text);
+}
+
+// Writes the file anew from this build, when IDEALGAS_RECORD_GOLDEN names it.
+TEST(GoldenTrajectoryFile, Record) {
+  const char* path = std::getenv("IDEALGAS_RECORD_GOLDEN");
+  if (!path) GTEST_SKIP() << "set IDEALGAS_RECORD_GOLDEN=path to record the golden file";
+  std::ostringstream out;
+  out << "# Golden trajectories of idealgas, recorded from the x86-64 build; the format is\n"
+         "# described in tests/control/GoldenTrajectoryTest.cpp.  Record anew (only after a\n"
+         "# change meant to change results) with\n"
+         "#   IDEALGAS_RECORD_GOLDEN=tests/control/golden/trajectories.txt "
+         "build/tests/test_control --gtest_filter=GoldenTrajectoryFile.Record\n";
+  for (const GoldenSetup& s : Setups) {
+    for (const std::string& line : Trajectory(s)) out << line << '\n';
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << out.str();
+  file.close();
+  ASSERT_TRUE(file) << "cannot write " << path;
+}
+
+}  // namespace
