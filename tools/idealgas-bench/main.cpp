@@ -203,9 +203,9 @@ int main(int argc, char** argv) {
     const LoopResult r = Loop(gs, true, nullptr, 1L << 40, 4.0, 0, &search);
     const double e = double(r.events);
     std::printf("%.0f events/s; per event: %.2f visits, %.2f cell changes, %.1f pair bounds, "
-                "%.2f pairs evaluated, %.4f full rows, %.5f rebuilds\n",
+                "%.2f pairs evaluated, %.4f full rows, %.5f rebuilds, %.1f hot looks\n",
                 r.Rate(), search.Visits / e, search.Exits / e, search.Bounds / e,
-                search.PairsEvaluated / e, search.FullRows / e, search.Rebuilds / e);
+                search.PairsEvaluated / e, search.FullRows / e, search.Rebuilds / e, search.HotLooks / e);
     return 0;
   }
   const double prunedSeconds = quick ? 0.4 : 2.0;
