@@ -18,18 +18,20 @@
 // the keys, which are stored as doubles.  The clock restarts at 0 with every epoch,
 // so that these roundings stay small against the times between events.
 //
-// Drift.  AdvanceParticles rounds every centre to a float at every event.  A centre
-// stays within [-B, 2B] (B = BoxEdge): it is checked at every rebuild and at every
-// change of its velocity (farther out the search hands over to the full scan), and
-// in between it moves straight on; inside the box it is reflected where it reaches
-// a wall, save for one that lies exactly on a wall plane moving out, which leaves the
-// box for one event and is then reflected at once (and checked).  So one event moves
-// a centre off its straight line by at most half an ulp of a float below 2^e
-// (2^e > 1.000001 max(P, 2B), P the largest coordinate at the run's start) plus the
-// extended-precision error of Dt * v + x (displacements stay below 3B):
-// h = 2^(e-25) + 2^-58 B.  Over an epoch a centre is at most M = EpochLength * h away
-// from the straight line through its position at any moment C of the epoch (with its
-// velocity then).
+// Drift.  AdvanceParticles rounds every centre to a float at every event.  Let 2^e >
+// 1.000001 max(P, B), P the largest coordinate at the start.  Every coordinate is
+// checked to lie within [-B, 2B] (B = BoxEdge) and below DriftRange = 2^e (1 - 2^-21)
+// in size at every rebuild and at every change of its velocity, and in between it
+// moves straight on: inside the box it is reflected where it reaches a wall, outside
+// it is reflected at once if it moves further out.  Only a centre lying exactly on a
+// wall plane and moving out passes it, for one event; its reflection at time 0 comes
+// next, and if it is then beyond the range the search is prepared afresh (or hands
+// over to the full scan), so that one event's rounding touches no bound that is used.
+// So one event moves a centre off its straight line by at most half an ulp of a float
+// below 2^e plus the extended-precision error of Dt * v + x (displacements stay below
+// 3B):  h = 2^(e-25) + 2^-58 B.  Over an epoch a centre is at most M = EpochLength * h
+// away from the straight line through its position at any moment C of the epoch (with
+// its velocity then).
 //
 // Walls.  WallCollisionTime divides (B - x) or (0 - x) by v in extended
 // precision; a time 0 arises only once the centre is beyond the plane.  With the
@@ -120,6 +122,7 @@ bool IsOrdinary(const EventSearch& s, const Particle& p) {
   for (int k = 0; k < 3; ++k) {
     const E x = p.Pos[k], v = p.Vel[k];
     if (!(x >= -s.Edge && x <= 2 * s.Edge)) return false;  // also catches NaN
+    if (!(std::fabs(x) <= s.DriftRange)) return false;
     if (!(std::fabs(v) <= 1e15L)) return false;
   }
   return true;
@@ -172,18 +175,25 @@ void Link(EventSearch& s, int i, const int c[3]) {
 }
 
 // Calls f(j) for every particle j registered in the cubes adjacent to c (c included)
-// that are not adjacent to skip (pass nullptr to visit all).
+// that are not adjacent to skip (pass nullptr to visit all).  f must not change the
+// cells (it is handed copies of what the loops need).
 template <class F>
 void ForEachNear(const EventSearch& s, const int16_t* c, const int16_t* skip, F f) {
   if (s.Confined) return;  // no pair needs a bound
   const int g = s.Cells;
-  for (int z = std::max(0, c[2] - 1); z <= std::min(g - 1, c[2] + 1); ++z)
-    for (int y = std::max(0, c[1] - 1); y <= std::min(g - 1, c[1] + 1); ++y)
-      for (int x = std::max(0, c[0] - 1); x <= std::min(g - 1, c[0] + 1); ++x) {
-        if (skip && std::abs(x - skip[0]) <= 1 && std::abs(y - skip[1]) <= 1 &&
-            std::abs(z - skip[2]) <= 1)
+  const int* head = s.CellHead.data();
+  const int* next = s.NextInCell.data();
+  const int x0 = std::max(0, c[0] - 1), x1 = std::min(g - 1, c[0] + 1);
+  const int y0 = std::max(0, c[1] - 1), y1 = std::min(g - 1, c[1] + 1);
+  const int z0 = std::max(0, c[2] - 1), z1 = std::min(g - 1, c[2] + 1);
+  const bool skipping = skip != nullptr;
+  const int sx = skipping ? skip[0] : 0, sy = skipping ? skip[1] : 0, sz = skipping ? skip[2] : 0;
+  for (int z = z0; z <= z1; ++z)
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        if (skipping && std::abs(x - sx) <= 1 && std::abs(y - sy) <= 1 && std::abs(z - sz) <= 1)
           continue;
-        for (int j = s.CellHead[CellIndex(s, x, y, z)]; j; j = s.NextInCell[j]) f(j);
+        for (int j = head[(z * g + y) * g + x]; j; j = next[j]) f(j);
       }
 }
 
@@ -435,14 +445,19 @@ void ClearHotPairs(EventSearch& s) {
 
 constexpr double HotPair = -1;  // AdjacentBound: the pair is evaluated at every search
 
-// The clock bound of the adjacent pair (a, j) from the present state; HotPair for a
-// pair that is hot, or within reach and so made hot now.
-double AdjacentBound(EventSearch& s, const GasState& gs, int a, int j) {
-  if (IsHot(s, a, j)) return HotPair;
+void MakeHot(EventSearch& s, int a, int j) {
+  if (IsHot(s, a, j)) return;
+  FlipHot(s, a, j, +1);
+  s.HotPairs.emplace_back(std::min(a, j), std::max(a, j));
+}
+
+// The clock bound of the adjacent pair (a, j) from the present state, or HotPair for
+// a pair within reach, which is then hot.  (A positive bound of a pair that is still
+// hot from an earlier search may go into the keys too: it is a bound.)
+inline double AdjacentBound(EventSearch& s, const GasState& gs, int a, int j) {
   const double relative = PairBound(s, gs.Particles[a], gs.Particles[j]);
   if (relative == 0) {
-    FlipHot(s, a, j, +1);
-    s.HotPairs.emplace_back(std::min(a, j), std::max(a, j));
+    MakeHot(s, a, j);
     return HotPair;
   }
   return double(s.Now + relative);
@@ -673,14 +688,15 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   // 2^-1000 or above 2^1000) is left to the full scan.
   if (n < 1 || !(b >= 0x1p-1000L && b <= 0x1p1000L) || !(d > 0) || !std::isfinite(d)) return;
 
-  s.CloseSpeed = 0x1p-60L / d;
+  s.CloseSpeed = 0x1p-66L / d;
   s.SlowSpeed = 0x1p25L * s.CloseSpeed;
-  const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-14L) + 6 * b * 0x1p-20L + 0x1p-90L;
-  E largest = 2 * b;
+  const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-8L) + 6 * b * 0x1p-20L + 0x1p-90L;
+  E largest = b;
   for (int i = 1; i <= n; ++i)
     for (float x : gs.Particles[i].Pos) largest = std::max(largest, std::fabs(E(x)));
   int e = 0;
   std::frexp(largest * (1 + 0x1p-20L), &e);
+  s.DriftRange = std::ldexp(E(1), e) * (1 - 0x1p-21L);
   s.Drift = s.EpochLength * (std::ldexp(E(1), e - 25) + 0x1p-58L * b);
   s.Reach = reachNoDrift + 2 * s.Drift;
   s.ReachSq = double(s.Reach * s.Reach * (1 + 0x1p-19L));
@@ -755,10 +771,13 @@ void NoteEventResolved(EventSearch& s, const GasState& gs, const Event& ev) {
   s.Now += ev.EventTime;
   if (++s.EpochEvents >= s.EpochLength) {
     Rebuild(s, gs);
-    return;
+  } else {
+    Renew(s, gs, ev.FirstIndex);
+    if (!s.FullScan && ev.PartnerCode > 0) Renew(s, gs, ev.PartnerCode);
   }
-  Renew(s, gs, ev.FirstIndex);
-  if (!s.FullScan && ev.PartnerCode > 0) Renew(s, gs, ev.PartnerCode);
+  // A centre beyond the premises (one that left the box from a wall plane, say): the
+  // geometry afresh from the present state; if that fails, the full scan takes over.
+  if (s.FullScan) PrepareEventSearch(s, gs);
 }
 
 }  // namespace idealgas

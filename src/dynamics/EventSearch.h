@@ -25,6 +25,7 @@ struct EventSearch {
   // Geometry of the run, fixed by PrepareEventSearch.
   Extended Edge = 0;        // m, BoxEdge
   Extended Drift = 0;       // m, bound on the rounding drift of one centre in one epoch
+  Extended DriftRange = 0;  // m, coordinates below this in size keep Drift valid
   Extended Reach = 0;       // m, centre distance below which a pair may be predicted
   double ReachSq = 0;       // m^2, Reach^2 slightly enlarged for the double roundings
   Extended CellEdge = 0;    // m
