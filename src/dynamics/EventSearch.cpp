@@ -688,9 +688,9 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   // 2^-1000 or above 2^1000) is left to the full scan.
   if (n < 1 || !(b >= 0x1p-1000L && b <= 0x1p1000L) || !(d > 0) || !std::isfinite(d)) return;
 
-  s.CloseSpeed = 0x1p-66L / d;
+  s.CloseSpeed = 0x1p-60L / d;
   s.SlowSpeed = 0x1p25L * s.CloseSpeed;
-  const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-8L) + 6 * b * 0x1p-20L + 0x1p-90L;
+  const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-14L) + 6 * b * 0x1p-20L + 0x1p-90L;
   E largest = b;
   for (int i = 1; i <= n; ++i)
     for (float x : gs.Particles[i].Pos) largest = std::max(largest, std::fabs(E(x)));
