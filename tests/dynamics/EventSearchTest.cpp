@@ -2,9 +2,9 @@
 // random gases from the real initial conditions, dilute and dense, gases whose
 // spheres overlap (up to spheres wider than the box's diagonal), and crafted
 // states (overlaps, contacts, centres beyond a wall, rest, equal velocities, exact
-// ties, a gas on one point, a centre far outside, no event at all, box edges beyond
-// the range of doubles).  Both searches
-// look at the same state; the gas is then moved on with the real execution.
+// ties, a gas on one point, a centre far outside or leaving from a wall plane, no
+// event at all, box edges beyond the range of doubles).  Both searches look at the
+// same state; the gas is then moved on with the real execution.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -180,6 +180,10 @@ TEST(EventSearch, CraftedStatesMatchTheFullScan) {
        Crafted(edge, d, {P(5e-9f, 5e-9f, 5e-9f, 1e-7f, 2e-30f, 300), P(5e-9f, 5e-9f, 6.5e-9f, 1.0000001e-7f, 0, 300),
                          P(1e-8f, 1e-8f, 1e-8f, 3e-5f, 3e-5f, 3e-5f), P(1e-8f, 1.1e-8f, 1e-8f, 3.0000002e-5f, 3e-5f, 3e-5f),
                          P(1.5e-8f, 5e-9f, 5e-9f, -250, 1e-38f, 1e-38f), P(3e-9f, 5e-9f, 5e-9f, 250, 0, 0)}),
+       3000},
+      {"a centre leaving the box from a wall plane, past the next power of two",
+       Crafted(0.75L, 0.05f, {P(0.75f, 0.375f, 0.375f, 10, 0.1f, 0.1f), P(0.7f, 0.375f, 0.2f, 1),
+                              P(0.2f, 0.5f, 0.6f, 0.3f, -0.2f, 0.1f), P(0.4f, 0.1f, 0.3f, -0.1f, 0.25f, -0.3f)}),
        3000},
       {"a centre far beyond a wall",
        Crafted(edge, d, {P(1e-6f, 5e-9f, 5e-9f, -300, 100, 0), P(5e-9f, 5e-9f, 5e-9f, 200, 100, 50),
