@@ -18,16 +18,20 @@
 // the keys, which are stored as doubles.  The clock restarts at 0 with every epoch,
 // so that these roundings stay small against the times between events.
 //
-// Drift.  AdvanceParticles rounds every centre to a float at every event.  A centre
-// stays within [-B, 2B] (B = BoxEdge; farther out the search hands over to the
-// full scan), and no coordinate ever grows in size beyond the largest one P of the
-// run's start or B, save for roundings: inside the box a centre is reflected where
-// it reaches a wall, outside it is reflected at once when it moves further out.  So
-// one event moves a centre off its straight line by at most half an ulp of a float
-// below 2^e (2^e > 1.000001 max(P, B)) plus the extended-precision error of
-// Dt * v + x (displacements stay below 3B):  h = 2^(e-25) + 2^-58 B.  Over an epoch
-// a centre is at most M = EpochLength * h away from the straight line through its
-// position at any moment C of the epoch (with its velocity then).
+// Drift.  AdvanceParticles rounds every centre to a float at every event.  Let 2^e >
+// 1.000001 max(P, B), P the largest coordinate at the start.  Every coordinate is
+// checked to lie within [-B, 2B] (B = BoxEdge) and below DriftRange = 2^e (1 - 2^-21)
+// in size at every rebuild and at every change of its velocity, and in between it
+// moves straight on: inside the box it is reflected where it reaches a wall, outside
+// it is reflected at once if it moves further out.  Only a centre lying exactly on a
+// wall plane and moving out passes it, for one event; its reflection at time 0 comes
+// next, and if it is then beyond the range the search is prepared afresh (or hands
+// over to the full scan), so that one event's rounding touches no bound that is used.
+// So one event moves a centre off its straight line by at most half an ulp of a float
+// below 2^e plus the extended-precision error of Dt * v + x (displacements stay below
+// 3B):  h = 2^(e-25) + 2^-58 B.  Over an epoch a centre is at most M = EpochLength * h
+// away from the straight line through its position at any moment C of the epoch (with
+// its velocity then).
 //
 // Walls.  WallCollisionTime divides (B - x) or (0 - x) by v in extended
 // precision; a time 0 arises only once the centre is beyond the plane.  With the
@@ -48,10 +52,10 @@
 // of each other at the moment t (the 2^-20 terms gather all relative roundings,
 // 6B bounds r).  The last term is small for every pair whose rounded velocity
 // difference is 0 (no time is ever returned then) or at least CloseSpeed =
-// 2^-66 / d; the rare pairs with a smaller nonzero difference ("close pairs", found
+// 2^-60 / d; the rare pairs with a smaller nonzero difference ("close pairs", found
 // among the particles with a velocity component below 2^25 CloseSpeed: two distinct
 // floats of at least that size differ by more than CloseSpeed) are simply evaluated
-// at every event.  With CloseSpeed so chosen the term is 2^-8.5 d.
+// at every event.  With CloseSpeed so chosen the term is 2^-14.5 d.
 //
 // Hence, with drift, a pair cannot return a time before the moment its straight
 // paths from clock C come within Reach = dEff + 2M:  PairBound solves
@@ -62,6 +66,31 @@
 // Such statements hold until one of the two changes its velocity (NoteEventResolved
 // then recomputes all pairs of that particle) or the epoch ends (full rebuild).
 //
+// Overlaps.  A pair whose exact centre distance r is at most Overlap = d (1 - 2^-15)
+// (d >= 2^-120) and whose rounded velocity difference is neither 0 nor close returns
+// no time: r' <= d (1 - 2^-16) after the roundings of the differences, so D' =
+// b'^2 + q' (d^2 - r'^2) >= b'^2 + (2^-15 - 2^-32) d^2 q'.  The extended sum misses
+// D' by at most 2^-60 (d^2 + 6 r'^2) q', its rounding to a float by 2^-24 D' + 2^-150,
+// and 2^-150 <= 2^-30 d^2 q' for q' >= CloseSpeed^2; so D >= b'^2 + 2^-16 d^2 q' and
+// sqrt(D) exceeds |b'| by 2^-17.1 d |dv'| or more, far beyond the roundings of
+// sqrt(D) + b' (below 2^-60 d |dv'|).  The numerator of t2 is positive, t2 <= 0:
+// no candidate.  With the drift, a pair whose straight paths stay within Inner =
+// Overlap - 2M overlaps so; PairBound gives it the moment its paths leave that
+// sphere.  They leave it separating, with b^2 = b0^2 + q (Inner^2 - r^2); if that is
+// beyond what the drift can undo (the test above, at distance Inner), "never".
+//
+// Confinement.  If sqrt(3) (B + 2w) <= Overlap (w = ConfineMargin = 2M + 2^-20 B),
+// any two centres in the widened box [-w, B + w]^3 overlap so: none of their pairs
+// can return a time (close pairs are evaluated at every event anyway), and no pair
+// needs a bound.  ExitKey is then the moment a centre may leave the widened box (0
+// if it is outside), and a particle whose ExitKey lies before the event has all its
+// pairs evaluated.  A centre in the box is reflected at a wall plane long before it
+// could pass the margin; one moving out from a plane, or loaded outside, is caught.
+//
+// Hot pairs.  A pair within reach (bound 0) is made hot: it is evaluated at every
+// search and kept out of the keys, so that its particles are not visited for it.
+// Once its bound is positive again it goes back into the keys of both.
+//
 // Neighbours.  The box is cut into Cells^3 cubes of edge L; a centre is registered
 // in the cube that contained it when it was last (re)binned; the outermost cubes
 // reach to infinity outwards.  ExitKey bounds the moment its straight line (with
@@ -70,8 +99,8 @@
 // straight paths up to that moment, so by the statement above their pair cannot
 // return a time below it: only adjacent pairs need bounds.  A particle whose
 // ExitKey lies before the event even after rebinning has all its pairs evaluated.
-// PairKey of a particle is at most the bound of each of its adjacent pairs (a key
-// lowered by a partner's change is merely visited early).
+// PairKey of a particle is at most the bound of each of its adjacent pairs that is
+// not hot (a key lowered by a partner's change is merely visited early).
 //
 // Ties.  Everything that could deliver a time <= T is evaluated with the very
 // routines of the full scan, and the winner is the smallest time, then the first in
@@ -93,6 +122,7 @@ bool IsOrdinary(const EventSearch& s, const Particle& p) {
   for (int k = 0; k < 3; ++k) {
     const E x = p.Pos[k], v = p.Vel[k];
     if (!(x >= -s.Edge && x <= 2 * s.Edge)) return false;  // also catches NaN
+    if (!(std::fabs(x) <= s.DriftRange)) return false;
     if (!(std::fabs(v) <= 1e15L)) return false;
   }
   return true;
@@ -124,7 +154,7 @@ void CoordsOf(const EventSearch& s, const Particle& p, int c[3]) {
   const double perEdge = double(s.Cells) / double(s.Edge);
   for (int k = 0; k < 3; ++k) {
     const double x = double(p.Pos[k]) * perEdge;
-    c[k] = x < 0 ? 0 : x >= s.Cells - 1 ? s.Cells - 1 : int(x);
+    c[k] = !(x >= 1) ? 0 : x >= s.Cells - 1 ? s.Cells - 1 : int(x);  // NaN too: cube 0
   }
 }
 
@@ -145,17 +175,25 @@ void Link(EventSearch& s, int i, const int c[3]) {
 }
 
 // Calls f(j) for every particle j registered in the cubes adjacent to c (c included)
-// that are not adjacent to skip (pass nullptr to visit all).
+// that are not adjacent to skip (pass nullptr to visit all).  f must not change the
+// cells (it is handed copies of what the loops need).
 template <class F>
 void ForEachNear(const EventSearch& s, const int16_t* c, const int16_t* skip, F f) {
+  if (s.Confined) return;  // no pair needs a bound
   const int g = s.Cells;
-  for (int z = std::max(0, c[2] - 1); z <= std::min(g - 1, c[2] + 1); ++z)
-    for (int y = std::max(0, c[1] - 1); y <= std::min(g - 1, c[1] + 1); ++y)
-      for (int x = std::max(0, c[0] - 1); x <= std::min(g - 1, c[0] + 1); ++x) {
-        if (skip && std::abs(x - skip[0]) <= 1 && std::abs(y - skip[1]) <= 1 &&
-            std::abs(z - skip[2]) <= 1)
+  const int* head = s.CellHead.data();
+  const int* next = s.NextInCell.data();
+  const int x0 = std::max(0, c[0] - 1), x1 = std::min(g - 1, c[0] + 1);
+  const int y0 = std::max(0, c[1] - 1), y1 = std::min(g - 1, c[1] + 1);
+  const int z0 = std::max(0, c[2] - 1), z1 = std::min(g - 1, c[2] + 1);
+  const bool skipping = skip != nullptr;
+  const int sx = skipping ? skip[0] : 0, sy = skipping ? skip[1] : 0, sz = skipping ? skip[2] : 0;
+  for (int z = z0; z <= z1; ++z)
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        if (skipping && std::abs(x - sx) <= 1 && std::abs(y - sy) <= 1 && std::abs(z - sz) <= 1)
           continue;
-        for (int j = s.CellHead[CellIndex(s, x, y, z)]; j; j = s.NextInCell[j]) f(j);
+        for (int j = head[(z * g + y) * g + x]; j; j = next[j]) f(j);
       }
 }
 
@@ -182,7 +220,32 @@ double WallBound(const EventSearch& s, const Particle& p) {
   return a;
 }
 
+// In a confined gas: when the centre may leave the widened box (0 if it is outside).
+double ConfineBound(const EventSearch& s, const Particle& p) {
+  const double edge = double(s.Edge), tolerance = 0x1p-45 * edge;
+  const double lo = -double(s.ConfineMargin) + tolerance;
+  const double hi = double(s.Edge + s.ConfineMargin) - tolerance;
+  const double allowance = double(s.Drift) + tolerance;
+  double a = DInf;
+  for (int k = 0; k < 3; ++k) {
+    const double x = p.Pos[k];
+    if (!(x >= lo && x <= hi)) return 0;
+    double v = p.Vel[k], room;
+    if (v > 0) {
+      room = (hi - x) - allowance;
+    } else if (v < 0) {
+      room = (x - lo) - allowance;
+      v = -v;
+    } else {
+      continue;
+    }
+    a = std::min(a, room <= 0 ? 0.0 : room / v * (1 - 0x1p-40));
+  }
+  return a;
+}
+
 double ExitBound(const EventSearch& s, int i, const Particle& p) {
+  if (s.Confined) return ConfineBound(s, p);
   if (s.Cells == 1) return DInf;
   const double cell = double(s.CellEdge);
   const double widen = double(s.Slack - s.Drift) - 0x1p-45 * double(s.Edge);
@@ -218,6 +281,19 @@ double PairBound(EventSearch& s, const Particle& a, const Particle& b) {
   if (q == 0) return DInf;  // equal velocities: the rounded difference is 0 as well
   const double r2 = dx * dx + dy * dy + dz * dz;
   const double b0 = dx * du + dy * dv + dz * dw;
+  if (r2 < s.InnerSq) {
+    // Overlapping: nothing before the paths leave the inner sphere.  They leave it
+    // separating, at b^2 = b0^2 + q c: if that is beyond what the drift can undo,
+    // nothing ever.  A pair near the inner sphere's surface goes on below.
+    const double c = (s.InnerSq - r2) - 0x1p-44 * s.InnerSq;
+    if (c > 0x1p-24 * s.InnerSq) {
+      const double leaving = b0 * b0 + q * c;
+      if (leaving > q * (s.SeparationMargin + 0x1p-42 * s.InnerSq)) return DInf;
+      const double root = std::sqrt(leaving);
+      // The larger root of q t^2 + 2 b0 t = c, in the form without cancellation.
+      return (b0 >= 0 ? c / (b0 + root) : (root - b0) / q) * (1 - 0x1p-20);
+    }
+  }
   if (r2 <= s.ReachSq) {
     if (b0 > 0 && b0 * b0 > q * (s.SeparationMargin + 0x1p-43 * r2)) return DInf;
     return 0;
@@ -342,6 +418,51 @@ void RenewClosePairs(EventSearch& s, const GasState& gs, int a) {
   }
 }
 
+// ---- hot pairs -----------------------------------------------------------------
+
+size_t HotBit(const EventSearch& s, int i, int j) {
+  return size_t(std::min(i, j)) * size_t(s.Count + 1) + size_t(std::max(i, j));
+}
+
+// The counts spare a dilute gas the look-ups in the large bit table.
+bool IsHot(const EventSearch& s, int i, int j) {
+  if (!s.HotCount[i] || !s.HotCount[j]) return false;
+  const size_t b = HotBit(s, i, j);
+  return (s.HotBits[b >> 6] >> (b & 63)) & 1;
+}
+
+void FlipHot(EventSearch& s, int i, int j, int change) {
+  const size_t b = HotBit(s, i, j);
+  s.HotBits[b >> 6] ^= uint64_t(1) << (b & 63);
+  s.HotCount[i] += change;
+  s.HotCount[j] += change;
+}
+
+void ClearHotPairs(EventSearch& s) {
+  for (const auto& [i, j] : s.HotPairs) FlipHot(s, i, j, -1);
+  s.HotPairs.clear();
+}
+
+constexpr double HotPair = -1;  // AdjacentBound: the pair is evaluated at every search
+
+void MakeHot(EventSearch& s, int a, int j) {
+  if (IsHot(s, a, j)) return;
+  FlipHot(s, a, j, +1);
+  s.HotPairs.emplace_back(std::min(a, j), std::max(a, j));
+}
+
+// The clock bound of the adjacent pair (a, j) from the present state, or HotPair for
+// a pair within reach, which is then hot.  (A positive bound of a pair that is still
+// hot from an earlier search may go into the keys too: it is a bound.)
+inline double AdjacentBound(EventSearch& s, const GasState& gs, int a, int j) {
+  const double relative = PairBound(s, gs.Particles[a], gs.Particles[j]);
+  if (relative == 0) {
+    MakeHot(s, a, j);
+    return HotPair;
+  }
+  return double(s.Now + relative);
+}
+
 // ---- rebuild and updates ------------------------------------------------------
 
 void Rebuild(EventSearch& s, const GasState& gs) {
@@ -357,6 +478,7 @@ void Rebuild(EventSearch& s, const GasState& gs) {
     }
   }
   s.FullScan = false;
+  ClearHotPairs(s);
   std::fill(s.CellHead.begin(), s.CellHead.end(), 0);
   s.SlowList.clear();
   s.ClosePairs.clear();
@@ -376,10 +498,10 @@ void Rebuild(EventSearch& s, const GasState& gs) {
       if (j != i && !(s.Slow[j] && j < i) && IsClosePair(s, gs.Particles[i], gs.Particles[j]))
         AddClosePair(s, i, j);
   for (int i = 1; i <= n; ++i) {
-    const Particle& p = gs.Particles[i];
     ForEachNear(s, &s.CellCoord[3 * i], nullptr, [&](int j) {
       if (j <= i) return;
-      const double bound = PairBound(s, p, gs.Particles[j]);
+      const double bound = AdjacentBound(s, gs, i, j);
+      if (bound == HotPair) return;
       s.PairKey[i] = std::min(s.PairKey[i], bound);
       s.PairKey[j] = std::min(s.PairKey[j], bound);
     });
@@ -423,7 +545,8 @@ void Renew(EventSearch& s, const GasState& gs, int a) {
   s.PairKey[a] = DInf;
   ForEachNear(s, &s.CellCoord[3 * a], nullptr, [&](int j) {
     if (j == a) return;
-    const double bound = double(s.Now + PairBound(s, p, gs.Particles[j]));
+    const double bound = AdjacentBound(s, gs, a, j);
+    if (bound == HotPair) return;
     s.PairKey[a] = std::min(s.PairKey[a], bound);
     LowerPairKey(s, j, bound);
   });
@@ -482,7 +605,8 @@ struct Search {
       if (Rebin(s, gs, i, old)) {
         // Pairs new to the neighbourhood get their bounds on both sides.
         ForEachNear(s, &s.CellCoord[3 * i], old, [&](int j) {
-          const double bound = double(s.Now + PairBound(s, p, gs.Particles[j]));
+          const double bound = AdjacentBound(s, gs, i, j);
+          if (bound == HotPair) return;
           s.PairKey[i] = std::min(s.PairKey[i], bound);
           LowerPairKey(s, j, bound);
         });
@@ -494,7 +618,8 @@ struct Search {
       double pairKey = DInf;
       ForEachNear(s, &s.CellCoord[3 * i], nullptr, [&](int j) {
         if (j == i) return;
-        const double bound = double(s.Now + PairBound(s, p, gs.Particles[j]));
+        const double bound = AdjacentBound(s, gs, i, j);
+        if (bound == HotPair) return;
         if (bound <= threshold) EvaluatePair(i, j);
         pairKey = std::min(pairKey, bound);
       });
@@ -503,10 +628,32 @@ struct Search {
     s.Key[i] = std::min({s.WallKey[i], s.ExitKey[i], s.PairKey[i]});
   }
 
+  // The hot pairs; those no longer within reach go back to the keys of both.
+  void EvaluateHotPairs() {
+    for (size_t k = 0; k < s.HotPairs.size();) {
+      const auto [i, j] = s.HotPairs[k];
+      ++s.HotLooks;
+      const double relative = PairBound(s, gs.Particles[i], gs.Particles[j]);
+      if (relative == 0) {
+        EvaluatePair(i, j);
+        ++k;
+        continue;
+      }
+      FlipHot(s, i, j, -1);
+      s.HotPairs[k] = s.HotPairs.back();
+      s.HotPairs.pop_back();
+      const double bound = double(s.Now + relative);
+      LowerPairKey(s, i, bound);
+      LowerPairKey(s, j, bound);
+    }
+  }
+
   void Run() {
     s.Visited.clear();
     s.Rebinned.clear();
     for (const auto& [i, j] : s.ClosePairs) EvaluatePair(i, j);
+    EvaluateHotPairs();
+    const size_t hotBefore = s.HotPairs.size();
     while (!s.Heap.empty()) {
       const int top = s.Heap[0];
       const double key = s.HeapKey[0];
@@ -516,6 +663,9 @@ struct Search {
       s.Visited.push_back(top);
       Visit(top);
     }
+    // Pairs that became hot during this search (their bound is the present moment).
+    for (size_t k = hotBefore; k < s.HotPairs.size(); ++k)
+      EvaluatePair(s.HotPairs[k].first, s.HotPairs[k].second);
     // A particle that may still leave its widened cube before the event: all its pairs.
     for (int i : s.Rebinned)
       if (s.ExitKey[i] <= threshold && ++s.FullRows)
@@ -534,21 +684,34 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   s.Edge = gs.BoxEdge;
   const E d = gs.Diameter, b = s.Edge;
   const int n = s.Count;
-  if (n < 1 || !(b > 0) || !std::isfinite(b) || !(d > 0) || !std::isfinite(d)) return;
+  // The bounds are worked out in doubles: an edge beyond their ordinary range (below
+  // 2^-1000 or above 2^1000) is left to the full scan.
+  if (n < 1 || !(b >= 0x1p-1000L && b <= 0x1p1000L) || !(d > 0) || !std::isfinite(d)) return;
 
-  s.CloseSpeed = 0x1p-66L / d;
+  s.CloseSpeed = 0x1p-60L / d;
   s.SlowSpeed = 0x1p25L * s.CloseSpeed;
-  const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-8L) + 6 * b * 0x1p-20L + 0x1p-90L;
+  const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-14L) + 6 * b * 0x1p-20L + 0x1p-90L;
   E largest = b;
   for (int i = 1; i <= n; ++i)
     for (float x : gs.Particles[i].Pos) largest = std::max(largest, std::fabs(E(x)));
   int e = 0;
   std::frexp(largest * (1 + 0x1p-20L), &e);
+  s.DriftRange = std::ldexp(E(1), e) * (1 - 0x1p-21L);
   s.Drift = s.EpochLength * (std::ldexp(E(1), e - 25) + 0x1p-58L * b);
   s.Reach = reachNoDrift + 2 * s.Drift;
   s.ReachSq = double(s.Reach * s.Reach * (1 + 0x1p-19L));
   const E sep = 2 * s.Drift * (1 + 0x1p-20L) + 0x1p-100L;
   s.SeparationMargin = double(2 * sep * sep * (1 + 0x1p-20L));
+
+  // Overlaps: centres closer than overlap surely; with both drifts subtracted, InnerSq.
+  // A box whose widened diagonal is shorter than overlap confines the gas.
+  const E overlap = d * (1 - 0x1p-15L);
+  const bool overlapsHold = d >= 0x1p-120L;
+  const E inner = overlap - 2 * s.Drift;
+  s.InnerSq = overlapsHold && inner > 0 ? double(inner * inner * (1 - 0x1p-40L)) : 0;
+  s.ConfineMargin = 2 * s.Drift + 0x1p-20L * b;
+  const E wide = b + 2 * s.ConfineMargin;
+  s.Confined = overlapsHold && 3 * wide * wide * (1 + 0x1p-40L) <= overlap * overlap;
 
   // Cubes: wide enough that non-adjacent ones stay farther apart than the reach,
   // with a slack of several drifts, and about CellOccupancy particles each.
@@ -570,6 +733,9 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   s.PairKey.assign(n + 1, DInf);
   s.Key.assign(n + 1, DInf);
   s.Slow.assign(n + 1, 0);
+  s.HotPairs.clear();
+  s.HotBits.assign((size_t(n + 1) * size_t(n + 1) + 63) / 64, 0);
+  s.HotCount.assign(n + 1, 0);
   s.HeapPos.assign(n + 1, -1);
   s.Heap.reserve(n);
   s.HeapKey.reserve(n);
@@ -605,10 +771,13 @@ void NoteEventResolved(EventSearch& s, const GasState& gs, const Event& ev) {
   s.Now += ev.EventTime;
   if (++s.EpochEvents >= s.EpochLength) {
     Rebuild(s, gs);
-    return;
+  } else {
+    Renew(s, gs, ev.FirstIndex);
+    if (!s.FullScan && ev.PartnerCode > 0) Renew(s, gs, ev.PartnerCode);
   }
-  Renew(s, gs, ev.FirstIndex);
-  if (!s.FullScan && ev.PartnerCode > 0) Renew(s, gs, ev.PartnerCode);
+  // A centre beyond the premises (one that left the box from a wall plane, say): the
+  // geometry afresh from the present state; if that fails, the full scan takes over.
+  if (s.FullScan) PrepareEventSearch(s, gs);
 }
 
 }  // namespace idealgas

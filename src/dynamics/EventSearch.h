@@ -25,6 +25,7 @@ struct EventSearch {
   // Geometry of the run, fixed by PrepareEventSearch.
   Extended Edge = 0;        // m, BoxEdge
   Extended Drift = 0;       // m, bound on the rounding drift of one centre in one epoch
+  Extended DriftRange = 0;  // m, coordinates below this in size keep Drift valid
   Extended Reach = 0;       // m, centre distance below which a pair may be predicted
   double ReachSq = 0;       // m^2, Reach^2 slightly enlarged for the double roundings
   Extended CellEdge = 0;    // m
@@ -32,6 +33,11 @@ struct EventSearch {
   double SeparationMargin = 0;  // m^2, drift and rounding allowance of the separation test
   Extended SlowSpeed = 0;   // m/s, a nonzero velocity component below this is "slow"
   Extended CloseSpeed = 0;  // m/s, pairs whose rounded velocity difference is below this
+  double InnerSq = 0;       // m^2, centre distance^2 below which a pair overlaps for sure
+  // Spheres wider than the diagonal of the box widened by ConfineMargin on every side:
+  // no two centres inside it can collide, no pair needs a bound.
+  bool Confined = false;
+  Extended ConfineMargin = 0;  // m
   int Cells = 1;            // cells per axis
   int EpochLength = 2048;   // events between full rebuilds of all bounds
   double CellOccupancy = 0.2;  // particles per cube aimed at in a dilute gas
@@ -46,12 +52,18 @@ struct EventSearch {
   std::vector<uint8_t> Slow;
   std::vector<int> SlowList;
   std::vector<std::pair<int, int>> ClosePairs;  // evaluated at every event
+  // Pairs within reach, (lower, higher) index: evaluated at every event and left out
+  // of the keys, so that a particle with a partner near contact is not visited for it.
+  std::vector<std::pair<int, int>> HotPairs;
+  std::vector<uint64_t> HotBits;       // bit lower * (Count + 1) + higher: pair is hot
+  std::vector<int> HotCount;           // per particle: its hot pairs
   std::vector<int> Heap, HeapPos;      // min-heap of particles by Key; HeapPos -1 = out
   std::vector<double> HeapKey;         // Key of the particle at each heap place
   std::vector<int> Visited, Rebinned;  // work lists of one search
   // What the searches did (for the benchmark): visits, cell changes, pair bounds,
-  // exact pair evaluations, full rows.
-  long Visits = 0, Exits = 0, Bounds = 0, PairsEvaluated = 0, FullRows = 0, Rebuilds = 0;
+  // exact pair evaluations, full rows, rebuilds, hot pairs looked at.
+  long Visits = 0, Exits = 0, Bounds = 0, PairsEvaluated = 0, FullRows = 0, Rebuilds = 0,
+       HotLooks = 0;
 };
 
 // Sets up the bounds for the state gs (at the start of every run).

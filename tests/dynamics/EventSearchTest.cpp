@@ -1,10 +1,13 @@
 // The pruned event search against the full scan, event by event, bit for bit:
-// random gases from the real initial conditions, dilute and dense, and crafted
+// random gases from the real initial conditions, dilute and dense, gases whose
+// spheres overlap (up to spheres wider than the box's diagonal), and crafted
 // states (overlaps, contacts, centres beyond a wall, rest, equal velocities, exact
-// ties, a gas on one point, a centre far outside, no event at all).  Both searches
-// look at the same state; the gas is then moved on with the real execution.
+// ties, a gas on one point, a centre far outside or leaving from a wall plane, no
+// event at all, box edges beyond the range of doubles).  Both searches look at the
+// same state; the gas is then moved on with the real execution.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -30,11 +33,12 @@ struct RunResult {
 };
 
 // Runs up to `events` events, comparing both searches before every one.
-RunResult CompareRun(GasState& gs, int events, int epochLength = 0) {
+RunResult CompareRun(GasState& gs, int events, int epochLength = 0, bool* confined = nullptr) {
   RunResult result;
   EventSearch search;
   if (epochLength > 0) search.EpochLength = epochLength;
   PrepareEventSearch(search, gs);
+  if (confined) *confined = search.Confined;
   for (int e = 0; e < events; ++e) {
     Event full, pruned;
     full.FirstIndex = pruned.FirstIndex = 4321;
@@ -66,6 +70,23 @@ RunResult CompareRun(GasState& gs, int events, int epochLength = 0) {
 GasState RandomGas(int count, int pressure, uint64_t seed, float diameter = 2e-10f) {
   GasState gs;
   test::MakeGas(gs, count, pressure, diameter, seed);
+  return gs;
+}
+
+// A gas as the setup dialogs start it: molar mass (kg/mol), diameter (m), K, Pa.
+GasState SetupGas(int count, float molarMass, float diameter, int temperature, int pressure,
+                  uint64_t seed) {
+  GasState gs;
+  gs.ParticleCount = int16_t(count);
+  gs.Temperature = int16_t(temperature);
+  gs.Pressure = pressure;
+  gs.MolarMass = molarMass;
+  gs.Diameter = diameter;
+  gs.DistFlat = true;
+  RandomGenerator rng;
+  SeedRandom(rng, seed);
+  ComputeBox(gs);
+  InitVelocities(gs, rng);
   return gs;
 }
 
@@ -160,6 +181,10 @@ TEST(EventSearch, CraftedStatesMatchTheFullScan) {
                          P(1e-8f, 1e-8f, 1e-8f, 3e-5f, 3e-5f, 3e-5f), P(1e-8f, 1.1e-8f, 1e-8f, 3.0000002e-5f, 3e-5f, 3e-5f),
                          P(1.5e-8f, 5e-9f, 5e-9f, -250, 1e-38f, 1e-38f), P(3e-9f, 5e-9f, 5e-9f, 250, 0, 0)}),
        3000},
+      {"a centre leaving the box from a wall plane, past the next power of two",
+       Crafted(0.75L, 0.05f, {P(0.75f, 0.375f, 0.375f, 10, 0.1f, 0.1f), P(0.7f, 0.375f, 0.2f, 1),
+                              P(0.2f, 0.5f, 0.6f, 0.3f, -0.2f, 0.1f), P(0.4f, 0.1f, 0.3f, -0.1f, 0.25f, -0.3f)}),
+       3000},
       {"a centre far beyond a wall",
        Crafted(edge, d, {P(1e-6f, 5e-9f, 5e-9f, -300, 100, 0), P(5e-9f, 5e-9f, 5e-9f, 200, 100, 50),
                          P(1e-8f, 1e-8f, 1e-8f, -200, 100, -50), P(-3e-7f, 1e-8f, 1e-8f, -10, 0, 0)}),
@@ -170,6 +195,69 @@ TEST(EventSearch, CraftedStatesMatchTheFullScan) {
     CompareRun(c.gs, c.events);
     ASSERT_FALSE(testing::Test::HasFailure());
   }
+}
+
+// Spheres that overlap.  An overlapping pair never collides before it has separated;
+// when the box's diagonal is shorter than the diameter (widened a little for the
+// roundings) none ever can, and the search evaluates no pair at all.  Diameters are
+// given as multiples of the box edge, or as the setup gives them.
+TEST(EventSearch, OverlappingGasesMatchTheFullScan) {
+  const double diagonal = std::sqrt(3.0);
+  struct OverlapCase {
+    const char* name;
+    GasState gs;
+    int events, epoch;
+    bool confined;
+    bool collisions;  // pair events expected (a confined gas has none)
+  };
+  auto relative = [](int count, double ratio, uint64_t seed) {
+    GasState gs = RandomGas(count, 9999999, seed);
+    gs.Diameter = float(double(gs.BoxEdge) * ratio);
+    return gs;
+  };
+  OverlapCase cases[] = {
+      {"overlapping pairs separate and collide later", relative(100, 0.45, 31), 3000, 0, false, true},
+      {"most pairs overlap, the others collide", relative(100, 1.2, 32), 3000, 0, false, true},
+      {"diagonal just longer than the diameter", relative(100, diagonal * (1 - 0x1p-20), 33), 2000, 0,
+       false, false},
+      {"diagonal just shorter, within the rounding margin", relative(100, diagonal * (1 + 0x1p-20), 34),
+       2000, 0, false, false},
+      {"diagonal shorter by a margin: confined", relative(100, diagonal * (1 + 0x1p-9), 35), 3000, 64,
+       true, false},
+      {"user gas 9999 pm at 1 K", SetupGas(100, 0.032f, float(9999 / 1e12L), 1, 9999999, 36), 3000, 0,
+       true, false},
+      {"butane at 1 K, 300 particles, 1250000 Pa", SetupGas(300, 0.05814f, 1.8e-9f, 1, 1250000, 37), 600,
+       0, false, true},
+  };
+  for (OverlapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool confined = false;
+    const RunResult r = CompareRun(c.gs, c.events, c.epoch, &confined);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    EXPECT_EQ(r.events, c.events);
+    EXPECT_EQ(confined, c.confined);
+    if (c.confined) {
+      EXPECT_EQ(r.pairsEvaluated, 0);
+      EXPECT_EQ(r.pairEvents, 0);
+    }
+    if (c.collisions) {
+      EXPECT_GT(r.pairEvents, 0);
+    }
+  }
+}
+
+// A confined gas whose centres start on and beyond the walls, as a loaded record may
+// have them: one on a wall plane moving out (it leaves the box), one beyond a wall, and
+// two outside the widened box that meet there at their distance of one diameter.
+TEST(EventSearch, ConfinedGasWithCentresOutsideTheBox) {
+  GasState gs = Crafted(1.0L, 2.0f, {P(1, 0.5f, 0.5f, 1, 0.3f, 0.2f), P(-0.01f, 0.3f, 0.6f, -0.5f, 0.1f, 0.4f),
+                                    P(1.95f, 0.5f, 0.5f, -1), P(-0.1f, 0.5f, 0.5f, 1),
+                                    P(0.2f, 0.3f, 0.4f, 0.3f, -0.2f, 0.1f), P(0.7f, 0.8f, 0.1f, -0.1f, 0.25f, -0.3f)});
+  bool confined = false;
+  const RunResult r = CompareRun(gs, 3000, 0, &confined);
+  EXPECT_TRUE(confined);
+  EXPECT_EQ(r.events, 3000);
+  EXPECT_GT(r.pairEvents, 0);
 }
 
 // Exact ties: a pair and two walls at the very same moment, and a lattice whose
@@ -216,4 +304,12 @@ TEST(EventSearch, DegenerateGases) {
   const RunResult r = CompareRun(still, 10);
   EXPECT_TRUE(r.stoppedWithoutEvent);
   EXPECT_EQ(r.events, 0);
+
+  // Box edges whose doubles are infinite or zero, every centre at 0: no crash either.
+  for (Extended edge : {Extended(LDBL_MAX), 1e-4000L}) {
+    SCOPED_TRACE(double(edge));
+    GasState odd = Crafted(edge, 2e-10f, {P(0, 0, 0, 300, 10, -20), P(0, 0, 0, -100, 50, 20),
+                                          P(0, 0, 0, 0, 0, 5)});
+    CompareRun(odd, 100);
+  }
 }

@@ -3,7 +3,10 @@
 //   idealgas-bench [--quick]
 //
 // For oxygen at 300 K, distribution A, 100 / 300 / 1000 / 2600 particles at
-// 100000 Pa and 9999999 Pa: the gas is first relaxed with the pruned search, then
+// 100000 Pa and 9999999 Pa, and for two gases at 1 K whose spheres overlap (a user
+// gas of 32 u and 9999 pm, wider than the box's diagonal, and butane, wider than
+// the box's edge), 2600 particles at 9999999 Pa: the gas is first relaxed with the
+// pruned search, then
 // the loop (find, advance, resolve, count, accumulate) runs from that state with
 // the pruned search and with the full scan, output off, and with the pruned search
 // and output on (drawing into a canvas in memory), with the charts' cached routines.  Both searches must deliver the
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charts/Charts.h"
@@ -28,6 +32,7 @@
 #include "panel/Panel.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
+#include "setup/GasCatalogue.h"
 
 using namespace idealgas;
 
@@ -39,15 +44,34 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
-GasState Oxygen(int count, int pressure) {
+// A gas as the setup dialogs leave it: molar mass (kg/mol) and diameter (m) as stored.
+struct GasChoice {
+  std::string_view name;
+  float molarMass;
+  float diameter;
+  int temperature;  // K
+};
+
+GasChoice Catalogue(char key, int temperature) {
+  const CatalogueGas& gas = GasCatalogue[key - 'A'];
+  return {gas.GasName, gas.MolarMass, gas.Diameter, temperature};
+}
+
+// The user-defined gas, converted as its dialog converts the typed numbers.
+GasChoice UserGas(int massU, int diameterPm, int temperature) {
+  return {GasCatalogue[0].GasName, float(Extended(massU) / 1000),
+          float(Extended(diameterPm) / 1e12L), temperature};
+}
+
+GasState MakeGas(const GasChoice& gas, int count, int pressure) {
   GasState gs;
   ResetState(gs);
   gs.ParticleCount = int16_t(count);
-  gs.Temperature = 300;
+  gs.Temperature = int16_t(gas.temperature);
   gs.Pressure = pressure;
-  gs.MolarMass = 0.032f;
-  gs.Diameter = 2e-10f;
-  gs.GasName = "Sauerstoff";
+  gs.MolarMass = gas.molarMass;
+  gs.Diameter = gas.diameter;
+  gs.GasName = gas.name;
   gs.DistFlat = true;
   gs.AveragingOn = true;
   RandomGenerator rng;
@@ -56,6 +80,8 @@ GasState Oxygen(int count, int pressure) {
   InitVelocities(gs, rng);
   return gs;
 }
+
+GasState Oxygen(int count, int pressure) { return MakeGas(Catalogue('B', 300), count, pressure); }
 
 struct Recorded {
   Extended time;
@@ -145,6 +171,12 @@ double AdvanceFloor(GasState gs, double maxSeconds) {
   return n / seconds;
 }
 
+// What the summary line needs of a row.
+struct Row {
+  double ratio = 0, pruned = 0;
+  long identical = -1;  // events compared, -1 if the searches differ
+};
+
 long PeakKilobytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -156,18 +188,24 @@ long PeakKilobytes() {
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   if (argc > 3 && std::strcmp(argv[1], "--pruned") == 0) {
-    // --pruned COUNT PRESSURE: the pruned loop alone for a few seconds (for profiling).
-    GasState gs = Oxygen(std::atoi(argv[2]), std::atoi(argv[3]));
+    // --pruned [butane|user9999] COUNT PRESSURE [EPOCH [OCCUPANCY]]: the pruned loop
+    // alone for a few seconds (for profiling); oxygen at 300 K unless a gas is named.
+    int arg = 2;
+    GasChoice gas = Catalogue('B', 300);
+    if (std::strcmp(argv[arg], "butane") == 0) gas = Catalogue('P', 1), ++arg;
+    else if (std::strcmp(argv[arg], "user9999") == 0) gas = UserGas(32, 9999, 1), ++arg;
+    if (argc <= arg + 1) return 2;
+    GasState gs = MakeGas(gas, std::atoi(argv[arg]), std::atoi(argv[arg + 1]));
     Relax(gs, 6L * gs.ParticleCount);
     EventSearch search;
-    if (argc > 4) search.EpochLength = std::atoi(argv[4]);
-    if (argc > 5) search.CellOccupancy = std::atof(argv[5]);
+    if (argc > arg + 2) search.EpochLength = std::atoi(argv[arg + 2]);
+    if (argc > arg + 3) search.CellOccupancy = std::atof(argv[arg + 3]);
     const LoopResult r = Loop(gs, true, nullptr, 1L << 40, 4.0, 0, &search);
     const double e = double(r.events);
     std::printf("%.0f events/s; per event: %.2f visits, %.2f cell changes, %.1f pair bounds, "
-                "%.2f pairs evaluated, %.4f full rows, %.5f rebuilds\n",
+                "%.2f pairs evaluated, %.4f full rows, %.5f rebuilds, %.1f hot looks\n",
                 r.Rate(), search.Visits / e, search.Exits / e, search.Bounds / e,
-                search.PairsEvaluated / e, search.FullRows / e, search.Rebuilds / e);
+                search.PairsEvaluated / e, search.FullRows / e, search.Rebuilds / e, search.HotLooks / e);
     return 0;
   }
   const double prunedSeconds = quick ? 0.4 : 2.0;
@@ -181,41 +219,48 @@ int main(int argc, char** argv) {
 
   std::printf("%9s %9s %14s %14s %14s %10s %10s %9s\n", "particles", "Pa", "pruned ev/s",
               "full ev/s", "drawn ev/s", "pruned/full", "identical", "peak MB");
-  double ratio2600 = 0, pruned2600 = 0;
-  long identical2600 = 0;
   bool allIdentical = true;
+  // One row: relaxes the gas, then measures; appends the label (if any) to the row.
+  auto row = [&](const GasChoice& gas, int count, int pressure, const char* label) {
+    GasState gs = MakeGas(gas, count, pressure);
+    Relax(gs, quick ? 6L * count : 25L * count);
+    Row r;
+    const LoopResult pruned = Loop(gs, true, nullptr, 1L << 40, prunedSeconds, 200000);
+    const LoopResult full = Loop(gs, false, nullptr, 200000, fullSeconds, 200000);
+    const LoopResult drawn = Loop(gs, true, &cv, 1L << 40, drawSeconds, 0);
+    const long diff = FirstDifference(pruned, full);
+    const long compared = long(std::min(pruned.record.size(), full.record.size()));
+    if (diff >= 0) allIdentical = false;
+    r.ratio = full.Rate() > 0 ? pruned.Rate() / full.Rate() : 0;
+    r.pruned = pruned.Rate();
+    r.identical = diff < 0 ? compared : -1;
+    std::printf("%9d %9d %14.0f %14.1f %14.0f %9.0fx %10s %9.1f%s\n", count, pressure,
+                pruned.Rate(), full.Rate(), drawn.Rate(), r.ratio,
+                diff < 0 ? std::to_string(compared).c_str() : ("NO@" + std::to_string(diff)).c_str(),
+                PeakKilobytes() / 1024.0, label);
+    std::fflush(stdout);
+    return r;
+  };
+  Row dilute2600;
   for (int pressure : {100000, 9999999}) {
     for (int count : {100, 300, 1000, 2600}) {
-      GasState gs = Oxygen(count, pressure);
-      Relax(gs, quick ? 6L * count : 25L * count);
-      const LoopResult pruned = Loop(gs, true, nullptr, 1L << 40, prunedSeconds, 200000);
-      const LoopResult full = Loop(gs, false, nullptr, 200000, fullSeconds, 200000);
-      const LoopResult drawn = Loop(gs, true, &cv, 1L << 40, drawSeconds, 0);
-      const long diff = FirstDifference(pruned, full);
-      const long compared = long(std::min(pruned.record.size(), full.record.size()));
-      if (diff >= 0) allIdentical = false;
-      const double ratio = full.Rate() > 0 ? pruned.Rate() / full.Rate() : 0;
-      std::printf("%9d %9d %14.0f %14.1f %14.0f %9.0fx %10s %9.1f\n", count, pressure,
-                  pruned.Rate(), full.Rate(), drawn.Rate(), ratio,
-                  diff < 0 ? std::to_string(compared).c_str() : ("NO@" + std::to_string(diff)).c_str(),
-                  PeakKilobytes() / 1024.0);
-      std::fflush(stdout);
-      if (count == 2600 && pressure == 100000) {
-        ratio2600 = ratio;
-        pruned2600 = pruned.Rate();
-        identical2600 = diff < 0 ? compared : -1;
-      }
+      const Row r = row(Catalogue('B', 300), count, pressure, "");
+      if (count == 2600 && pressure == 100000) dilute2600 = r;
     }
   }
+  // Spheres wider than the box's diagonal overlap all the time: no pair ever collides.
+  // Butane's spheres are wider than the edge: most pairs overlap, the rest collide.
+  row(UserGas(32, 9999, 1), 2600, 9999999, "   user gas 32 u, 9999 pm, 1 K");
+  row(Catalogue('P', 1), 2600, 9999999, "   butane, 1 K");
   const double floor = AdvanceFloor(Oxygen(2600, 100000), quick ? 0.3 : 1.5);
   std::printf("advance floor at 2600 particles: %.0f advances/s; peak memory %.1f MB\n", floor,
               PeakKilobytes() / 1024.0);
   if (!allIdentical) std::printf("THE SEARCHES DIFFER\n");
-  if (identical2600 >= 0)
+  if (dilute2600.identical >= 0)
     std::printf("pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; identical over %ld events\n",
-                ratio2600, pruned2600 / floor, identical2600);
+                dilute2600.ratio, dilute2600.pruned / floor, dilute2600.identical);
   else
     std::printf("pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; NOT identical\n",
-                ratio2600, pruned2600 / floor);
+                dilute2600.ratio, dilute2600.pruned / floor);
   return allIdentical ? 0 : 1;
 }
