@@ -76,9 +76,7 @@ struct GoldenSetup {
 void PrintTo(const GoldenSetup& s, std::ostream* os) { *os << s.name; }
 
 // Every start distribution, catalogue and user-defined gases, dilute and dense, spheres
-// that overlap in part and spheres far wider than the box (only wall events then).  In
-// the last kind the search has no pair to leave out: each event costs all 3,378,700
-// pair evaluations, hence its few events.
+// that overlap in part and spheres far wider than the box (only wall events then).
 const GoldenSetup Setups[] = {
     {"oxygen-100-dilute", 1, 'B', 0, 0, 300, 100, 100000, 'A', 4000},
     {"argon-500-linear", 2, 'I', 0, 0, 500, 500, 1000000, 'B', 4000},
@@ -87,7 +85,7 @@ const GoldenSetup Setups[] = {
     {"oxygen-2600-dense", 5, 'B', 0, 0, 300, 2600, 9999999, 'A', 4000},
     {"butane-100-overlapping", 6, 'P', 0, 0, 600, 100, 9999999, 'C', 2000},
     {"user-9999pm-1K-100-overlapping", 7, 'A', 100, 9999, 1, 100, 9999999, 'C', 1000},
-    {"user-9999pm-1K-2600-overlapping", 8, 'A', 100, 9999, 1, 2600, 9999999, 'A', 8},
+    {"user-9999pm-1K-2600-overlapping", 8, 'A', 100, 9999, 1, 2600, 9999999, 'A', 4000},
     {"xenon-1-particle", 9, 'K', 0, 0, 999, 1, 1, 'B', 2000},
 };
 
