@@ -1,5 +1,7 @@
 #include "slots/SaveRecord.h"
 
+#include "charts/Charts.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -59,20 +61,6 @@ Extended GetExtended(const uint8_t* p) {
 bool FinitePositive(float x) { return std::isfinite(x) && x > 0.0f; }
 
 bool FinitePositive(Extended x) { return IsFiniteExtended(x) && x > 0.0L; }
-
-// A histogram scale must give a whole particle count for the chart caption,
-// Round(230 / scale), that fits 32 bits.
-bool ScaleUsable(float scale) {
-  if (!FinitePositive(scale)) return false;
-  return std::nearbyint(230.0L / scale) <= Extended(std::numeric_limits<int32_t>::max());
-}
-
-// Bins per joule must give a caption bin count q = Round(bpj / 1e20) of 1..32767.
-bool BinsPerJouleUsable(float bpj) {
-  if (!FinitePositive(bpj)) return false;
-  const Extended q = std::nearbyint(Extended(bpj) / 1e20L);
-  return q >= 1.0L && q <= Extended(std::numeric_limits<int16_t>::max());
-}
 
 }  // namespace
 
@@ -191,9 +179,10 @@ std::string ValidateRecord(const SaveRecord& rec) {
   }
   if (rec.AverageSamples < counted || rec.AverageSamples >= AverageSamplesBound)
     return "Durchschnitt ung\x81ltig";
-  if (!ScaleUsable(rec.CurrentScale) || !ScaleUsable(rec.AverageScale))
+  if (!ScaleShowable(rec.CurrentScale) || !ScaleShowable(rec.AverageScale))
     return "Ma\xe1stab ung\x81ltig";
-  if (!BinsPerJouleUsable(rec.CurrentBinsPerJoule) || !BinsPerJouleUsable(rec.AverageBinsPerJoule))
+  if (!BinsPerJouleShowable(rec.CurrentBinsPerJoule) ||
+      !BinsPerJouleShowable(rec.AverageBinsPerJoule))
     return "Klassenbreite ung\x81ltig";
   return {};
 }
