@@ -27,6 +27,18 @@ constexpr std::size_t NameField = 256;
 // AverageSamples stays below this bound: averaging stops before reaching it.
 constexpr int32_t AverageSamplesBound = 2147483600;
 
+// The box edges the dialogs can give lie between 1.1e-10 m (1 particle at 1 K and
+// 9999999 Pa) and 3.3e-6 m (2600 particles at 999 K and 1 Pa).  The limits leave a wide
+// margin on both sides and keep the event search's arithmetic sound: the edge, the
+// cells per metre and every wall time and centre it derives stay finite doubles, where
+// an edge beyond the double range (or one so large that a centre overflows to an
+// infinity on its way to the far wall) gave NaN cell coordinates.
+constexpr Extended LeastBoxEdge = 1e-15L;  // m
+constexpr Extended LargestBoxEdge = 1e-3L;  // m
+
+// The panel shows the molar mass as a whole number of u in 32 bits.
+constexpr Extended LargestMolarMass = 2147483.0L;  // kg/mol
+
 void Put16(uint8_t* p, int16_t v) {
   const auto u = uint16_t(v);
   p[0] = uint8_t(u);
@@ -148,7 +160,8 @@ std::string ValidateRecord(const SaveRecord& rec) {
   if (rec.Temperature < 1 || rec.Temperature > 999) return "Temperatur ung\x81ltig";
   if (rec.Pressure < 1 || rec.Pressure > 9999999) return "Druck ung\x81ltig";
   if (!FinitePositive(rec.Diameter)) return "Durchmesser ung\x81ltig";
-  if (!FinitePositive(rec.MolarMass)) return "Masse ung\x81ltig";
+  if (!FinitePositive(rec.MolarMass) || rec.MolarMass > LargestMolarMass)
+    return "Masse ung\x81ltig";
   // The particle chart draws the mean energy (from RmsSpeed) 46 pixels high:
   // that energy must be a positive float whose reciprocal scale is finite.
   if (!FinitePositive(rec.RmsSpeed)) return "Geschwindigkeit ung\x81ltig";
@@ -157,7 +170,8 @@ std::string ValidateRecord(const SaveRecord& rec) {
   if (!FinitePositive(meanEnergy) || !std::isfinite(float(46.0L / meanEnergy)))
     return "Geschwindigkeit ung\x81ltig";
   if (!FinitePositive(rec.Volume)) return "Volumen ung\x81ltig";
-  if (!FinitePositive(rec.BoxEdge)) return "Kantenl\x84nge ung\x81ltig";
+  if (!FinitePositive(rec.BoxEdge) || rec.BoxEdge < LeastBoxEdge || rec.BoxEdge > LargestBoxEdge)
+    return "Kantenl\x84nge ung\x81ltig";
   if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0L) return "Zeit ung\x81ltig";
   // Only the particles in use take part; the ones behind them are carried along.
   for (int i = 1; i <= rec.ParticleCount; ++i) {
