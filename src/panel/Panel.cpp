@@ -57,7 +57,7 @@ std::string SimTimeText(Extended t) {
   if (std::fabs(t) < 1e19L)
     for (int decimals = 14; decimals >= 1; --decimals) {
       std::string text = RealToText(t, decimals);
-      if (text.size() <= TimeFieldChars) return text;  // 14 decimals below 99999.5 s
+      if (text.size() <= TimeFieldChars) return text;  // 14 decimals below 999999.5 s
     }
   return RealToText(t, -1);
 }

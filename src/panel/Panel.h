@@ -8,7 +8,7 @@
 namespace idealgas {
 
 // The simulated time as the panel shows it: RealToText(t, 14) while that fits the
-// 21 characters of its field (below 99999.5 s), else with as many decimals as fit, and
+// 21 characters of its field (below 999999.5 s), else with as many decimals as fit, and
 // from 10^19 s on in the scientific form.
 std::string SimTimeText(Extended t);
 

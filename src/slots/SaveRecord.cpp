@@ -36,6 +36,14 @@ constexpr int32_t AverageSamplesBound = 2147483600;
 constexpr Extended LeastBoxEdge = 1e-15L;  // m
 constexpr Extended LargestBoxEdge = 1e-3L;  // m
 
+// The sum of the squared speeds of the particles in use: a gas from the dialogs holds at
+// most 2600 particles of 5 km/s rms speed (1 u at 999 K), some 6.5e10 m^2/s^2, which the
+// collisions only pass from particle to particle.  The limit, as if one particle
+// carried 10^8 m/s, keeps every centre's flight between two events far inside the
+// float range, where far faster crafted particles ran their rounding errors up to
+// infinite speeds within a few events.
+constexpr Extended LargestSquaredSpeeds = 1e16L;  // m^2/s^2
+
 // The panel shows the molar mass as a whole number of u in 32 bits.
 constexpr Extended LargestMolarMass = 2147483.0L;  // kg/mol
 
@@ -183,6 +191,10 @@ std::string ValidateRecord(const SaveRecord& rec) {
     if (!std::isfinite(KineticEnergy(p.Vel, rec.MolarMass)))
       return "Teilchengeschwindigkeit ung\x81ltig";
   }
+  Extended squaredSpeeds = 0;
+  for (int i = 1; i <= rec.ParticleCount; ++i)
+    for (float v : rec.Particles[i].Vel) squaredSpeeds += Extended(v) * v;
+  if (!(squaredSpeeds <= LargestSquaredSpeeds)) return "Teilchengeschwindigkeit ung\x81ltig";
   // The wall count shown is EventCount - PairCollisions.
   if (rec.PairCollisions < 0 || rec.EventCount < rec.PairCollisions)
     return "Sto\xe1z\x84hler ung\x81ltig";
