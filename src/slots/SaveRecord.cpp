@@ -44,6 +44,22 @@ constexpr Extended LargestBoxEdge = 1e-3L;  // m
 // infinite speeds within a few events.
 constexpr Extended LargestSquaredSpeeds = 1e16L;  // m^2/s^2
 
+// Centres in use lie in the box, and a run keeps them there: a centre moves towards the
+// wall it reaches next and is reflected there, and one found outside is reflected at once
+// if it moves further out.  A loaded centre may lie up to 2^20 box edges outside; farther
+// out its long way back let the others fly, between two events, beyond the float range.
+constexpr Extended CentreReach = 0x1p20L;  // box edges
+
+// A centre exactly on a wall plane and moving outward is given no wall time by that axis
+// and leaves the box at the next event, as far as that event lets it fly: a run from the
+// dialogs has such centres only before its first event.  Refused, for a gas crafted
+// around one sent such a centre to infinity.
+
+// The diameter is at least 2^-30 box edges (the dialogs give at least 3e-7): the centres
+// are floats, about 2^-24 box edges apart, and a contact normal computed from centres the
+// diameter cannot resolve multiplies the speeds at every collision.
+constexpr Extended LeastDiameterPerEdge = 0x1p-30L;
+
 // The panel shows the molar mass as a whole number of u in 32 bits.
 constexpr Extended LargestMolarMass = 2147483.0L;  // kg/mol
 
@@ -180,12 +196,16 @@ std::string ValidateRecord(const SaveRecord& rec) {
   if (!FinitePositive(rec.Volume)) return "Volumen ung\x81ltig";
   if (!FinitePositive(rec.BoxEdge) || rec.BoxEdge < LeastBoxEdge || rec.BoxEdge > LargestBoxEdge)
     return "Kantenl\x84nge ung\x81ltig";
+  if (Extended(rec.Diameter) < rec.BoxEdge * LeastDiameterPerEdge) return "Durchmesser ung\x81ltig";
   if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0L) return "Zeit ung\x81ltig";
   // Only the particles in use take part; the ones behind them are carried along.
   for (int i = 1; i <= rec.ParticleCount; ++i) {
     const Particle& p = rec.Particles[i];
-    for (int k = 0; k < 3; ++k)
-      if (!std::isfinite(p.Pos[k])) return "Teilchenort ung\x81ltig";
+    for (int k = 0; k < 3; ++k) {
+      const Extended x = p.Pos[k], v = p.Vel[k], b = rec.BoxEdge;
+      if (!(x >= -CentreReach * b && x <= (1 + CentreReach) * b)) return "Teilchenort ung\x81ltig";
+      if ((x == 0 && v < 0) || (x == b && v > 0)) return "Teilchenort ung\x81ltig";
+    }
     for (int k = 0; k < 3; ++k)
       if (!std::isfinite(p.Vel[k])) return "Teilchengeschwindigkeit ung\x81ltig";
     if (!std::isfinite(KineticEnergy(p.Vel, rec.MolarMass)))
