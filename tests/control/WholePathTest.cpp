@@ -38,6 +38,25 @@ const CraftedCase Cases[] = {
      },
      "", "Kantenl\x84nge ung\x81ltig", nullptr},
     {"BoxEdgeOfAMetre", [](GasState& gs) { gs.BoxEdge = 1.0L; }, "", "Kantenl\x84nge ung\x81ltig", nullptr},
+    {"CentreFarOutsideTheBox",
+     [](GasState& gs) { gs.Particles[1].Pos[0] = float(gs.BoxEdge * 0x1p21L); }, "",
+     "Teilchenort ung\x81ltig", nullptr},
+    {"CentreOnAWallPlaneMovingOut",
+     [](GasState& gs) {
+       gs.Particles[2].Pos[1] = 0;
+       gs.Particles[2].Vel[1] = -300;
+     },
+     "", "Teilchenort ung\x81ltig", nullptr},
+    {"CentreOutsideTheBoxOnItsWayBack",
+     [](GasState& gs) {
+       gs.Particles[3].Pos[2] = float(gs.BoxEdge * -1000);
+       gs.Particles[3].Vel[2] = 400;
+     },
+     "E", "", nullptr},
+    {"DiameterTheCentresCannotResolve",
+     [](GasState& gs) { gs.Diameter = float(gs.BoxEdge * 0x1p-31L); }, "", "Durchmesser ung\x81ltig", nullptr},
+    {"SpeedOf1e19", [](GasState& gs) { gs.Particles[2].Vel[2] = 1e19f; }, "",
+     "Teilchengeschwindigkeit ung\x81ltig", nullptr},
     {"MassBeyondTheShownRange", [](GasState& gs) { gs.MolarMass = 3e6f; }, "", "Masse ung\x81ltig", nullptr},
     {"AverageScaleOf1e30WithTheTheoryCurve", [](GasState& gs) { gs.AverageScale = 1e30f; },
      "UUDkkE", "", [](const GasState& gs, const Canvas&) { EXPECT_GT(gs.AverageScale, 1e30f); }},
