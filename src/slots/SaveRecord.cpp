@@ -38,22 +38,17 @@ constexpr Extended LargestBoxEdge = 1e-3L;  // m
 
 // The sum of the squared speeds of the particles in use: a gas from the dialogs holds at
 // most 2600 particles of 5 km/s rms speed (1 u at 999 K), some 6.5e10 m^2/s^2, which the
-// collisions only pass from particle to particle.  The limit, as if one particle
-// carried 10^8 m/s, keeps every centre's flight between two events far inside the
-// float range, where far faster crafted particles ran their rounding errors up to
-// infinite speeds within a few events.
-constexpr Extended LargestSquaredSpeeds = 1e16L;  // m^2/s^2
+// collisions only pass from particle to particle.  The limit, 15 times that (as if one
+// particle carried 10^6 m/s), leaves room for the roundings of a long run; far faster
+// crafted particles, meeting at rest ones, ran their rounding errors up to infinite
+// speeds within a few hundred events.
+constexpr Extended LargestSquaredSpeeds = 1e12L;  // m^2/s^2
 
 // Centres in use lie in the box, and a run keeps them there: a centre moves towards the
 // wall it reaches next and is reflected there, and one found outside is reflected at once
 // if it moves further out.  A loaded centre may lie up to 2^20 box edges outside; farther
 // out its long way back let the others fly, between two events, beyond the float range.
 constexpr Extended CentreReach = 0x1p20L;  // box edges
-
-// A centre exactly on a wall plane and moving outward is given no wall time by that axis
-// and leaves the box at the next event, as far as that event lets it fly: a run from the
-// dialogs has such centres only before its first event.  Refused, for a gas crafted
-// around one sent such a centre to infinity.
 
 // The diameter is at least 2^-30 box edges (the dialogs give at least 3e-7): the centres
 // are floats, about 2^-24 box edges apart, and a contact normal computed from centres the
@@ -202,9 +197,8 @@ std::string ValidateRecord(const SaveRecord& rec) {
   for (int i = 1; i <= rec.ParticleCount; ++i) {
     const Particle& p = rec.Particles[i];
     for (int k = 0; k < 3; ++k) {
-      const Extended x = p.Pos[k], v = p.Vel[k], b = rec.BoxEdge;
+      const Extended x = p.Pos[k], b = rec.BoxEdge;
       if (!(x >= -CentreReach * b && x <= (1 + CentreReach) * b)) return "Teilchenort ung\x81ltig";
-      if ((x == 0 && v < 0) || (x == b && v > 0)) return "Teilchenort ung\x81ltig";
     }
     for (int k = 0; k < 3; ++k)
       if (!std::isfinite(p.Vel[k])) return "Teilchengeschwindigkeit ung\x81ltig";

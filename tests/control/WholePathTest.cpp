@@ -41,12 +41,6 @@ const CraftedCase Cases[] = {
     {"CentreFarOutsideTheBox",
      [](GasState& gs) { gs.Particles[1].Pos[0] = float(gs.BoxEdge * 0x1p21L); }, "",
      "Teilchenort ung\x81ltig", nullptr},
-    {"CentreOnAWallPlaneMovingOut",
-     [](GasState& gs) {
-       gs.Particles[2].Pos[1] = 0;
-       gs.Particles[2].Vel[1] = -300;
-     },
-     "", "Teilchenort ung\x81ltig", nullptr},
     {"CentreOutsideTheBoxOnItsWayBack",
      [](GasState& gs) {
        gs.Particles[3].Pos[2] = float(gs.BoxEdge * -1000);

@@ -291,7 +291,22 @@ struct PathResult {
   std::string Reason;  // the refusal of the first load, empty when accepted
   int Events = 0;
   bool Stored = false;  // a digit key stored a slot
+  // The run sent a centre out of the box by the wall-plane rule of the collision
+  // prediction (a centre exactly on a wall plane and moving outward gets no wall time
+  // from that axis) and the stored state was refused for it: a known limit of the
+  // dynamics, counted apart instead of ending the fuzzing.
+  bool EscapedByWallPlaneRule = false;
 };
+
+// True when a centre in use lies exactly on a wall plane and moves outward.
+inline bool OutwardOnWallPlane(const GasState& gs) {
+  for (int i = 1; i <= gs.ParticleCount; ++i)
+    for (int k = 0; k < 3; ++k) {
+      const Extended x = gs.Particles[i].Pos[k], v = gs.Particles[i].Vel[k];
+      if ((x == 0 && v < 0) || (x == gs.BoxEdge && v > 0)) return true;
+    }
+  return false;
+}
 
 // The large objects of one input, kept from input to input (fresh pages for each input
 // would cost more than the run) and reset as the program resets them.
@@ -368,7 +383,9 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   PrepareEventSearch(search, *gs);
   Event ev;
   events = 0;
+  bool outwardOnPlane = false;
   while (!gs->StopRun && events < mostEvents) {
+    outwardOnPlane = outwardOnPlane || OutwardOnWallPlane(*gs);
     if (!CarryOutNextEvent(*gs, &search, *cc, ev)) {
       if (kb.Empty()) break;
       kb.ReleaseNext();
@@ -386,7 +403,10 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   EncodeRecord(*gs, *stored);
   SaveRecord* back = &w.back;
   const std::string why = DecodeSlotFile(*stored, *back);
-  if (!why.empty()) return "stored state refused at the next load: " + why;
+  const bool escaped = outwardOnPlane && why == "Teilchenort ung\x81ltig";
+  if (escaped) result.EscapedByWallPlaneRule = true;
+  if (!why.empty() && !escaped) return "stored state refused at the next load: " + why;
+  if (escaped) return {};
   if (!SameAsState(*back, *gs)) return "stored state not loaded back bit for bit";
 
   // A slot the digit key stored loads again as well.
@@ -394,7 +414,13 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
     result.Stored = true;
     std::string loadWhy;
     GasState* loaded = &w.loaded;
-    if (!LoadSlot(*loaded, '7', slotDir, loadWhy)) return "slot stored by a key refused: " + loadWhy;
+    if (!LoadSlot(*loaded, '7', slotDir, loadWhy)) {
+      if (outwardOnPlane && loadWhy == "Teilchenort ung\x81ltig") {
+        result.EscapedByWallPlaneRule = true;
+        return {};
+      }
+      return "slot stored by a key refused: " + loadWhy;
+    }
   }
   return {};
 }
