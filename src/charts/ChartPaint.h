@@ -14,6 +14,16 @@ namespace idealgas::chartpaint {
 // Nearest whole number, halves to the even neighbour (default rounding mode).
 inline long long Round(Extended v) { return std::llrint(v); }
 
+// Round(v) for a screen coordinate: exactly Round(v) within +-2^62, saturated at +-2^62
+// beyond (NaN counts as 0), so that 230 - ScreenRound(h) and the like never overflow.  A
+// point that far off screen is clipped the same: a line towards it shows the same pixels.
+inline long long ScreenRound(Extended v) {
+  constexpr Extended Far = 0x1p62L;
+  if (!(v > -Far)) return v != v ? 0 : -(1LL << 62);
+  if (!(v < Far)) return 1LL << 62;
+  return std::llrint(v);
+}
+
 // A pixel coordinate kept within int; anything this far off screen is clipped the same.
 inline int ScreenCoord(long long v) {
   return int(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));

@@ -5,6 +5,9 @@
 // definition of what the charts show.  EnergyBins.h has cached variants for the run loop.
 #pragma once
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "model/GasState.h"
@@ -28,6 +31,19 @@ struct ChartCaption {
 // "entspricht <n> Teilchen", n = Round(230 / scale) particles for the full chart height;
 // centred on row 115 at column x, measured with cv's current text style.
 ChartCaption ScaleCaption(const Canvas& cv, float scale, int x);
+// A scale (pixels per particle) whose caption count Round(230 / scale) fits 32 bits and
+// that is a finite float: from about 1.07e-7 on.  The load check refuses other scales and
+// the scale keys stop before them.
+inline bool ScaleShowable(Extended scale) {
+  if (!(scale > 0 && scale <= std::numeric_limits<float>::max())) return false;
+  return std::nearbyint(230.0L / scale) <= Extended(std::numeric_limits<int32_t>::max());
+}
+// Bins per joule whose caption bin count Round(bpj / 1e20) is 1..32767; no key changes them.
+inline bool BinsPerJouleShowable(float bpj) {
+  if (!(std::isfinite(bpj) && bpj > 0)) return false;
+  const Extended q = std::nearbyint(Extended(bpj) / 1e20L);
+  return q >= 1.0L && q <= Extended(std::numeric_limits<int16_t>::max());
+}
 // "je <w> * 10 hoch -21 Joule/Teilchen", w the bin width in 1e-21 J rounded to a tenth;
 // centred on column centre at row 234, measured with cv's current text style.
 ChartCaption BinWidthCaption(const Canvas& cv, float binsPerJoule, int centre);

@@ -3,7 +3,6 @@
 
 namespace idealgas {
 
-using chartpaint::Round;
 using chartpaint::ScreenCoord;
 using chartpaint::UsedParticles;
 
@@ -12,14 +11,14 @@ using chartpaint::UsedParticles;
 int chartpaint::CurrentBarTop(const GasState& gs, int32_t n) {
   const Extended h = Extended(n) * gs.CurrentScale;  // pixels
   if (h >= 229.0L) return 1;
-  return n != 0 ? ScreenCoord(230 - Round(h)) : NoBar;
+  return n != 0 ? ScreenCoord(230 - chartpaint::ScreenRound(h)) : NoBar;
 }
 
 int chartpaint::AverageBarTop(const GasState& gs, int32_t n) {
   if (n == 0) return NoBar;  // also keeps AverageSamples = 0 from being divided by
   // Mean particles in the bin per accumulation, times pixels per particle.
   const Extended h = Extended(n) * gs.AverageScale / gs.AverageSamples * gs.ParticleCount;
-  return h >= 229.0L ? 1 : ScreenCoord(230 - Round(h));
+  return h >= 229.0L ? 1 : ScreenCoord(230 - chartpaint::ScreenRound(h));
 }
 
 namespace {

@@ -6,6 +6,7 @@ namespace idealgas {
 
 using chartpaint::Round;
 using chartpaint::ScreenCoord;
+using chartpaint::ScreenRound;
 
 // Widest count that still leaves every particle a bar of at least one pixel.
 constexpr int MostParticleBars = 309;
@@ -31,7 +32,7 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
   const int16_t w = int16_t(n > 0 ? 618 / n : 0);  // pixels per particle slot
   const int16_t o = int16_t((618 - w * n) / 2);
   cv.SetColor(LightGray);
-  const int y = ScreenCoord(230 - Round(Extended(eref) * k));
+  const int y = ScreenCoord(230 - ScreenRound(Extended(eref) * k));
   cv.Line(20, y, 639, y);
   cv.SetFillStyle(SolidFill, Yellow);
   if (n > MostParticleBars) {
@@ -40,7 +41,7 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
   } else {
     for (int i = 0; i < n; ++i)
       cv.Bar(21 + o + i * w, 230, 19 + o + (i + 1) * w,
-             ScreenCoord(230 - Round(Extended(energy[i + 1]) * k)));
+             ScreenCoord(230 - ScreenRound(Extended(energy[i + 1]) * k)));
   }
   cv.SetColor(LightGray);
   cv.OutTextXY(22, 2, "Aktuelle Energie der einzelnen Teilchen");

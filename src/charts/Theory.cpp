@@ -23,7 +23,7 @@ Extended TheoryHeight(const GasState& gs, Extended t) {
 TheoryRows TheoryPoints(const GasState& gs) {
   TheoryRows rows;
   for (int a = 0; a < AverageBins; ++a)  // the middle of average bin a + 1
-    rows[a] = long(230 - chartpaint::Round(TheoryHeight(gs, a + 0.5L)));
+    rows[a] = long(230 - chartpaint::ScreenRound(TheoryHeight(gs, a + 0.5L)));
   return rows;
 }
 

@@ -71,19 +71,26 @@ void StopAveraging(GasState& gs, Canvas& cv) {
 
 }  // namespace
 
+// Both scales times num / den, multiplied first and divided second in extended precision,
+// unless the new average or current scale could no longer be shown: a loaded scale far
+// from the usual ones stops there, so that every scale a key makes can be stored and
+// loaded again.  (From a fresh run's scales the limits are never reached.)
+static void MultiplyScales(GasState& gs, Extended num, Extended den) {
+  const Extended current = Extended(gs.CurrentScale) * num / den;
+  const Extended average = Extended(gs.AverageScale) * num / den;
+  if (!ScaleShowable(current) || !ScaleShowable(average)) return;
+  if (!ScaleShowable(float(current)) || !ScaleShowable(float(average))) return;
+  gs.CurrentScale = float(current);
+  gs.AverageScale = float(average);
+}
+
 void ScaleUp(GasState& gs, Canvas& cv, ChartCache& cc) {
-  if (gs.CurrentScale < 80.0f) {
-    gs.CurrentScale = float(Extended(gs.CurrentScale) * 6.0L / 5.0L);
-    gs.AverageScale = float(Extended(gs.AverageScale) * 6.0L / 5.0L);
-  }
+  if (gs.CurrentScale < 80.0f) MultiplyScales(gs, 6.0L, 5.0L);
   RedrawDistributions(gs, cv, cc);
 }
 
 void ScaleDown(GasState& gs, Canvas& cv, ChartCache& cc) {
-  if (gs.CurrentScale > 0.25f) {
-    gs.CurrentScale = float(Extended(gs.CurrentScale) * 5.0L / 6.0L);
-    gs.AverageScale = float(Extended(gs.AverageScale) * 5.0L / 6.0L);
-  }
+  if (gs.CurrentScale > 0.25f) MultiplyScales(gs, 5.0L, 6.0L);
   RedrawDistributions(gs, cv, cc);
 }
 

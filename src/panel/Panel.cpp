@@ -34,6 +34,14 @@ void TextAt(Canvas& cv, int x, int y, std::string_view s) {
   cv.OutText(s);
 }
 
+// The value fields of the counters, from x 240 on: a count of up to 10 digits (to 319),
+// the time up to 21 characters (to 407, clear of the parameter labels from 410 on).  The
+// erase bars cover the widest text, so no glyph of an earlier, longer value stays behind;
+// right of the narrower strips of earlier days nothing else is ever drawn.
+constexpr int CountFieldRight = 319;
+constexpr int TimeFieldRight = 407;
+constexpr size_t TimeFieldChars = 21;
+
 // Erases the counter's value field and writes the new value at its left edge.
 void ShowCounter(Canvas& cv, const std::string& text, int y, int x2) {
   cv.SetColor(White);
@@ -44,6 +52,15 @@ void ShowCounter(Canvas& cv, const std::string& text, int y, int x2) {
 }
 
 }  // namespace
+
+std::string SimTimeText(Extended t) {
+  if (std::fabs(t) < 1e19L)
+    for (int decimals = 14; decimals >= 1; --decimals) {
+      std::string text = RealToText(t, decimals);
+      if (text.size() <= TimeFieldChars) return text;  // 14 decimals below 999999.5 s
+    }
+  return RealToText(t, -1);
+}
 
 const char* EnterLegendText(bool showParticleEnergies) {
   return showParticleEnergies ? ": Energieverteilung zeigen"
@@ -89,15 +106,15 @@ void DrawLegend(const GasState& gs, Canvas& cv) {
 void ShowWallCollisions(const GasState& gs, Canvas& cv) {
   // Both counters are 32-bit; their difference is taken without overflow.
   const int64_t walls = int64_t(gs.EventCount) - gs.PairCollisions;
-  ShowCounter(cv, IntToText(int32_t(walls)), 270, 310);
+  ShowCounter(cv, IntToText(int32_t(walls)), 270, CountFieldRight);
 }
 
 void ShowPairCollisions(const GasState& gs, Canvas& cv) {
-  ShowCounter(cv, IntToText(gs.PairCollisions), 280, 310);
+  ShowCounter(cv, IntToText(gs.PairCollisions), 280, CountFieldRight);
 }
 
 void ShowSimTime(const GasState& gs, Canvas& cv) {
-  ShowCounter(cv, RealToText(gs.SimTime, 14), 290, 378);
+  ShowCounter(cv, SimTimeText(gs.SimTime), 290, TimeFieldRight);
 }
 
 }  // namespace idealgas

@@ -1,5 +1,7 @@
 #include "slots/SaveRecord.h"
 
+#include "charts/Charts.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -24,6 +26,37 @@ constexpr std::size_t NameField = 256;
 
 // AverageSamples stays below this bound: averaging stops before reaching it.
 constexpr int32_t AverageSamplesBound = 2147483600;
+
+// The box edges the dialogs can give lie between 1.1e-10 m (1 particle at 1 K and
+// 9999999 Pa) and 3.3e-6 m (2600 particles at 999 K and 1 Pa).  The limits leave a wide
+// margin on both sides and keep the event search's arithmetic sound: the edge, the
+// cells per metre and every wall time and centre it derives stay finite doubles, where
+// an edge beyond the double range (or one so large that a centre overflows to an
+// infinity on its way to the far wall) gave NaN cell coordinates.
+constexpr Extended LeastBoxEdge = 1e-15L;  // m
+constexpr Extended LargestBoxEdge = 1e-3L;  // m
+
+// The sum of the squared speeds of the particles in use: a gas from the dialogs holds at
+// most 2600 particles of 5 km/s rms speed (1 u at 999 K), some 6.5e10 m^2/s^2, which the
+// collisions only pass from particle to particle.  The limit, 15 times that (as if one
+// particle carried 10^6 m/s), leaves room for the roundings of a long run; far faster
+// crafted particles, meeting at rest ones, ran their rounding errors up to infinite
+// speeds within a few hundred events.
+constexpr Extended LargestSquaredSpeeds = 1e12L;  // m^2/s^2
+
+// Centres in use lie in the box, and a run keeps them there: a centre moves towards the
+// wall it reaches next and is reflected there, and one found outside is reflected at once
+// if it moves further out.  A loaded centre may lie up to 2^20 box edges outside; farther
+// out its long way back let the others fly, between two events, beyond the float range.
+constexpr Extended CentreReach = 0x1p20L;  // box edges
+
+// The diameter is at least 2^-30 box edges (the dialogs give at least 3e-7): the centres
+// are floats, about 2^-24 box edges apart, and a contact normal computed from centres the
+// diameter cannot resolve multiplies the speeds at every collision.
+constexpr Extended LeastDiameterPerEdge = 0x1p-30L;
+
+// The panel shows the molar mass as a whole number of u in 32 bits.
+constexpr Extended LargestMolarMass = 2147483.0L;  // kg/mol
 
 void Put16(uint8_t* p, int16_t v) {
   const auto u = uint16_t(v);
@@ -59,20 +92,6 @@ Extended GetExtended(const uint8_t* p) {
 bool FinitePositive(float x) { return std::isfinite(x) && x > 0.0f; }
 
 bool FinitePositive(Extended x) { return IsFiniteExtended(x) && x > 0.0L; }
-
-// A histogram scale must give a whole particle count for the chart caption,
-// Round(230 / scale), that fits 32 bits.
-bool ScaleUsable(float scale) {
-  if (!FinitePositive(scale)) return false;
-  return std::nearbyint(230.0L / scale) <= Extended(std::numeric_limits<int32_t>::max());
-}
-
-// Bins per joule must give a caption bin count q = Round(bpj / 1e20) of 1..32767.
-bool BinsPerJouleUsable(float bpj) {
-  if (!FinitePositive(bpj)) return false;
-  const Extended q = std::nearbyint(Extended(bpj) / 1e20L);
-  return q >= 1.0L && q <= Extended(std::numeric_limits<int16_t>::max());
-}
 
 }  // namespace
 
@@ -160,7 +179,8 @@ std::string ValidateRecord(const SaveRecord& rec) {
   if (rec.Temperature < 1 || rec.Temperature > 999) return "Temperatur ung\x81ltig";
   if (rec.Pressure < 1 || rec.Pressure > 9999999) return "Druck ung\x81ltig";
   if (!FinitePositive(rec.Diameter)) return "Durchmesser ung\x81ltig";
-  if (!FinitePositive(rec.MolarMass)) return "Masse ung\x81ltig";
+  if (!FinitePositive(rec.MolarMass) || rec.MolarMass > LargestMolarMass)
+    return "Masse ung\x81ltig";
   // The particle chart draws the mean energy (from RmsSpeed) 46 pixels high:
   // that energy must be a positive float whose reciprocal scale is finite.
   if (!FinitePositive(rec.RmsSpeed)) return "Geschwindigkeit ung\x81ltig";
@@ -169,18 +189,26 @@ std::string ValidateRecord(const SaveRecord& rec) {
   if (!FinitePositive(meanEnergy) || !std::isfinite(float(46.0L / meanEnergy)))
     return "Geschwindigkeit ung\x81ltig";
   if (!FinitePositive(rec.Volume)) return "Volumen ung\x81ltig";
-  if (!FinitePositive(rec.BoxEdge)) return "Kantenl\x84nge ung\x81ltig";
+  if (!FinitePositive(rec.BoxEdge) || rec.BoxEdge < LeastBoxEdge || rec.BoxEdge > LargestBoxEdge)
+    return "Kantenl\x84nge ung\x81ltig";
+  if (Extended(rec.Diameter) < rec.BoxEdge * LeastDiameterPerEdge) return "Durchmesser ung\x81ltig";
   if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0L) return "Zeit ung\x81ltig";
   // Only the particles in use take part; the ones behind them are carried along.
   for (int i = 1; i <= rec.ParticleCount; ++i) {
     const Particle& p = rec.Particles[i];
-    for (int k = 0; k < 3; ++k)
-      if (!std::isfinite(p.Pos[k])) return "Teilchenort ung\x81ltig";
+    for (int k = 0; k < 3; ++k) {
+      const Extended x = p.Pos[k], b = rec.BoxEdge;
+      if (!(x >= -CentreReach * b && x <= (1 + CentreReach) * b)) return "Teilchenort ung\x81ltig";
+    }
     for (int k = 0; k < 3; ++k)
       if (!std::isfinite(p.Vel[k])) return "Teilchengeschwindigkeit ung\x81ltig";
     if (!std::isfinite(KineticEnergy(p.Vel, rec.MolarMass)))
       return "Teilchengeschwindigkeit ung\x81ltig";
   }
+  Extended squaredSpeeds = 0;
+  for (int i = 1; i <= rec.ParticleCount; ++i)
+    for (float v : rec.Particles[i].Vel) squaredSpeeds += Extended(v) * v;
+  if (!(squaredSpeeds <= LargestSquaredSpeeds)) return "Teilchengeschwindigkeit ung\x81ltig";
   // The wall count shown is EventCount - PairCollisions.
   if (rec.PairCollisions < 0 || rec.EventCount < rec.PairCollisions)
     return "Sto\xe1z\x84hler ung\x81ltig";
@@ -191,9 +219,10 @@ std::string ValidateRecord(const SaveRecord& rec) {
   }
   if (rec.AverageSamples < counted || rec.AverageSamples >= AverageSamplesBound)
     return "Durchschnitt ung\x81ltig";
-  if (!ScaleUsable(rec.CurrentScale) || !ScaleUsable(rec.AverageScale))
+  if (!ScaleShowable(rec.CurrentScale) || !ScaleShowable(rec.AverageScale))
     return "Ma\xe1stab ung\x81ltig";
-  if (!BinsPerJouleUsable(rec.CurrentBinsPerJoule) || !BinsPerJouleUsable(rec.AverageBinsPerJoule))
+  if (!BinsPerJouleShowable(rec.CurrentBinsPerJoule) ||
+      !BinsPerJouleShowable(rec.AverageBinsPerJoule))
     return "Klassenbreite ung\x81ltig";
   return {};
 }

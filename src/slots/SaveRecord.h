@@ -72,7 +72,9 @@ void EncodeRecord(const GasState& gs, RecordBytes& out);
 // Reads every field of one record; any non-zero boolean byte is true.
 SaveRecord DecodeRecord(std::span<const uint8_t, SaveRecordSize> bytes);
 
-// Empty when the record holds only values a running simulation can have;
+// Empty when the record holds only values a running simulation can have and that the
+// program can run, draw and store again (a box edge of 1e-15..1e-3 m, squared speeds
+// summing to at most (1e6 m/s)^2, scales and bins per joule the captions can show, ...);
 // otherwise a short German reason (code page 437), e.g. "Teilchenzahl ung\x81ltig".
 std::string ValidateRecord(const SaveRecord& rec);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "charts/ChartPaint.h"
 #include "charts/Charts.h"
 
 namespace idealgas::charttest {

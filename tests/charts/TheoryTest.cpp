@@ -76,3 +76,28 @@ TEST(Theory, RowZeroIsBlackAfterEitherHistogramWithTheCurveOn) {
   for (int x = 22 + 5 * 33; x <= 22 + 5 * 34; ++x) entersTop |= cv->At(x, 1) == LightCyan;
   EXPECT_TRUE(entersTop);
 }
+
+TEST(Theory, ScreenRoundingIsTheRoundingWhereDefinedAndSaturatesBeyond) {
+  struct Case {
+    Extended v;
+    long long want;
+  } cases[] = {
+      {0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {-2.5L, -2}, {229.49L, 229},
+      {0x1p62L - 1, (1LL << 62) - 1}, {0x1p62L, 1LL << 62}, {1e30L, 1LL << 62},
+      {-1e30L, -(1LL << 62)}, {HUGE_VALL, 1LL << 62}, {-HUGE_VALL, -(1LL << 62)}, {NAN, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(chartpaint::ScreenRound(c.v), c.want) << double(c.v);
+
+  // A curve so high that 230 - Round(h) overflowed: its rows saturate, and the screen
+  // shows a line leaving the chart through its top as for any curve above the chart.
+  auto gs = MakeGas(2600, 1);
+  gs->AverageScale = 1e30f;
+  const TheoryRows y = TheoryPoints(*gs);
+  EXPECT_EQ(y[0], 230 - (1LL << 62));
+  auto cv = FilledCanvas(Black);
+  chartpaint::PaintTheory(y, 340, *cv);
+  int cyan = 0;
+  for (int r = 0; r <= 230; ++r)
+    for (int x = 340; x < ScreenWidth; ++x) cyan += cv->At(x, r) == LightCyan;
+  EXPECT_GT(cyan, 230) << "a line from a point far above down into the chart";
+}

@@ -7,6 +7,7 @@
 
 #include "TestFonts.h"
 #include "panel/Panel.h"
+#include "platform/NumberText.h"
 
 using namespace idealgas;
 
@@ -129,6 +130,38 @@ TEST(Counters, ErasedAndRedrawnInWhite) {
   for (int y = 297; y < 298; ++y)
     for (int x = 240; x < 379; ++x) want.Pixels[y][x] = cv.Pixels[y][x];
   EXPECT_EQ(FirstDifference(cv, want), "");
+}
+
+TEST(Counters, LongestValuesStayInTheirFields) {
+  // The largest counts (10 digits) and the widest times (21 characters) are erased whole
+  // by the next value; a time too long for its field loses decimals, and from 10^19 s on
+  // it is shown in the scientific form.
+  EXPECT_EQ(SimTimeText(0.5L), "0.50000000000000");
+  EXPECT_EQ(SimTimeText(99999.25L), "99999.25000000000000");
+  EXPECT_EQ(SimTimeText(99999.25L), RealToText(99999.25L, 14));
+  EXPECT_EQ(SimTimeText(123456.75L), "123456.75000000000000");
+  EXPECT_EQ(SimTimeText(1234567.75L), "1234567.7500000000000");
+  EXPECT_EQ(SimTimeText(1e18L), "1000000000000000000.0");
+  EXPECT_EQ(SimTimeText(1e19L), " 1.0E+0019");
+  EXPECT_EQ(SimTimeText(1e300L), " 1.0E+0300");
+
+  GasState gs = Argon();
+  gs.EventCount = 2147483647;
+  gs.PairCollisions = 1999999999;
+  gs.SimTime = 99999.25L;
+  Canvas cv = test::FontCanvas();
+  ShowWallCollisions(gs, cv);
+  ShowPairCollisions(gs, cv);
+  ShowSimTime(gs, cv);
+  gs.EventCount = 7;
+  gs.PairCollisions = 3;
+  gs.SimTime = 0.25L;
+  ShowWallCollisions(gs, cv);
+  ShowPairCollisions(gs, cv);
+  ShowSimTime(gs, cv);
+  EXPECT_EQ(FirstDifference(cv, Expected({{240, 270, "4", 15}, {240, 280, "3", 15},
+                                          {240, 290, "0.25000000000000", 15}})),
+            "");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(SaveRecord, DecodesARecordLaidOutByHand) {
   for (int k = 0; k < 9; ++k) f.U8(62675 + k, uint8_t(name[k]));
   for (int k = 9; k < 255; ++k) f.U8(62675 + k, 'X');  // not part of the name
   f.F32(62930, 0.03646f), f.F32(62934, 452.5f);
-  f.X80(62938, 0xAAAAAAAAAAAAAAABu, 0x3FFD);  // BoxEdge 1/3 to 64 bits
+  f.X80(62938, 0xAAAAAAAAAAAAAAABu, 0x3FF3);  // BoxEdge 1/3072 m to 64 bits
   f.X80(62948, 0x8000000000000001u, 0x4000);  // Volume 2 + 2^-62
   f.U8(62958, 7);                             // any non-zero byte is true
   f.F32(62959, 9.6f), f.F32(62963, 1e21f), f.F32(62967, 3e21f), f.F32(62971, 28.8f);
@@ -87,7 +87,7 @@ TEST(SaveRecord, DecodesARecordLaidOutByHand) {
   EXPECT_EQ(rec.GasName, "Salzs\x84ure");
   EXPECT_EQ(rec.MolarMass, 0.03646f);
   EXPECT_EQ(rec.RmsSpeed, 452.5f);
-  EXPECT_EQ(rec.BoxEdge, 1.0L / 3.0L);
+  EXPECT_EQ(rec.BoxEdge, 1.0L / 3.0L / 1024.0L);
   EXPECT_EQ(rec.Volume, 2.0L + std::ldexp(1.0L, -62));
   EXPECT_TRUE(rec.AveragingOn);
   EXPECT_EQ(rec.CurrentScale, 9.6f);

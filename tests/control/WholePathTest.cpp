@@ -1,0 +1,155 @@
+// Records the load check accepts can be run, drawn, stored and loaded again: crafted
+// records at the edges of the check, each either refused with its reason or run for a
+// few hundred events with output on and the command keys, stored and loaded back bit
+// for bit (under the sanitizer build any overflow on the way ends the test); then the
+// committed inputs of the whole-path fuzz target.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+
+#include "Scenario.h"
+#include "slots/fuzz/WholePathFuzz.h"
+
+namespace idealgas {
+namespace {
+
+using pathfuzz::QueuedKeyboard;
+
+struct CraftedCase {
+  const char* name;
+  std::function<void(GasState&)> craft;  // edits a run's state of 4 particles
+  const char* keys;                      // U up, D down, E Enter, a o k v, 7 stores slot 7
+  const char* reason;                    // the refusal, or "" for a record that runs
+  std::function<void(const GasState&, const Canvas&)> check;
+};
+
+const CraftedCase Cases[] = {
+    {"BoxEdgeAtTheLargestExtended",
+     [](GasState& gs) { gs.BoxEdge = std::numeric_limits<Extended>::max(); }, "", "Kantenl\x84nge ung\x81ltig", nullptr},
+    {"BoxEdgeBelowTheDoubleRangeWithCentresAtZero",
+     [](GasState& gs) {
+       gs.BoxEdge = 1e-400L;
+       for (int i = 1; i <= gs.ParticleCount; ++i)
+         for (float& x : gs.Particles[i].Pos) x = 0;
+     },
+     "", "Kantenl\x84nge ung\x81ltig", nullptr},
+    {"BoxEdgeOfAMetre", [](GasState& gs) { gs.BoxEdge = 1.0L; }, "", "Kantenl\x84nge ung\x81ltig", nullptr},
+    {"CentreFarOutsideTheBox",
+     [](GasState& gs) { gs.Particles[1].Pos[0] = float(gs.BoxEdge * 0x1p21L); }, "",
+     "Teilchenort ung\x81ltig", nullptr},
+    {"CentreOutsideTheBoxOnItsWayBack",
+     [](GasState& gs) {
+       gs.Particles[3].Pos[2] = float(gs.BoxEdge * -1000);
+       gs.Particles[3].Vel[2] = 400;
+     },
+     "E", "", nullptr},
+    {"DiameterTheCentresCannotResolve",
+     [](GasState& gs) { gs.Diameter = float(gs.BoxEdge * 0x1p-31L); }, "", "Durchmesser ung\x81ltig", nullptr},
+    {"SpeedOf1e19", [](GasState& gs) { gs.Particles[2].Vel[2] = 1e19f; }, "",
+     "Teilchengeschwindigkeit ung\x81ltig", nullptr},
+    {"MassBeyondTheShownRange", [](GasState& gs) { gs.MolarMass = 3e6f; }, "", "Masse ung\x81ltig", nullptr},
+    {"AverageScaleOf1e30WithTheTheoryCurve", [](GasState& gs) { gs.AverageScale = 1e30f; },
+     "UUDkkE", "", [](const GasState& gs, const Canvas&) { EXPECT_GT(gs.AverageScale, 1e30f); }},
+    {"TinyRmsSpeedInTheParticleView",
+     [](GasState& gs) {
+       gs.RmsSpeed = 2.5e-6f;
+       gs.ShowParticleEnergies = true;
+       gs.Particles[1].Vel[0] = 2000.0f;
+     },
+     "kkEE", "", nullptr},
+    {"SimTimeOf1e300", [](GasState& gs) { gs.SimTime = 1e300L; }, "", "",
+     [](const GasState&, const Canvas& cv) {
+       // " 1.0E+0300": ten characters from x 240 on, nothing right of them up to the
+       // parameter labels at 410.
+       EXPECT_EQ(SimTimeText(1e300L), " 1.0E+0300");
+       for (int y = 290; y < 298; ++y)
+         for (int x = 320; x < 410; ++x) ASSERT_EQ(cv.At(x, y), Black) << x << "," << y;
+     }},
+    {"LeastAverageScalePushedDown",
+     [](GasState& gs) {
+       gs.CurrentScale = 0.3f;
+       gs.AverageScale = 1.08e-7f;  // Round(230 / scale) just fits 32 bits
+     },
+     "DDD7", "",
+     [](const GasState& gs, const Canvas&) {
+       EXPECT_EQ(gs.CurrentScale, 0.3f) << "the keys stop where the average scale would go";
+       EXPECT_EQ(gs.AverageScale, 1.08e-7f);
+     }},
+    {"LargestAverageScalePushedUp",
+     [](GasState& gs) {
+       gs.CurrentScale = 1.0f;
+       gs.AverageScale = 3e38f;
+     },
+     "UUU7", "",
+     [](const GasState& gs, const Canvas&) {
+       EXPECT_EQ(gs.CurrentScale, 1.0f);
+       EXPECT_EQ(gs.AverageScale, 3e38f);
+     }},
+    {"CountersAtTheirLimits",
+     [](GasState& gs) {
+       gs.EventCount = std::numeric_limits<int32_t>::max();
+       gs.PairCollisions = 2000000000;
+       gs.AverageSamples = 2147483600 - gs.ParticleCount - 1;
+     },
+     "7", "",
+     [](const GasState& gs, const Canvas&) {
+       EXPECT_EQ(gs.EventCount, std::numeric_limits<int32_t>::max());
+       EXPECT_LT(gs.AverageSamples, 2147483600);
+     }},
+};
+
+class CraftedRecord : public ::testing::TestWithParam<CraftedCase> {};
+
+TEST_P(CraftedRecord, IsRefusedOrRunsAndStoresAgain) {
+  const CraftedCase& c = GetParam();
+  auto gs = slottest::MakeSampleState(4);
+  c.craft(*gs);
+  auto bytes = std::make_unique<RecordBytes>();
+  EncodeRecord(*gs, *bytes);
+
+  int events = 0;
+  QueuedKeyboard kb(&events);
+  int due = 5;
+  for (const char* k = c.keys; *k; ++k, due += 20) {
+    switch (*k) {
+      case 'U': kb.Type(0, due), kb.Type(Scan::Up, due); break;
+      case 'D': kb.Type(0, due), kb.Type(Scan::Down, due); break;
+      case 'E': kb.Type(KeyEnter, due); break;
+      default: kb.Type(uint8_t(*k), due);
+    }
+  }
+  pathfuzz::PathResult result;
+  const auto dir = testing::FreshDir();
+  EXPECT_EQ(pathfuzz::RunRecord(*bytes, kb, events, 300, true, dir, result), "");
+  EXPECT_EQ(result.Reason, c.reason);
+  if (*c.reason) return;
+  EXPECT_GT(result.Events, 200);
+  if (c.check) c.check(pathfuzz::TheWork().gs, pathfuzz::TheWork().cv);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CraftedRecord, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WholePathCorpus, EveryCommittedInputRunsStoresAndLoadsAgain) {
+  const std::filesystem::path corpus =
+      std::filesystem::path(IDEALGAS_SOURCE_DIR) / "tests/slots/fuzz/path-corpus";
+  const auto dir = testing::FreshDir();
+  int inputs = 0, runs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), {}};
+    pathfuzz::PathResult result;
+    EXPECT_EQ(pathfuzz::RunWholePath(data.data(), data.size(), dir, result), "") << entry.path();
+    ++inputs;
+    runs += result.Reason.empty() && result.Events > 0;
+  }
+  EXPECT_GT(inputs, 0);
+  EXPECT_GT(runs, 0);
+}
+
+}  // namespace
+}  // namespace idealgas

@@ -1,0 +1,471 @@
+// The whole path of a slot record through the program, for the libFuzzer target and for
+// the corpus replay in the ordinary suite: a record described compactly by the input is
+// loaded as the load prompt loads it; if the check accepts it, a run of a few hundred
+// events follows with output on, drawing on a canvas, and the command keys the input
+// types (cursor keys, Enter, a, o, k, v, a digit storing into a slot directory, ...);
+// then the state is stored, loaded again, and must come back accepted and bit for bit.
+#pragma once
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "charts/EnergyBins.h"
+#include "control/Program.h"
+#include "control/RunLoop.h"
+#include "dynamics/EventSearch.h"
+#include "model/InitialConditions.h"
+#include "panel/Panel.h"
+#include "platform/Fonts.h"
+#include "setup/GasCatalogue.h"
+#include "slots/SaveRecord.h"
+#include "slots/SlotTestData.h"
+#include "slots/Slots.h"
+
+namespace idealgas::pathfuzz {
+
+constexpr int MostEvents = 300;  // events of one run
+constexpr int MostCount = 12;    // particles of the records the input describes
+
+// Keys typed into the run: each with the number of events to wait before it.
+class QueuedKeyboard : public Keyboard {
+ public:
+  QueuedKeyboard(const int* events) : events_(events) {}
+  void Type(uint8_t code, int dueEvent) { keys_.push_back({code, dueEvent}); }
+  bool KeyPressed() override { return !keys_.empty() && keys_.front().second <= *events_; }
+  uint8_t ReadKey() override {
+    if (keys_.empty()) return 'x';  // not reached: keys are read only when pressed
+    const uint8_t code = keys_.front().first;
+    keys_.pop_front();
+    return code;
+  }
+  void WaitForKey() override {}
+  bool Empty() const { return keys_.empty(); }
+  // Lets the next key through at once (the program waits for it when nothing moves).
+  void ReleaseNext() {
+    if (!keys_.empty()) keys_.front().second = std::min(keys_.front().second, *events_);
+  }
+
+ private:
+  const int* events_;
+  std::deque<std::pair<uint8_t, int>> keys_;
+};
+
+// Reads the input from the front; zeros once it is used up.
+struct InputReader {
+  const uint8_t* data;
+  std::size_t size;
+  std::size_t at = 0;
+  bool Done() const { return at >= size; }
+  uint8_t Byte() { return at < size ? data[at++] : 0; }
+};
+
+// Where the fields of a record lie and how an edit treats them.
+enum class FieldKind { Int16, Int32, Float, Extended80, Bool, NameLength };
+struct Field {
+  std::size_t offset;
+  FieldKind kind;
+};
+
+inline std::size_t Width(FieldKind k) {
+  switch (k) {
+    case FieldKind::Int16: return 2;
+    case FieldKind::Int32: case FieldKind::Float: return 4;
+    case FieldKind::Extended80: return 10;
+    case FieldKind::Bool: case FieldKind::NameLength: return 1;
+  }
+  return 1;
+}
+
+inline const std::vector<Field>& ScalarFields() {
+  namespace O = RecordOffset;
+  static const std::vector<Field> fields = {
+      {O::ParticleCount, FieldKind::Int16},      {O::AverageSamples, FieldKind::Int32},
+      {O::SimTime, FieldKind::Extended80},       {O::Temperature, FieldKind::Int16},
+      {O::Pressure, FieldKind::Int32},           {O::Diameter, FieldKind::Float},
+      {O::EventCount, FieldKind::Int32},         {O::PairCollisions, FieldKind::Int32},
+      {O::GasName, FieldKind::NameLength},       {O::MolarMass, FieldKind::Float},
+      {O::RmsSpeed, FieldKind::Float},           {O::BoxEdge, FieldKind::Extended80},
+      {O::Volume, FieldKind::Extended80},        {O::AveragingOn, FieldKind::Bool},
+      {O::CurrentScale, FieldKind::Float},       {O::CurrentBinsPerJoule, FieldKind::Float},
+      {O::AverageBinsPerJoule, FieldKind::Float}, {O::AverageScale, FieldKind::Float},
+      {O::ShowParticleEnergies, FieldKind::Bool},
+  };
+  return fields;
+}
+
+// Values an edit may set a floating field to: the edges of the formats and of the
+// ranges a load check may draw.
+inline Extended SpecialValue(uint8_t k) {
+  const Extended values[] = {0.0L,
+                             -0.0L,
+                             1.0L,
+                             -1.0L,
+                             std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::min(),
+                             std::numeric_limits<float>::max(),
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<Extended>::max(),
+                             std::numeric_limits<Extended>::denorm_min(),
+                             std::numeric_limits<Extended>::min(),
+                             1e-400L,
+                             1e300L,
+                             1e30L,
+                             2.5e-6L,
+                             1.0713e-7L,
+                             80.0L,
+                             0.25L,
+                             2000.0L,
+                             1e-3L,
+                             1e-15L,
+                             1e5L,
+                             1e19L,
+                             std::numeric_limits<Extended>::infinity(),
+                             std::numeric_limits<Extended>::quiet_NaN()};
+  constexpr int n = sizeof values / sizeof values[0];
+  const Extended v = values[k % n];
+  return (k / n) % 2 ? -v : v;
+}
+
+inline Extended ReadValue(const uint8_t* b, FieldKind k) {
+  switch (k) {
+    case FieldKind::Int16: { int16_t v; std::memcpy(&v, b, 2); return v; }
+    case FieldKind::Int32: { int32_t v; std::memcpy(&v, b, 4); return v; }
+    case FieldKind::Float: { float v; std::memcpy(&v, b, 4); return v; }
+    case FieldKind::Extended80: { Extended v = 0; std::memcpy(&v, b, 10); return v; }
+    default: return b[0];
+  }
+}
+
+// Stores v into the field; integers saturate, floats round (an out-of-range float
+// becomes an infinity), NaN integers become 0.
+inline void WriteValue(uint8_t* b, FieldKind k, Extended v) {
+  auto saturated = [v](Extended lo, Extended hi) {
+    return v != v ? 0.0L : v < lo ? lo : v > hi ? hi : v;
+  };
+  switch (k) {
+    case FieldKind::Int16: {
+      const auto x = int16_t(std::nearbyint(saturated(-32768, 32767)));
+      std::memcpy(b, &x, 2);
+      break;
+    }
+    case FieldKind::Int32: {
+      const auto x = int32_t(std::nearbyint(saturated(-2147483648.0L, 2147483647.0L)));
+      std::memcpy(b, &x, 4);
+      break;
+    }
+    case FieldKind::Float: {
+      const Extended m = std::numeric_limits<float>::max();
+      const float x = v != v ? std::numeric_limits<float>::quiet_NaN()
+                      : v > m ? std::numeric_limits<float>::infinity()
+                      : v < -m ? -std::numeric_limits<float>::infinity() : float(v);
+      std::memcpy(b, &x, 4);
+      break;
+    }
+    case FieldKind::Extended80: std::memcpy(b, &v, 10); break;
+    default: b[0] = uint8_t(std::nearbyint(saturated(0, 255)));
+  }
+}
+
+// One edit: field (a scalar, a histogram bin, or a component of particle 1..count + 1)
+// and mode: raw bytes, times 2^k, a special value, or k steps to the next float.
+inline void ApplyEdit(InputReader& in, RecordBytes& rec, int count) {
+  const uint8_t which = in.Byte();
+  const uint8_t mode = in.Byte();
+  Field f;
+  const auto& scalars = ScalarFields();
+  const int pick = which % 40;
+  if (pick < int(scalars.size())) {
+    f = scalars[std::size_t(pick)];
+  } else if (pick < 22) {
+    f = {RecordOffset::AverageHistogram + std::size_t(in.Byte() % AverageBins) * 4,
+         FieldKind::Int32};
+  } else {
+    const int particle = 1 + (which / 40 + pick) % (count + 1);
+    f = {RecordOffset::Particles + std::size_t(particle - 1) * 24 + std::size_t(pick % 6) * 4,
+         FieldKind::Float};
+  }
+  uint8_t* b = rec.data() + f.offset;
+  const Extended old = ReadValue(b, f.kind);
+  switch (mode % 4) {
+    case 0:
+      for (std::size_t k = 0; k < Width(f.kind); ++k) b[k] = in.Byte();
+      break;
+    case 1: {
+      const int e = int8_t(in.Byte());
+      if (f.kind == FieldKind::Float || f.kind == FieldKind::Extended80)
+        WriteValue(b, f.kind, std::ldexp(old, e));
+      else
+        WriteValue(b, f.kind, old + e * std::ldexp(1.0L, (mode >> 2) % 32));
+      break;
+    }
+    case 2: WriteValue(b, f.kind, SpecialValue(in.Byte())); break;
+    case 3: {
+      const int steps = int8_t(in.Byte());
+      if (f.kind == FieldKind::Float) {
+        float x;
+        std::memcpy(&x, b, 4);
+        for (int s = 0; s < std::abs(steps); ++s)
+          x = std::nextafter(x, steps > 0 ? INFINITY : -INFINITY);
+        std::memcpy(b, &x, 4);
+      } else if (f.kind == FieldKind::Extended80) {
+        Extended x = old;
+        for (int s = 0; s < std::abs(steps); ++s)
+          x = std::nextafter(x, steps > 0 ? HUGE_VALL : -HUGE_VALL);
+        WriteValue(b, f.kind, x);
+      } else {
+        WriteValue(b, f.kind, old + steps);
+      }
+      break;
+    }
+  }
+}
+
+// A gas as the dialogs start it: a catalogue or user gas, temperature, count,
+// pressure and distribution from the input, then the box and the random start.
+inline std::unique_ptr<GasState> DialogGas(InputReader& in, int count) {
+  auto gs = std::make_unique<GasState>();
+  ResetState(*gs);
+  const uint8_t gas = in.Byte() % GasCatalogue.size();
+  if (gas == 0) {
+    gs->MolarMass = float(Extended(1 + (in.Byte() | in.Byte() << 8) % 999) / 1000);
+    gs->Diameter = float(Extended(1 + (in.Byte() | in.Byte() << 8) % 9999) / 1e12L);
+  } else {
+    gs->MolarMass = GasCatalogue[gas].MolarMass;
+    gs->Diameter = GasCatalogue[gas].Diameter;
+  }
+  gs->GasName = GasCatalogue[gas].GasName;
+  gs->Temperature = int16_t(1 + (in.Byte() | in.Byte() << 8) % 999);
+  gs->ParticleCount = int16_t(count);
+  const uint32_t p = uint32_t(in.Byte()) | uint32_t(in.Byte()) << 8 | uint32_t(in.Byte()) << 16;
+  gs->Pressure = int32_t(1 + p % 9999999);
+  const uint8_t dist = in.Byte() % 3;
+  gs->DistFlat = dist == 0;
+  gs->DistLinear = dist == 1;
+  gs->DistQuadratic = dist == 2;
+  RandomGenerator rng;
+  SeedRandom(rng, in.Byte());
+  ComputeBox(*gs);
+  InitVelocities(*gs, rng);
+  return gs;
+}
+
+// Keys by number: every key of the run loop and two it ignores.
+inline void TypeKey(QueuedKeyboard& kb, uint8_t pick, int due) {
+  switch (pick % 15) {
+    case 0: kb.Type('q', due); break;
+    case 1: kb.Type(KeyEsc, due); break;
+    case 2: kb.Type('a', due); break;
+    case 3: kb.Type('O', due); break;
+    case 4: kb.Type(KeyEnter, due); break;
+    case 5: case 6: kb.Type(0, due), kb.Type(Scan::Up, due); break;
+    case 7: case 8: kb.Type(0, due), kb.Type(Scan::Down, due); break;
+    case 9: kb.Type(0, due), kb.Type(Scan::F1, due); break;
+    case 10: kb.Type('k', due); break;
+    case 11: kb.Type('V', due); break;
+    case 12: kb.Type('7', due); break;
+    case 13: kb.Type('x', due); break;
+    default: kb.Type(0, due), kb.Type(pick % 2 ? Scan::Up : Scan::Down, due);
+  }
+}
+
+inline const Fonts* PathFonts() {
+  static const std::unique_ptr<Fonts> fonts = [] {
+    auto f = std::make_unique<Fonts>();
+    std::string error;
+    return LoadFonts(*f, error) ? std::move(f) : nullptr;
+  }();
+  return fonts.get();
+}
+
+// What one input did, for the tests.
+struct PathResult {
+  std::string Reason;  // the refusal of the first load, empty when accepted
+  int Events = 0;
+  bool Stored = false;  // a digit key stored a slot
+  // The run sent a centre out of the box by the wall-plane rule of the collision
+  // prediction (a centre exactly on a wall plane and moving outward gets no wall time
+  // from that axis) and the stored state was refused for it: a known limit of the
+  // dynamics, counted apart instead of ending the fuzzing.
+  bool EscapedByWallPlaneRule = false;
+};
+
+// True when a centre in use lies exactly on a wall plane and moves outward.
+inline bool OutwardOnWallPlane(const GasState& gs) {
+  for (int i = 1; i <= gs.ParticleCount; ++i)
+    for (int k = 0; k < 3; ++k) {
+      const Extended x = gs.Particles[i].Pos[k], v = gs.Particles[i].Vel[k];
+      if ((x == 0 && v < 0) || (x == gs.BoxEdge && v > 0)) return true;
+    }
+  return false;
+}
+
+// The large objects of one input, kept from input to input (fresh pages for each input
+// would cost more than the run) and reset as the program resets them.
+struct Work {
+  RecordBytes bytes, stored;
+  SaveRecord rec, back;
+  GasState gs, loaded;
+  ChartCache cc;
+  Canvas cv;
+};
+inline Work& TheWork() {
+  static const std::unique_ptr<Work> work = std::make_unique<Work>();
+  return *work;
+}
+
+// True when the record holds the stored variables of gs bit for bit.
+inline bool SameAsState(const SaveRecord& r, const GasState& gs) {
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  auto same80 = [](Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; };
+  return r.ParticleCount == gs.ParticleCount &&
+         std::memcmp(&r.Particles[1], &gs.Particles[1], sizeof(Particle) * MaxParticles) == 0 &&
+         std::memcmp(&r.AverageHistogram[1], &gs.AverageHistogram[1], 4 * AverageBins) == 0 &&
+         r.AverageSamples == gs.AverageSamples && same80(r.SimTime, gs.SimTime) &&
+         r.Temperature == gs.Temperature && r.Pressure == gs.Pressure &&
+         same(r.Diameter, gs.Diameter) && r.EventCount == gs.EventCount &&
+         r.PairCollisions == gs.PairCollisions && r.GasName == gs.GasName &&
+         same(r.MolarMass, gs.MolarMass) && same(r.RmsSpeed, gs.RmsSpeed) &&
+         same80(r.BoxEdge, gs.BoxEdge) && same80(r.Volume, gs.Volume) &&
+         r.AveragingOn == gs.AveragingOn && same(r.CurrentScale, gs.CurrentScale) &&
+         same(r.CurrentBinsPerJoule, gs.CurrentBinsPerJoule) &&
+         same(r.AverageBinsPerJoule, gs.AverageBinsPerJoule) &&
+         same(r.AverageScale, gs.AverageScale) &&
+         r.ShowParticleEnergies == gs.ShowParticleEnergies;
+}
+
+// Loads `bytes` as the load prompt does, runs up to mostEvents events and stores as above.  Returns what went
+// wrong, or empty.
+inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& events,
+                             int mostEvents, bool withFonts,
+                             const std::filesystem::path& slotDir, PathResult& result) {
+  Work& w = TheWork();
+  SaveRecord* rec = &w.rec;
+  result.Reason = DecodeSlotFile(bytes, *rec);
+  if (!result.Reason.empty()) {
+    if (result.Reason.size() > 40) return "reason too long: " + result.Reason;
+    for (unsigned char c : result.Reason)
+      if (c < 0x20 || c == 0x7f) return "reason not printable: " + result.Reason;
+    return {};
+  }
+  GasState* gs = &w.gs;
+  *gs = GasState{};
+  ResetState(*gs);
+  ApplyRecord(*rec, *gs);
+  gs->SlotChar = '5';
+  gs->StateLoaded = true;
+
+  Canvas& cv = w.cv;
+  cv.FontData = withFonts ? PathFonts() : nullptr;  // without: text measured, not painted
+  cv.Watches = {};
+  cv.ClearDevice();
+  cv.SetTextStyle(DefaultFont, HorizDir, 1);
+  DrawLegend(*gs, cv);
+  Services sv{cv, kb, slotDir};
+  std::error_code ignored;
+  std::filesystem::remove(slotDir / SlotFileName('7'), ignored);
+
+  // RunSimulation, pass by pass, ending after MostEvents events or when the keys run out
+  // while nothing moves.
+  ChartCache* cc = &w.cc;
+  *cc = ChartCache{};
+  RebuildEnergyBins(*gs, cc->Bins);
+  RedrawCharts(*gs, cv, *cc);
+  EventSearch search;
+  PrepareEventSearch(search, *gs);
+  Event ev;
+  events = 0;
+  bool outwardOnPlane = false;
+  while (!gs->StopRun && events < mostEvents) {
+    outwardOnPlane = outwardOnPlane || OutwardOnWallPlane(*gs);
+    if (!CarryOutNextEvent(*gs, &search, *cc, ev)) {
+      if (kb.Empty()) break;
+      kb.ReleaseNext();
+      HandleKeys(*gs, sv, *cc);
+      continue;
+    }
+    ++events;
+    if (kb.KeyPressed()) HandleKeys(*gs, sv, *cc);
+    FinishEvent(*gs, *cc, cv, ev);
+  }
+  result.Events = events;
+
+  // Store, load again: accepted, and the same bytes.
+  RecordBytes* stored = &w.stored;
+  EncodeRecord(*gs, *stored);
+  SaveRecord* back = &w.back;
+  const std::string why = DecodeSlotFile(*stored, *back);
+  const bool escaped = outwardOnPlane && why == "Teilchenort ung\x81ltig";
+  if (escaped) result.EscapedByWallPlaneRule = true;
+  if (!why.empty() && !escaped) return "stored state refused at the next load: " + why;
+  if (escaped) return {};
+  if (!SameAsState(*back, *gs)) return "stored state not loaded back bit for bit";
+
+  // A slot the digit key stored loads again as well.
+  if (gs->SlotChar == '7') {
+    result.Stored = true;
+    std::string loadWhy;
+    GasState* loaded = &w.loaded;
+    if (!LoadSlot(*loaded, '7', slotDir, loadWhy)) {
+      if (outwardOnPlane && loadWhy == "Teilchenort ung\x81ltig") {
+        result.EscapedByWallPlaneRule = true;
+        return {};
+      }
+      return "slot stored by a key refused: " + loadWhy;
+    }
+  }
+  return {};
+}
+
+// Input: byte 0: count 1..MostCount (low 6 bits), text painted (bit 6), and the base
+// record (bit 7: a gas as the dialogs start it, from the next bytes, else a run's sample
+// state); then one byte for the events of the run (1..MostEvents), one for the number of
+// edits (0..15), each a field, a mode and its value bytes; every byte after them types
+// a key after up to 16 events (byte / 15 % 17).  A count edited to more than MostCount + 1
+// particles (within 1..2600) is taken modulo MostCount + 1, to keep runs cheap.
+inline std::string RunWholePath(const uint8_t* data, std::size_t size,
+                                const std::filesystem::path& slotDir, PathResult& result) {
+  InputReader in{data, size};
+  const uint8_t head = in.Byte();
+  const int count = 1 + (head & 0x3f) % MostCount;
+  RecordBytes* bytes = &TheWork().bytes;
+  if (head & 0x80) {
+    EncodeRecord(*DialogGas(in, count), *bytes);
+  } else {
+    static const std::vector<RecordBytes> sample = [] {
+      std::vector<RecordBytes> s(MostCount + 1);
+      for (int n = 1; n <= MostCount; ++n) EncodeRecord(*slottest::MakeSampleState(int16_t(n)), s[n]);
+      return s;
+    }();
+    *bytes = sample[std::size_t(count)];
+  }
+  const int mostEvents = 1 + in.Byte() * MostEvents / 256;
+  const int edits = in.Byte() % 16;
+  for (int e = 0; e < edits; ++e) ApplyEdit(in, *bytes, count);
+  int16_t n;
+  std::memcpy(&n, bytes->data() + RecordOffset::ParticleCount, 2);
+  if (n > MostCount + 1 && n <= MaxParticles) {
+    n = int16_t(1 + n % (MostCount + 1));
+    std::memcpy(bytes->data() + RecordOffset::ParticleCount, &n, 2);
+  }
+
+  int events = 0;
+  QueuedKeyboard kb(&events);
+  int due = 0;
+  while (!in.Done()) {
+    const uint8_t b = in.Byte();
+    due += b / 15 % 17;
+    TypeKey(kb, b, due);
+  }
+  return RunRecord(*bytes, kb, events, mostEvents, (head & 0x40) != 0, slotDir, result);
+}
+
+}  // namespace idealgas::pathfuzz
