@@ -1,6 +1,7 @@
 #include "platform/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +21,54 @@ bool IsInvisibleDriver(const char* name) {
 // The largest whole number of screen pixels per canvas pixel that fits w x h; at least 1.
 int FittingScale(int w, int h) {
   return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight));
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool XFailed = false;
+int NoteXError(Display*, XErrorEvent*) {
+  XFailed = true;
+  return 0;
+}
+
+// The window manager's check window as the property `check` of `w` names it; 0 if none.
+::Window CheckWindow(Display* dpy, ::Window w, Atom check) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  ::Window found = 0;
+  if (XGetWindowProperty(dpy, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
+                         &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1)
+    found = *reinterpret_cast<::Window*>(data);
+  if (data) XFree(data);
+  return found;
+}
+#endif
+
+// Whether a window manager runs that can put the window in full screen.  Only
+// an X display may lack one; it is there when the root names a check window
+// that names itself (as window managers that know full screen do).
+bool HasWindowManager(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = info.info.x11.display;
+  Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  ::Window wm = CheckWindow(dpy, DefaultRootWindow(dpy), check);
+  if (!wm) return false;
+  XSync(dpy, False);
+  XFailed = false;
+  auto previous = XSetErrorHandler(NoteXError);  // the check window may be gone
+  bool alive = CheckWindow(dpy, wm, check) == wm;
+  XSync(dpy, False);
+  XSetErrorHandler(previous);
+  return alive && !XFailed;
+#else
+  return true;
+#endif
 }
 
 }  // namespace
@@ -47,24 +96,16 @@ bool SdlWindow::Create(std::string& error) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   int scale = FittingScale(usable.w, usable.h);
 
+  // Hidden until it is complete: a renderer may re-create the window (the
+  // OpenGL one does, for a window not made for OpenGL), and only the final
+  // window may ever be seen.
   Window = SDL_CreateWindow("idealgas", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             ScreenWidth * scale, ScreenHeight * scale,
-                            SDL_WINDOW_RESIZABLE);
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!Window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  // With a window manager the title bar takes room too: one step smaller if
-  // it would push the window off the usable area.  The thin side borders may
-  // overhang the edges rather than cost a whole scale step.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (scale > 1 && SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) == 0 &&
-      ScreenHeight * scale + top + bottom > usable.h) {
-    --scale;
-    SDL_SetWindowSize(Window, ScreenWidth * scale, ScreenHeight * scale);
-    SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
-
   // No vsync: a present must never hold up the simulation.
   Renderer = SDL_CreateRenderer(Window, -1, 0);
   if (!Renderer) {
@@ -79,6 +120,18 @@ bool SdlWindow::Create(std::string& error) {
   }
   SDL_SetTextureScaleMode(Texture, SDL_ScaleModeNearest);
   Shown = std::make_unique<decltype(Canvas::Pixels)>();
+  SDL_ShowWindow(Window);
+
+  // With a window manager the title bar takes room too: one step smaller if
+  // it would push the window off the usable area.  The thin side borders may
+  // overhang the edges rather than cost a whole scale step.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (scale > 1 && SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) == 0 &&
+      ScreenHeight * scale + top + bottom > usable.h) {
+    --scale;
+    SDL_SetWindowSize(Window, ScreenWidth * scale, ScreenHeight * scale);
+    SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SDL_StartTextInput();
   Present();
   return true;
@@ -141,8 +194,30 @@ void SdlWindow::PresentIfChanged() {
 }
 
 void SdlWindow::ToggleFullScreen() {
-  FullScreen = !FullScreen;
-  SDL_SetWindowFullscreen(Window, FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (FullScreen == Full::ByWindowManager) {
+    SDL_SetWindowFullscreen(Window, 0);
+    FullScreen = Full::No;
+  } else if (FullScreen == Full::Covering) {
+    // Size first, then place: the window stays wholly on the display.
+    SDL_SetWindowSize(Window, Windowed.w, Windowed.h);
+    SDL_SetWindowPosition(Window, Windowed.x, Windowed.y);
+    FullScreen = Full::No;
+  } else if (HasWindowManager(Window)) {
+    SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    FullScreen = Full::ByWindowManager;
+  } else {
+    // Nobody to ask (SDL would only pretend to have the display's size): cover
+    // the display with the window itself, and put it back later.
+    SDL_Rect display;
+    int index = SDL_GetWindowDisplayIndex(Window);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) return;
+    SDL_GetWindowPosition(Window, &Windowed.x, &Windowed.y);
+    SDL_GetWindowSize(Window, &Windowed.w, &Windowed.h);
+    SDL_SetWindowPosition(Window, display.x, display.y);
+    SDL_SetWindowSize(Window, display.w, display.h);
+    SDL_RaiseWindow(Window);
+    FullScreen = Full::Covering;
+  }
   Stale = true;
 }
 
