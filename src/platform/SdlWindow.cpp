@@ -24,48 +24,47 @@ int FittingScale(int w, int h) {
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-bool XFailed = false;
-int NoteXError(Display*, XErrorEvent*) {
-  XFailed = true;
-  return 0;
-}
-
-// The window manager's check window as the property `check` of `w` names it; 0 if none.
-::Window CheckWindow(Display* dpy, ::Window w, Atom check) {
+// The window that the root's property `check` names; 0 if none.
+::Window NamedWindow(Display* dpy, ::Window root, Atom check) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
-  ::Window found = 0;
-  if (XGetWindowProperty(dpy, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
+  ::Window named = 0;
+  if (XGetWindowProperty(dpy, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
                          &data) == Success &&
       type == XA_WINDOW && format == 32 && count == 1)
-    found = *reinterpret_cast<::Window*>(data);
+    named = *reinterpret_cast<::Window*>(data);
   if (data) XFree(data);
+  return named;
+}
+
+// Whether w is one of the root's children (asked without a request on w, which
+// would be an error if w is gone).
+bool IsChildOfRoot(Display* dpy, ::Window root, ::Window w) {
+  ::Window rootReturn = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  bool found = false;
+  if (XQueryTree(dpy, root, &rootReturn, &parent, &children, &count))
+    found = std::find(children, children + count, w) != children + count;
+  if (children) XFree(children);
   return found;
 }
 #endif
 
 // Whether a window manager runs that can put the window in full screen.  Only
-// an X display may lack one; it is there when the root names a check window
-// that names itself (as window managers that know full screen do).
+// an X display may lack one; it runs while the window that it names on the
+// root (as window managers that know full screen do) exists.
 bool HasWindowManager(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* dpy = info.info.x11.display;
+  ::Window root = DefaultRootWindow(dpy);
   Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
-  ::Window wm = CheckWindow(dpy, DefaultRootWindow(dpy), check);
-  if (!wm) return false;
-  XSync(dpy, False);
-  XFailed = false;
-  auto previous = XSetErrorHandler(NoteXError);  // the check window may be gone
-  bool alive = CheckWindow(dpy, wm, check) == wm;
-  XSync(dpy, False);
-  XSetErrorHandler(previous);
-  return alive && !XFailed;
+  ::Window wm = check == None ? 0 : NamedWindow(dpy, root, check);
+  return wm != 0 && IsChildOfRoot(dpy, root, wm);
 #else
   return true;
 #endif
