@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xproto.h>
+#endif
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace idealgas {
@@ -24,6 +29,20 @@ int FittingScale(int w, int h) {
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+// SDL ends a wait for events by sending its window a message over a second
+// connection to the X server.  The server may take the last such message after
+// the window has gone, as the program ends; Xlib's own handler would then end
+// the program with status 1 instead of its own.  That error is harmless and
+// passed over; every other one ends the program, as with Xlib's own handler.
+int OnXError(Display* dpy, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+  char text[200] = "";
+  XGetErrorText(dpy, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "X error: %s (request %d.%d, resource 0x%lx)\n", text, e->request_code,
+               e->minor_code, e->resourceid);
+  std::exit(1);
+}
+
 // The window that the root's property `check` names; 0 if none.
 ::Window NamedWindow(Display* dpy, ::Window root, Atom check) {
   Atom type = None;
@@ -79,6 +98,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Canvas& cv, std::string& error)
 }
 
 bool SdlWindow::Create(std::string& error) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XSetErrorHandler(OnXError);  // before SDL, which hands on to the handler it finds
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return false;
