@@ -42,12 +42,9 @@ int Shift(unsigned long mask) {
 }
 
 // An X error (a window gone or not viewable) is a failure to read, not a
-// difference: noted here rather than ending the program with status 1.
-bool XFailed = false;
-int NoteXError(Display*, XErrorEvent*) {
-  XFailed = true;
-  return 0;
-}
+// difference: the request that failed returns nothing, instead of Xlib's own
+// handler ending the program with status 1.
+int PassXError(Display*, XErrorEvent*) { return 0; }
 
 // The window's contents as the server holds them (it must lie wholly on the screen).
 bool Grab(const char* id, Picture& out) {
@@ -56,16 +53,12 @@ bool Grab(const char* id, Picture& out) {
     std::fprintf(stderr, "winshot: cannot open the display\n");
     return false;
   }
-  XSetErrorHandler(NoteXError);
+  XSetErrorHandler(PassXError);
   Window win = std::strtoul(id, nullptr, 0);
   XWindowAttributes attr;
   XImage* img = nullptr;
-  if (XGetWindowAttributes(dpy, win, &attr) && !XFailed)
+  if (XGetWindowAttributes(dpy, win, &attr))
     img = XGetImage(dpy, win, 0, 0, attr.width, attr.height, AllPlanes, ZPixmap);
-  if (img && XFailed) {
-    XDestroyImage(img);
-    img = nullptr;
-  }
   if (!img) {
     std::fprintf(stderr, "winshot: cannot read window %s\n", id);
     XCloseDisplay(dpy);
