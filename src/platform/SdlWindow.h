@@ -42,7 +42,7 @@ class SdlWindow {
   void PresentIfChanged();
   // The window's contents were lost (exposed, resized): repaint at the next chance.
   void Invalidate() { Stale = true; }
-  // Between a window and desktop full screen.
+  // Between a window and full screen on its display.
   void ToggleFullScreen();
 
  private:
@@ -53,7 +53,12 @@ class SdlWindow {
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;
   SDL_Texture* Texture = nullptr;
-  bool FullScreen = false;
+  // Full screen: not, by the window manager, or by covering the display
+  // ourselves (without a window manager) from the window's place `Windowed`.
+  enum class Full { No, ByWindowManager, Covering } FullScreen = Full::No;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } Windowed;
   bool Stale = true;  // the window does not show Shown
   Clock::time_point LastLook{};  // last present, or last look for a change
   // The canvas as last presented, to skip presents that would change nothing.

@@ -61,7 +61,10 @@ struct Twin {
 class CachedCharts : public testing::TestWithParam<std::pair<float, float>> {};
 INSTANTIATE_TEST_SUITE_P(BinsPerJoule, CachedCharts,
                          testing::Values(std::pair{1e21f, 3e21f},
-                                         std::pair{0x1p70f, 0x1p72f}));
+                                         std::pair{0x1p70f, 0x1p72f}),
+                         [](const auto& info) {
+                           return info.param.first == 1e21f ? "Defaults" : "PowersOfTwo";
+                         });
 
 TEST_P(CachedCharts, EqualTheRecomputedOnes) {
   const int n = 300;  // small enough for the particle bars to be drawn

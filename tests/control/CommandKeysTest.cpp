@@ -81,6 +81,8 @@ const KeyCase Cases[] = {
      }},
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class CommandKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(CommandKeys, ActAsTheLegendSays) {

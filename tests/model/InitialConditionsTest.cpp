@@ -57,6 +57,8 @@ struct DistCase {
   double first, last;  // squared speed of particle 1 and N in units of RmsSpeed^2
 };
 
+void PrintTo(const DistCase& c, std::ostream* os) { *os << c.name; }
+
 class Distribution : public testing::TestWithParam<DistCase> {};
 
 TEST_P(Distribution, SquaredSpeedsOfFirstAndLastParticle) {

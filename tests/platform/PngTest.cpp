@@ -2,6 +2,7 @@
 // RGB screenshots of the window read too, and foreign images are refused.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -12,7 +13,10 @@
 namespace idealgas {
 namespace {
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "idealgas_png_" + name; }
+// Private to this process: other test runs may share the temporary directory.
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "idealgas_png_" + std::to_string(::getpid()) + "_" + name;
+}
 
 // Writes an 8-bit RGB PNG, colour(x, y) as 0xRRGGBB, as a window screenshot would be.
 void WriteRgbPng(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour) {

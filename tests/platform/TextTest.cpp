@@ -2,6 +2,7 @@
 // glyph placement in both directions, the fallbacks, and the layout of the setup
 // screens in the stroke font.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -46,8 +47,9 @@ Extent PaintedExtent(const Canvas& cv, uint8_t background = Black) {
   return e;
 }
 
+// Private to this process: other test runs may share the temporary directory.
 std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "idealgas_platform_" + name;
+  return ::testing::TempDir() + "idealgas_platform_" + std::to_string(::getpid()) + "_" + name;
 }
 
 TEST(Fonts, BothFontsLoadWithTheGermanLetters) {

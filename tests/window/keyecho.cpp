@@ -1,8 +1,9 @@
 // keyecho: a window on the canvas for the window tests.  Draws a test picture,
 // then prints every code ReadKey returns, one per line, until the stop code.
-// With --dump FILE the canvas is written as a PNG picture at
-// the start and after every key, before the key's code is printed; every key
-// also marks the canvas, so each picture differs from the one before.
+// With --dump FILE the canvas is written as a PNG picture before the window
+// opens and after every key, before the key's code is printed, each time under
+// a temporary name renamed to FILE; every key also marks the canvas, so each
+// picture differs from the one before.
 //   keyecho STOP-CODE [--dump FILE]
 //   keyecho --bench CALLS     prints the cost of one KeyPressed call
 #include <chrono>
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
 
   auto cv = std::make_unique<Canvas>();
   DrawTestPicture(*cv);
+  // The first picture is there before the window: a test that sees the window
+  // can compare it at once.
+  if (first != "--bench" && !dump.empty() && !Dump(*cv, dump)) return 2;
   std::string error;
   auto window = SdlWindow::Open(*cv, error);
   if (!window) {
@@ -87,7 +91,6 @@ int main(int argc, char** argv) {
   try {
     if (first == "--bench") return Bench(kb, argc > 2 ? std::atol(argv[2]) : 10000000);
     int stop = std::atoi(first.c_str());
-    if (!dump.empty() && !Dump(*cv, dump)) return 2;
     for (int count = 0;; ++count) {
       uint8_t code = kb.ReadKey();
       MarkKey(*cv, count, code);

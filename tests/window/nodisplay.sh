@@ -4,14 +4,18 @@ source "$(dirname "$0")/lib/xsession.bash"
 need_file "$IDEALGAS"
 cd "$WORK"
 
-for display in unset :65531; do
+# A display number that no server holds: no socket and no lock file of it.
+unused=65531
+while [ -e "/tmp/.X11-unix/X$unused" ] || [ -e "/tmp/.X$unused-lock" ]; do unused=$((unused - 1)); done
+
+for display in unset ":$unused"; do
   status=0
   if [ "$display" = unset ]; then
     env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
-      timeout 20 "$IDEALGAS" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null || status=$?
+      timeout "$LIMIT" "$IDEALGAS" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null || status=$?
   else
     env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY=$display \
-      timeout 20 "$IDEALGAS" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null || status=$?
+      timeout "$LIMIT" "$IDEALGAS" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null || status=$?
   fi
   [ "$status" = 1 ] || fail "DISPLAY $display: status $status, not 1"
   [ "$(tail -1 "$WORK/stderr")" = "BGI Error: Graphics not initialized (use InitGraph)" ] ||

@@ -19,12 +19,12 @@ expect_window_running
 
 send_keys 5  # taken between two collisions: the state goes to save5.dat
 slot_stored() { [ "$(stat -c %s save5.dat 2>/dev/null)" = 62976 ]; }
-wait_until 10 slot_stored || fail "no slot file save5.dat of 62976 bytes in the current directory: $(ls -l)"
+wait_until "$LIMIT" slot_stored || fail "no slot file save5.dat of 62976 bytes in the current directory: $(ls -l)"
 
 send_keys q  # back to the title screen
 expect_window_shows "$WORK/title.png"
 send_keys 5  # the stored run goes on
-wait_until 10 window_differs "$WORK/title.png" || fail "slot 5 was not taken at the title screen"
+wait_until "$LIMIT" window_differs "$WORK/title.png" || fail "slot 5 was not taken at the title screen"
 expect_window_running  # not a refusal under the load prompt
 send_keys q
 expect_window_shows "$WORK/title.png"

@@ -41,6 +41,11 @@ int Shift(unsigned long mask) {
   return s;
 }
 
+// An X error (a window gone or not viewable) is a failure to read, not a
+// difference: the request that failed returns nothing, instead of Xlib's own
+// handler ending the program with status 1.
+int PassXError(Display*, XErrorEvent*) { return 0; }
+
 // The window's contents as the server holds them (it must lie wholly on the screen).
 bool Grab(const char* id, Picture& out) {
   Display* dpy = XOpenDisplay(nullptr);
@@ -48,6 +53,7 @@ bool Grab(const char* id, Picture& out) {
     std::fprintf(stderr, "winshot: cannot open the display\n");
     return false;
   }
+  XSetErrorHandler(PassXError);
   Window win = std::strtoul(id, nullptr, 0);
   XWindowAttributes attr;
   XImage* img = nullptr;

@@ -12,12 +12,16 @@
 #                                question answered once the window shows it, and
 #                                distribution DIST; returns when the run shows
 #   expect_window_running        the window keeps changing by itself
-#   start_program CMD ARGS...    runs CMD, waits for its window "idealgas", focuses it
+#   start_program CMD ARGS...    runs CMD, waits for its window "idealgas" (its own,
+#                                mapped), focuses it
 #   send_keys KEYS...            xdotool key names, typed one after the other
 #   expect_window_shows IMAGE    the window shows IMAGE (640 x 480) at its scale,
 #                                letterboxed in black; retried while it is repainted
 #   close_window                 WM_DELETE_WINDOW, as a window manager's close button
 #   wait_program                 waits for CMD to end; its status in PROGRAM_STATUS
+#
+# Every wait is for a state (a file renamed into place, a line printed, the
+# window's picture or focus); LIMIT seconds only bound how long a test may hang.
 set -euo pipefail
 
 IDEALGAS=${1:?usage: TEST.sh PATH-TO-idealgas PATH-TO-idealgas-script}
@@ -28,6 +32,7 @@ KEYECHO=$HELPERS/keyecho
 WMCLOSE=$HELPERS/wmclose
 WINSHOT=$HELPERS/winshot
 SKIP=77  # ctest counts this status as skipped
+LIMIT=60  # seconds a wait may take before the test fails
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/idealgas-window.XXXXXX")
 XVFB_PID=
@@ -61,14 +66,14 @@ need_file() {
   [ -x "$1" ] || fail "$1 is not built"
 }
 
-# Waits until the command succeeds, at most about $1 seconds.
+# Waits until the command succeeds; false once it has failed for $1 seconds
+# and at least 10 times (a slow machine gets its tries).
 wait_until() {
-  local seconds=$1
+  local end=$((SECONDS + $1)) tries=0
   shift
-  local tries=$((seconds * 10))
   until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
+    tries=$((tries + 1))
+    [ "$SECONDS" -lt "$end" ] || [ "$tries" -lt 10 ] || return 1
     sleep 0.1
   done
 }
@@ -86,7 +91,7 @@ start_xvfb() {
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${XVFB_SCREEN:-1280x1024x24}" \
     3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
-  wait_until 20 has_line "$WORK/display" ||
+  wait_until "$LIMIT" has_line "$WORK/display" ||
     fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
   export DISPLAY=:$(head -1 "$WORK/display")
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
@@ -94,16 +99,25 @@ start_xvfb() {
 
 program_alive() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
 
+# The program's window: named "idealgas", mapped, and made by PROGRAM_PID.
 find_window() {
-  WID=$(xdotool search --onlyvisible --name '^idealgas$' 2>/dev/null | head -1)
+  WID=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '^idealgas$' 2>/dev/null |
+    head -1)
   [ -n "$WID" ] || { program_alive || fail "the program ended before its window showed: $(cat "$WORK/stderr")"; false; }
+}
+
+# The program's window has the keyboard focus.  Tried again from the search
+# should the window found be gone by the time it is focused (BadWindow).
+focus_window() {
+  find_window || return 1
+  xdotool windowfocus "$WID" 2>/dev/null || return 1
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ]
 }
 
 start_program() {
   "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
   PROGRAM_PID=$!
-  wait_until 30 find_window || fail "no window \"idealgas\" appeared"
-  xdotool windowfocus --sync "$WID"
+  wait_until "$LIMIT" focus_window || fail "no window \"idealgas\" of the program appeared and took the focus"
 }
 
 send_keys() {
@@ -114,7 +128,7 @@ send_keys() {
 wait_for_output_lines() {
   local lines=$1
   enough() { [ "$(wc -l <"$WORK/stdout")" -ge "$lines" ]; }
-  wait_until 30 enough || fail "the program printed $(wc -l <"$WORK/stdout") lines, not $lines"
+  wait_until "$LIMIT" enough || fail "the program printed $(wc -l <"$WORK/stdout") lines, not $lines"
 }
 
 # Window geometry: sets WIN_X WIN_Y WIN_W WIN_H (inside, on the root window).
@@ -145,7 +159,8 @@ window_matches() {  # window_matches IMAGE
 expect_window_shows() {  # expect_window_shows IMAGE
   need xwininfo x11-utils
   need_file "$WINSHOT"
-  if ! wait_until 10 window_matches "$1"; then
+  wait_until "$LIMIT" test -f "$1" || fail "no picture $1 was written"
+  if ! wait_until "$LIMIT" window_matches "$1"; then
     local keep
     keep=$(mktemp -d "${TMPDIR:-/tmp}/idealgas-window-failed.XXXXXX")
     cp "$WORK/window.png" "$keep/" 2>/dev/null || true
@@ -182,7 +197,7 @@ start_run() {  # start_run DIST
     expect_window_shows "$WORK/setup$i.png"
   done
   send_keys "$1"
-  wait_until 10 window_differs "$WORK/setup$((${#keys[@]} - 1)).png" ||
+  wait_until "$LIMIT" window_differs "$WORK/setup$((${#keys[@]} - 1)).png" ||
     fail "the window still shows the last setup question: the run did not start, or is not shown"
 }
 
@@ -191,14 +206,14 @@ window_differs() { ! window_matches "$1"; }
 # A run goes on: its counters and histograms change, and the window follows
 # without a key being typed.
 expect_window_running() {
-  local shot previous=
-  for shot in 1 2 3; do
-    "$WINSHOT" "$WID" --save "$WORK/running$shot.png" || fail "cannot read the window"
-    if [ -n "$previous" ] && ! cmp -s "$previous" "$WORK/running$shot.png"; then return 0; fi
-    previous=$WORK/running$shot.png
-    sleep 0.3
-  done
-  fail "the window stood still for 0.6 s: no run is shown"
+  "$WINSHOT" "$WID" --save "$WORK/running0.png" || fail "cannot read the window"
+  wait_until "$LIMIT" window_changed "$WORK/running0.png" ||
+    fail "the window stood still for $LIMIT s: no run is shown"
+}
+
+window_changed() {  # window_changed PNG: the window no longer shows the screenshot PNG
+  "$WINSHOT" "$WID" --save "$WORK/running.png" || fail "cannot read the window"
+  ! cmp -s "$1" "$WORK/running.png"
 }
 
 close_window() {
@@ -208,7 +223,7 @@ close_window() {
 
 wait_program() {
   ended() { ! program_alive; }
-  wait_until 30 ended || fail "the program did not end"
+  wait_until "$LIMIT" ended || fail "the program did not end"
   PROGRAM_STATUS=0
   wait "$PROGRAM_PID" || PROGRAM_STATUS=$?
   PROGRAM_PID=
