@@ -291,20 +291,33 @@ struct PathResult {
   std::string Reason;  // the refusal of the first load, empty when accepted
   int Events = 0;
   bool Stored = false;  // a digit key stored a slot
-  // The run sent a centre out of the box by the wall-plane rule of the collision
+  // The run sent a centre far out of the box by the wall-plane rule of the collision
   // prediction (a centre exactly on a wall plane and moving outward gets no wall time
-  // from that axis) and the stored state was refused for it: a known limit of the
-  // dynamics, counted apart instead of ending the fuzzing.
+  // from that axis, and goes on until the next event of the gas, however far off that
+  // is) and the stored state was refused after it: a known limit of the dynamics, which
+  // every start from the dialogs relies on (a coordinate there is exactly 0 once in
+  // 10,000), counted apart instead of ending the fuzzing.
   bool EscapedByWallPlaneRule = false;
 };
 
-// True when a centre in use lies exactly on a wall plane and moves outward.
-inline bool OutwardOnWallPlane(const GasState& gs) {
+// The centres in use that lie exactly on a wall plane and move outward.
+inline void OutwardOnWallPlane(const GasState& gs, std::vector<int>& found) {
+  found.clear();
   for (int i = 1; i <= gs.ParticleCount; ++i)
     for (int k = 0; k < 3; ++k) {
       const Extended x = gs.Particles[i].Pos[k], v = gs.Particles[i].Vel[k];
-      if ((x == 0 && v < 0) || (x == gs.BoxEdge && v > 0)) return true;
+      if ((x == 0 && v < 0) || (x == gs.BoxEdge && v > 0)) {
+        found.push_back(i);
+        break;
+      }
     }
+}
+
+// True when one of `leaving` is now more than a box edge outside the box.
+inline bool FarOutside(const GasState& gs, const std::vector<int>& leaving) {
+  for (int i : leaving)
+    for (float x : gs.Particles[i].Pos)
+      if (x < -gs.BoxEdge || x > 2 * gs.BoxEdge) return true;
   return false;
 }
 
@@ -383,10 +396,13 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   PrepareEventSearch(search, *gs);
   Event ev;
   events = 0;
-  bool outwardOnPlane = false;
+  bool escaped = false;
+  std::vector<int> leaving;
   while (!gs->StopRun && events < mostEvents) {
-    outwardOnPlane = outwardOnPlane || OutwardOnWallPlane(*gs);
-    if (!CarryOutNextEvent(*gs, &search, *cc, ev)) {
+    OutwardOnWallPlane(*gs, leaving);
+    const bool moved = CarryOutNextEvent(*gs, &search, *cc, ev);
+    escaped = escaped || FarOutside(*gs, leaving);
+    if (!moved) {
       if (kb.Empty()) break;
       kb.ReleaseNext();
       HandleKeys(*gs, sv, *cc);
@@ -403,10 +419,11 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   EncodeRecord(*gs, *stored);
   SaveRecord* back = &w.back;
   const std::string why = DecodeSlotFile(*stored, *back);
-  const bool escaped = outwardOnPlane && why == "Teilchenort ung\x81ltig";
-  if (escaped) result.EscapedByWallPlaneRule = true;
-  if (!why.empty() && !escaped) return "stored state refused at the next load: " + why;
-  if (escaped) return {};
+  if (!why.empty()) {
+    if (!escaped) return "stored state refused at the next load: " + why;
+    result.EscapedByWallPlaneRule = true;
+    return {};
+  }
   if (!SameAsState(*back, *gs)) return "stored state not loaded back bit for bit";
 
   // A slot the digit key stored loads again as well.
@@ -415,7 +432,7 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
     std::string loadWhy;
     GasState* loaded = &w.loaded;
     if (!LoadSlot(*loaded, '7', slotDir, loadWhy)) {
-      if (outwardOnPlane && loadWhy == "Teilchenort ung\x81ltig") {
+      if (escaped) {
         result.EscapedByWallPlaneRule = true;
         return {};
       }
