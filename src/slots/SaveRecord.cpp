@@ -50,10 +50,11 @@ constexpr Extended LargestSquaredSpeeds = 1e12L;  // m^2/s^2
 // out its long way back let the others fly, between two events, beyond the float range.
 constexpr Extended CentreReach = 0x1p20L;  // box edges
 
-// The diameter is at least 2^-30 box edges (the dialogs give at least 3e-7): the centres
-// are floats, about 2^-24 box edges apart, and a contact normal computed from centres the
-// diameter cannot resolve multiplies the speeds at every collision.
-constexpr Extended LeastDiameterPerEdge = 0x1p-30L;
+// The diameter is at least 2^-23 box edges (the dialogs give at least 3e-7, some
+// 2^-21.7): centres near the far wall are floats 2^-24 box edges apart, and a contact
+// normal computed from centres that do not resolve the diameter is far from a unit
+// vector, so that each collision multiplies the speeds.
+constexpr Extended LeastDiameterPerEdge = 0x1p-23L;
 
 // The panel shows the molar mass as a whole number of u in 32 bits.
 constexpr Extended LargestMolarMass = 2147483.0L;  // kg/mol

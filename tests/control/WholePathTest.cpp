@@ -48,7 +48,7 @@ const CraftedCase Cases[] = {
      },
      "E", "", nullptr},
     {"DiameterTheCentresCannotResolve",
-     [](GasState& gs) { gs.Diameter = float(gs.BoxEdge * 0x1p-31L); }, "", "Durchmesser ung\x81ltig", nullptr},
+     [](GasState& gs) { gs.Diameter = float(gs.BoxEdge * 0x1p-24L); }, "", "Durchmesser ung\x81ltig", nullptr},
     {"SpeedOf1e19", [](GasState& gs) { gs.Particles[2].Vel[2] = 1e19f; }, "",
      "Teilchengeschwindigkeit ung\x81ltig", nullptr},
     {"MassBeyondTheShownRange", [](GasState& gs) { gs.MolarMass = 3e6f; }, "", "Masse ung\x81ltig", nullptr},
