@@ -77,16 +77,7 @@ GasState RandomGas(int count, int pressure, uint64_t seed, float diameter = 2e-1
 GasState SetupGas(int count, float molarMass, float diameter, int temperature, int pressure,
                   uint64_t seed) {
   GasState gs;
-  gs.ParticleCount = int16_t(count);
-  gs.Temperature = int16_t(temperature);
-  gs.Pressure = pressure;
-  gs.MolarMass = molarMass;
-  gs.Diameter = diameter;
-  gs.DistFlat = true;
-  RandomGenerator rng;
-  SeedRandom(rng, seed);
-  ComputeBox(gs);
-  InitVelocities(gs, rng);
+  test::MakeGas(gs, count, molarMass, diameter, temperature, pressure, seed);
   return gs;
 }
 
