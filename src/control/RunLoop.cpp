@@ -1,14 +1,10 @@
 #include "control/RunLoop.h"
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "charts/Charts.h"
 #include "charts/EnergyBins.h"
-#include "dynamics/EventSearch.h"
-#include "dynamics/Execution.h"
-#include "dynamics/Prediction.h"
 #include "panel/Panel.h"
 #include "slots/Slots.h"
 
@@ -84,18 +80,19 @@ static void MultiplyScales(GasState& gs, Extended num, Extended den) {
   gs.AverageScale = float(average);
 }
 
-void ScaleUp(GasState& gs, Canvas& cv, ChartCache& cc) {
+void ScaleUp(GasState& gs, Canvas& cv, Run& run) {
   if (gs.CurrentScale < 80.0f) MultiplyScales(gs, 6.0L, 5.0L);
-  RedrawDistributions(gs, cv, cc);
+  RedrawDistributions(gs, cv, run.Charts);
 }
 
-void ScaleDown(GasState& gs, Canvas& cv, ChartCache& cc) {
+void ScaleDown(GasState& gs, Canvas& cv, Run& run) {
   if (gs.CurrentScale > 0.25f) MultiplyScales(gs, 5.0L, 6.0L);
-  RedrawDistributions(gs, cv, cc);
+  RedrawDistributions(gs, cv, run.Charts);
 }
 
-void HandleKeys(GasState& gs, Services& sv, ChartCache& cc) {
+void HandleKeys(GasState& gs, Services& sv, Run& run) {
   Canvas& cv = sv.cv;
+  ChartCache& cc = run.Charts;
   while (sv.kb.KeyPressed()) {
     const uint8_t key = sv.kb.ReadKey();
     const bool distributionView = !gs.ShowParticleEnergies;
@@ -118,8 +115,8 @@ void HandleKeys(GasState& gs, Services& sv, ChartCache& cc) {
         break;
       case 0: {
         const uint8_t scan = sv.kb.ReadKey();
-        if (distributionView && scan == Scan::Up) ScaleUp(gs, cv, cc);
-        if (distributionView && scan == Scan::Down) ScaleDown(gs, cv, cc);
+        if (distributionView && scan == Scan::Up) ScaleUp(gs, cv, run);
+        if (distributionView && scan == Scan::Down) ScaleDown(gs, cv, run);
         break;
       }
       case 'k': case 'K':
@@ -135,15 +132,8 @@ void HandleKeys(GasState& gs, Services& sv, ChartCache& cc) {
   }
 }
 
-void CountEvent(GasState& gs, bool pairEvent) {
-  // A fast machine reaches 2^31 events within hours.  The counters then stay at
-  // their largest value together (the wall count stays right) while the gas runs on.
-  if (gs.EventCount == std::numeric_limits<int32_t>::max()) return;
-  ++gs.EventCount;
-  if (pairEvent) ++gs.PairCollisions;
-}
-
-void RedrawCharts(const GasState& gs, Canvas& cv, ChartCache& cc) {
+void RedrawCharts(const GasState& gs, Canvas& cv, Run& run) {
+  ChartCache& cc = run.Charts;
   if (!gs.ShowParticleEnergies) {
     RedrawDistributions(gs, cv, cc);
   } else {
@@ -155,55 +145,21 @@ void RedrawCharts(const GasState& gs, Canvas& cv, ChartCache& cc) {
   ShowSimTime(gs, cv);
 }
 
-bool CarryOutNextEvent(GasState& gs, EventSearch* search, ChartCache& cc, Event& ev) {
-  if (search)
-    FindNextEventPruned(*search, gs, ev);
-  else
-    FindNextEvent(gs, ev);
-  if (ev.EventTime < 0) return false;
-  AdvanceParticles(gs, ev.EventTime);
-  gs.SimTime = gs.SimTime + ev.EventTime;
-  ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
-  if (search) NoteEventResolved(*search, gs, ev);
-  RefreshEnergyBins(gs, cc.Bins, ev.FirstIndex, ev.PartnerCode);
-  return true;
-}
-
-void FinishEvent(GasState& gs, ChartCache& cc, Canvas& cv, const Event& ev) {
-  const bool pairEvent = ev.PartnerCode > 0;
-  CountEvent(gs, pairEvent);
-  if (gs.AveragingOn) AccumulateAverage(gs, cc);
-  if (!gs.OutputOn) return;
-  if (pairEvent) {
-    ShowPairCollisions(gs, cv);
-    if (gs.ShowParticleEnergies) {
-      DrawParticleEnergies(gs, cc, cv);
-    } else {
-      DrawCurrentHistogram(gs, cc, cv);
-      if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
-    }
-  }
-  ShowSimTime(gs, cv);
-  ShowWallCollisions(gs, cv);
-}
-
 void RunSimulation(GasState& gs, Services& sv) {
-  // Energies and bins of this run's particles, kept up event by event.
-  auto cc = std::make_unique<ChartCache>();
-  RebuildEnergyBins(gs, cc->Bins);
-  RedrawCharts(gs, sv.cv, *cc);
-  EventSearch search;
-  PrepareEventSearch(search, gs);
+  // The search, energies and bins of this run's particles, kept up event by event.
+  auto run = std::make_unique<Run>();
+  ParticlesChanged(*run, gs);
+  RedrawCharts(gs, sv.cv, *run);
   Event ev;
   do {
-    if (!CarryOutNextEvent(gs, &search, *cc, ev)) {
+    if (!CarryOutNextEvent(*run, gs, ev)) {
       // Nothing can collide (every particle at rest, say): nothing moves; wait for a key.
       sv.kb.WaitForKey();
-      HandleKeys(gs, sv, *cc);
+      HandleKeys(gs, sv, *run);
       continue;
     }
-    if (sv.kb.KeyPressed()) HandleKeys(gs, sv, *cc);
-    FinishEvent(gs, *cc, sv.cv, ev);
+    if (sv.kb.KeyPressed()) HandleKeys(gs, sv, *run);
+    FinishEvent(*run, gs, sv.cv, ev);
   } while (!gs.StopRun);
 }
 

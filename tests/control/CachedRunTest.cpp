@@ -23,10 +23,11 @@ using namespace idealgas::testing;
 namespace {
 
 // The run loop as it reads with the charts recomputed from the particles at every call.
-// Keys go through HandleKeys with a cache of its own, built afresh for that call.
+// Keys go through HandleKeys with a run of its own, built afresh for that call (its charts
+// then bin every particle anew).
 void RecomputingRun(GasState& gs, Services& sv) {
   Canvas& cv = sv.cv;
-  auto fresh = [] { return std::make_unique<ChartCache>(); };
+  auto fresh = [] { return std::make_unique<Run>(); };
   RedrawCharts(gs, cv, *fresh());
   Event ev;
   do {

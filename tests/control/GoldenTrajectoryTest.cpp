@@ -2,8 +2,8 @@
 //
 // For each setup of the table below the gas is built as the program builds it (the
 // generator seeded once, the setup dialog answered key by key, ComputeBox and
-// InitVelocities) and run with the run loop's own pass (CarryOutNextEvent with the
-// pruned search, then FinishEvent), output off and averaging on.  What it computes is
+// InitVelocities) and run with the run loop's own pass (control/Run.h: CarryOutNextEvent
+// with the pruned search, then FinishEvent), output off and averaging on.  What it computes is
 // compared, line by line, with golden/trajectories.txt, recorded once on x86-64:
 //
 //   setup NAME seed=... gas=... T=... N=... p=... dist=... events=...   the setup
@@ -46,10 +46,9 @@
 #include <string>
 #include <vector>
 
-#include "charts/EnergyBins.h"
 #include "control/Program.h"
+#include "control/Run.h"
 #include "control/RunLoop.h"
-#include "dynamics/EventSearch.h"
 #include "model/InitialConditions.h"
 #include "setup/ScriptedKeyboard.h"
 #include "setup/Setup.h"
@@ -210,22 +209,20 @@ std::vector<std::string> Trajectory(const GoldenSetup& s) {
   ComputeBox(*gs);
   InitVelocities(*gs, rng);
   // The run, as after the keys "a" (averaging) and "k" (output off).
-  auto cc = std::make_unique<ChartCache>();
-  RebuildEnergyBins(*gs, cc->Bins);
-  RedrawCharts(*gs, cv, *cc);
+  auto run = std::make_unique<Run>();
+  ParticlesChanged(*run, *gs);
+  RedrawCharts(*gs, cv, *run);
   gs->AveragingOn = true;
   gs->OutputOn = false;
-  EventSearch search;
-  PrepareEventSearch(search, *gs);
   lines.push_back(StateLine(*gs));
   Fnv1a block;
   Event ev;
   for (int n = 1; n <= s.events; ++n) {
-    if (!CarryOutNextEvent(*gs, &search, *cc, ev)) {
+    if (!CarryOutNextEvent(*run, *gs, ev)) {
       lines.push_back("none " + std::to_string(n));
       break;
     }
-    FinishEvent(*gs, *cc, cv, ev);
+    FinishEvent(*run, *gs, cv, ev);
     if (n <= FullEvents) {
       lines.push_back("e " + std::to_string(n) + " " + std::to_string(ev.FirstIndex) + " " +
                       std::to_string(ev.PartnerCode) + " " + Bits(ev.EventTime));

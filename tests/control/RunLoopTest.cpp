@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "Scenario.h"
 #include "control/RunLoop.h"
@@ -108,17 +109,17 @@ TEST(ScaleKeys, ReachTheirLimitsInExactFloatSteps) {
   gs.MolarMass = 0.032f;
   gs.Temperature = 300;
   Canvas cv;
-  ChartCache cc;
-  for (int i = 0; i < 13; ++i) ScaleUp(gs, cv, cc);
+  auto run = std::make_unique<idealgas::Run>();  // in a test body Run is the test's own
+  for (int i = 0; i < 13; ++i) ScaleUp(gs, cv, *run);
   EXPECT_EQ(gs.CurrentScale, 85.59457397460938f);
   EXPECT_EQ(gs.AverageScale, 256.78363037109375f);
-  ScaleUp(gs, cv, cc);
+  ScaleUp(gs, cv, *run);
   EXPECT_EQ(gs.CurrentScale, 85.59457397460938f);
 
   ResetState(gs);
-  for (int i = 0; i < 20; ++i) ScaleDown(gs, cv, cc);
+  for (int i = 0; i < 20; ++i) ScaleDown(gs, cv, *run);
   EXPECT_EQ(gs.CurrentScale, 0.208672434091568f);
   EXPECT_EQ(gs.AverageScale, 0.6260173320770264f);
-  ScaleDown(gs, cv, cc);
+  ScaleDown(gs, cv, *run);
   EXPECT_EQ(gs.CurrentScale, 0.208672434091568f);
 }

@@ -18,13 +18,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "charts/Charts.h"
 #include "charts/EnergyBins.h"
-#include "control/RunLoop.h"
+#include "control/Program.h"
+#include "control/Run.h"
 #include "dynamics/EventSearch.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
@@ -95,30 +97,29 @@ struct LoopResult {
   double Rate() const { return seconds > 0 ? events / seconds : 0; }
 };
 
-// One pass of the program's run loop without keys: the search is the pruned one or,
-// with search == nullptr, the full scan; with screen == nullptr output is off.
-bool Pass(GasState& gs, EventSearch* search, ChartCache& cc, Canvas* screen, Event& ev) {
+// One pass of the program's run loop without keys; with screen == nullptr output is off.
+bool Pass(GasState& gs, Run& run, Canvas* screen, Event& ev) {
   static Canvas unused;  // never drawn on: output is off without a screen
   gs.OutputOn = screen != nullptr;
-  if (!CarryOutNextEvent(gs, search, cc, ev)) return false;
-  FinishEvent(gs, cc, screen ? *screen : unused, ev);
+  if (!CarryOutNextEvent(run, gs, ev)) return false;
+  FinishEvent(run, gs, screen ? *screen : unused, ev);
   return true;
 }
 
 // Runs until maxEvents or maxSeconds (checked every few events), recording up to
-// keep events.
+// keep events; with the pruned search or the full scan.  `tuned`, if given, is the run
+// to use (its search's settings chosen, its statistics read afterwards).
 LoopResult Loop(GasState gs, bool pruned, Canvas* cv, long maxEvents, double maxSeconds,
-                size_t keep, EventSearch* statistics = nullptr) {
+                size_t keep, Run* tuned = nullptr) {
   LoopResult r;
-  EventSearch own;
-  EventSearch& search = statistics ? *statistics : own;
-  if (pruned) PrepareEventSearch(search, gs);
-  ChartCache cc;
-  RebuildEnergyBins(gs, cc.Bins);
+  auto own = std::make_unique<Run>();
+  Run& run = tuned ? *tuned : *own;
+  run.Pruned = pruned;
+  ParticlesChanged(run, gs);
   Event ev;
   const auto start = Clock::now();
   while (r.events < maxEvents) {
-    if (!Pass(gs, pruned ? &search : nullptr, cc, cv, ev)) break;
+    if (!Pass(gs, run, cv, ev)) break;
     if (r.record.size() < keep) r.record.push_back({ev.EventTime, ev.FirstIndex, ev.PartnerCode});
     ++r.events;
     if ((r.events & 63) == 0 || !pruned)
@@ -140,13 +141,11 @@ long FirstDifference(const LoopResult& a, const LoopResult& b) {
 }
 
 void Relax(GasState& gs, long events) {
-  EventSearch search;
-  PrepareEventSearch(search, gs);
-  ChartCache cc;
-  RebuildEnergyBins(gs, cc.Bins);
+  auto run = std::make_unique<Run>();
+  ParticlesChanged(*run, gs);
   Event ev;
   for (long e = 0; e < events; ++e)
-    if (!Pass(gs, &search, cc, nullptr, ev)) break;
+    if (!Pass(gs, *run, nullptr, ev)) break;
   gs.EventCount = gs.PairCollisions = 0;
   gs.SimTime = 0;
   gs.AverageHistogram.fill(0);
@@ -197,10 +196,11 @@ int main(int argc, char** argv) {
     if (argc <= arg + 1) return 2;
     GasState gs = MakeGas(gas, std::atoi(argv[arg]), std::atoi(argv[arg + 1]));
     Relax(gs, 6L * gs.ParticleCount);
-    EventSearch search;
+    auto run = std::make_unique<Run>();
+    EventSearch& search = run->Search;
     if (argc > arg + 2) search.EpochLength = std::atoi(argv[arg + 2]);
     if (argc > arg + 3) search.CellOccupancy = std::atof(argv[arg + 3]);
-    const LoopResult r = Loop(gs, true, nullptr, 1L << 40, 4.0, 0, &search);
+    const LoopResult r = Loop(gs, true, nullptr, 1L << 40, 4.0, 0, run.get());
     const double e = double(r.events);
     std::printf("%.0f events/s; per event: %.2f visits, %.2f cell changes, %.1f pair bounds, "
                 "%.2f pairs evaluated, %.4f full rows, %.5f rebuilds, %.1f hot looks\n",

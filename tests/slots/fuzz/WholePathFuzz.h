@@ -17,10 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "charts/EnergyBins.h"
 #include "control/Program.h"
+#include "control/Run.h"
 #include "control/RunLoop.h"
-#include "dynamics/EventSearch.h"
 #include "model/InitialConditions.h"
 #include "panel/Panel.h"
 #include "platform/Fonts.h"
@@ -327,7 +326,7 @@ struct Work {
   RecordBytes bytes, stored;
   SaveRecord rec, back;
   GasState gs, loaded;
-  ChartCache cc;
+  Run run;
   Canvas cv;
 };
 inline Work& TheWork() {
@@ -388,29 +387,26 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
 
   // RunSimulation, pass by pass, ending after MostEvents events or when the keys run out
   // while nothing moves.
-  ChartCache* cc = &w.cc;
-  *cc = ChartCache{};
-  RebuildEnergyBins(*gs, cc->Bins);
-  RedrawCharts(*gs, cv, *cc);
-  EventSearch search;
-  PrepareEventSearch(search, *gs);
+  Run& run = w.run;
+  ParticlesChanged(run, *gs);
+  RedrawCharts(*gs, cv, run);
   Event ev;
   events = 0;
   bool escaped = false;
   std::vector<int> leaving;
   while (!gs->StopRun && events < mostEvents) {
     OutwardOnWallPlane(*gs, leaving);
-    const bool moved = CarryOutNextEvent(*gs, &search, *cc, ev);
+    const bool moved = CarryOutNextEvent(run, *gs, ev);
     escaped = escaped || FarOutside(*gs, leaving);
     if (!moved) {
       if (kb.Empty()) break;
       kb.ReleaseNext();
-      HandleKeys(*gs, sv, *cc);
+      HandleKeys(*gs, sv, run);
       continue;
     }
     ++events;
-    if (kb.KeyPressed()) HandleKeys(*gs, sv, *cc);
-    FinishEvent(*gs, *cc, cv, ev);
+    if (kb.KeyPressed()) HandleKeys(*gs, sv, run);
+    FinishEvent(run, *gs, cv, ev);
   }
   result.Events = events;
 

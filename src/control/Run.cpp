@@ -1,0 +1,60 @@
+#include "control/Run.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "dynamics/Execution.h"
+#include "panel/Panel.h"
+
+namespace idealgas {
+
+void ParticlesChanged(Run& run, const GasState& gs) {
+  if (run.Pruned) PrepareEventSearch(run.Search, gs);
+  RebuildEnergyBins(gs, run.Charts.Bins);
+  // What the screen showed was drawn from other particles: paint each histogram whole.
+  run.Charts.CurrentPainted.Screen = nullptr;
+  run.Charts.AveragePainted.Screen = nullptr;
+}
+
+void CountEvent(GasState& gs, bool pairEvent) {
+  // A fast machine reaches 2^31 events within hours.  The counters then stay at
+  // their largest value together (the wall count stays right) while the gas runs on.
+  if (gs.EventCount == std::numeric_limits<int32_t>::max()) return;
+  ++gs.EventCount;
+  if (pairEvent) ++gs.PairCollisions;
+}
+
+bool CarryOutNextEvent(Run& run, GasState& gs, Event& ev) {
+  if (run.Pruned)
+    FindNextEventPruned(run.Search, gs, ev);
+  else
+    FindNextEvent(gs, ev);
+  if (ev.EventTime < 0) return false;
+  AdvanceParticles(gs, ev.EventTime);
+  gs.SimTime = gs.SimTime + ev.EventTime;
+  ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
+  if (run.Pruned) NoteEventResolved(run.Search, gs, ev);
+  RefreshEnergyBins(gs, run.Charts.Bins, ev.FirstIndex, ev.PartnerCode);
+  return true;
+}
+
+void FinishEvent(Run& run, GasState& gs, Canvas& cv, const Event& ev) {
+  ChartCache& cc = run.Charts;
+  const bool pairEvent = ev.PartnerCode > 0;
+  CountEvent(gs, pairEvent);
+  if (gs.AveragingOn) AccumulateAverage(gs, cc);
+  if (!gs.OutputOn) return;
+  if (pairEvent) {
+    ShowPairCollisions(gs, cv);
+    if (gs.ShowParticleEnergies) {
+      DrawParticleEnergies(gs, cc, cv);
+    } else {
+      DrawCurrentHistogram(gs, cc, cv);
+      if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
+    }
+  }
+  ShowSimTime(gs, cv);
+  ShowWallCollisions(gs, cv);
+}
+
+}  // namespace idealgas

@@ -1,0 +1,49 @@
+// One run of the gas: the state derived from its particles, and the only ways to change
+// the particles while the run lasts.
+//
+// Three things follow the particles of a run: the event search (bounds, cells and heap
+// over positions and velocities), the kept energies and bins of the charts, and the
+// records of the histograms as last painted, against which the canvas watches tell a
+// bar-wise repaint from a full one.  Each goes wrong silently when particles change
+// behind its back, so nothing changes them during a run but these two:
+//
+//   - the pass of the run loop, CarryOutNextEvent then FinishEvent, with the keys
+//     between them: moves the gas to its next event, carries it out and brings all
+//     three up to date;
+//   - ParticlesChanged, after anything else that set positions or velocities (a load,
+//     say): builds all three afresh.  A run starts with it.
+#pragma once
+#include "charts/EnergyBins.h"
+#include "dynamics/EventSearch.h"
+#include "dynamics/Prediction.h"
+#include "model/GasState.h"
+#include "platform/Canvas.h"
+
+namespace idealgas {
+
+struct Run {
+  EventSearch Search;  // the pruned search, prepared for the particles as they are
+  ChartCache Charts;   // energies and bins, theory curve, histograms as painted
+  // False: every event is found by the full scan and Search is left alone (the
+  // reference the benchmark measures the pruned search against).  Set before
+  // ParticlesChanged, kept for the run.
+  bool Pruned = true;
+};
+
+// Builds the run's derived state afresh for the particles of gs: the search prepared,
+// every particle binned, the next paint of each histogram a full one.  At the start of a
+// run and after anything but a pass changed a position or a velocity.
+void ParticlesChanged(Run& run, const GasState& gs);
+
+// The two halves of a pass of the run loop, with the keys between them.
+// First: finds the next event (pruned search or full scan as run.Pruned says), moves the
+// gas to it, adds its EventTime to SimTime, carries it out and updates the search and the
+// bins of the particles it changed; false when there is no event (then nothing changed).
+bool CarryOutNextEvent(Run& run, GasState& gs, Event& ev);
+// Then: counts the event, adds to the average while averaging, and while OutputOn
+// redraws what it changed (after a pair event the charts) and the time and wall count.
+void FinishEvent(Run& run, GasState& gs, Canvas& cv, const Event& ev);
+// Counts one finished event; the 32-bit counters stop at their largest value.
+void CountEvent(GasState& gs, bool pairEvent);
+
+}  // namespace idealgas
