@@ -128,6 +128,7 @@ TEST_P(CraftedRecord, IsRefusedOrRunsAndStoresAgain) {
   EXPECT_EQ(result.Reason, c.reason);
   if (*c.reason) return;
   EXPECT_GT(result.Events, 200);
+  EXPECT_FALSE(result.EscapedByWallPlaneRule);
   if (c.check) c.check(pathfuzz::TheWork().gs, pathfuzz::TheWork().cv);
 }
 

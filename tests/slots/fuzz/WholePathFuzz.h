@@ -37,12 +37,17 @@ constexpr int MostCount = 12;    // particles of the records the input describes
 class QueuedKeyboard : public Keyboard {
  public:
   QueuedKeyboard(const int* events) : events_(events) {}
+  // Set by the run: whether a centre has escaped so far; read back as it was when the
+  // last '7' (a store into slot 7) was typed.
+  const bool* Escaped = nullptr;
+  bool EscapedAtStore = false;
   void Type(uint8_t code, int dueEvent) { keys_.push_back({code, dueEvent}); }
   bool KeyPressed() override { return !keys_.empty() && keys_.front().second <= *events_; }
   uint8_t ReadKey() override {
     if (keys_.empty()) return 'x';  // not reached: keys are read only when pressed
     const uint8_t code = keys_.front().first;
     keys_.pop_front();
+    if (code == '7' && Escaped) EscapedAtStore = *Escaped;
     return code;
   }
   void WaitForKey() override {}
@@ -323,7 +328,7 @@ inline bool FarOutside(const GasState& gs, const std::vector<int>& leaving) {
 // The large objects of one input, kept from input to input (fresh pages for each input
 // would cost more than the run) and reset as the program resets them.
 struct Work {
-  RecordBytes bytes, stored;
+  RecordBytes bytes, stored, again;
   SaveRecord rec, back;
   GasState gs, loaded;
   Run run;
@@ -334,24 +339,10 @@ inline Work& TheWork() {
   return *work;
 }
 
-// True when the record holds the stored variables of gs bit for bit.
-inline bool SameAsState(const SaveRecord& r, const GasState& gs) {
-  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  auto same80 = [](Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; };
-  return r.ParticleCount == gs.ParticleCount &&
-         std::memcmp(&r.Particles[1], &gs.Particles[1], sizeof(Particle) * MaxParticles) == 0 &&
-         std::memcmp(&r.AverageHistogram[1], &gs.AverageHistogram[1], 4 * AverageBins) == 0 &&
-         r.AverageSamples == gs.AverageSamples && same80(r.SimTime, gs.SimTime) &&
-         r.Temperature == gs.Temperature && r.Pressure == gs.Pressure &&
-         same(r.Diameter, gs.Diameter) && r.EventCount == gs.EventCount &&
-         r.PairCollisions == gs.PairCollisions && r.GasName == gs.GasName &&
-         same(r.MolarMass, gs.MolarMass) && same(r.RmsSpeed, gs.RmsSpeed) &&
-         same80(r.BoxEdge, gs.BoxEdge) && same80(r.Volume, gs.Volume) &&
-         r.AveragingOn == gs.AveragingOn && same(r.CurrentScale, gs.CurrentScale) &&
-         same(r.CurrentBinsPerJoule, gs.CurrentBinsPerJoule) &&
-         same(r.AverageBinsPerJoule, gs.AverageBinsPerJoule) &&
-         same(r.AverageScale, gs.AverageScale) &&
-         r.ShowParticleEnergies == gs.ShowParticleEnergies;
+// The two refusals an escape by the wall-plane rule leads to: a centre still far out, or
+// the speeds multiplied by the contacts it met on its way back.
+inline bool RefusedForEscape(const std::string& why) {
+  return why == "Teilchenort ung\x81ltig" || why == "Teilchengeschwindigkeit ung\x81ltig";
 }
 
 // Loads `bytes` as the load prompt does, runs up to mostEvents events and stores as above.  Returns what went
@@ -393,6 +384,7 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   Event ev;
   events = 0;
   bool escaped = false;
+  kb.Escaped = &escaped;
   std::vector<int> leaving;
   while (!gs->StopRun && events < mostEvents) {
     OutwardOnWallPlane(*gs, leaving);
@@ -416,19 +408,23 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   SaveRecord* back = &w.back;
   const std::string why = DecodeSlotFile(*stored, *back);
   if (!why.empty()) {
-    if (!escaped) return "stored state refused at the next load: " + why;
+    if (!(escaped && RefusedForEscape(why))) return "stored state refused at the next load: " + why;
     result.EscapedByWallPlaneRule = true;
     return {};
   }
-  if (!SameAsState(*back, *gs)) return "stored state not loaded back bit for bit";
+  GasState* loaded = &w.loaded;
+  *loaded = GasState{};
+  ApplyRecord(*back, *loaded);
+  RecordBytes* again = &w.again;
+  EncodeRecord(*loaded, *again);
+  if (*again != *stored) return "stored state not loaded back bit for bit";
 
   // A slot the digit key stored loads again as well.
   if (gs->SlotChar == '7') {
     result.Stored = true;
     std::string loadWhy;
-    GasState* loaded = &w.loaded;
     if (!LoadSlot(*loaded, '7', slotDir, loadWhy)) {
-      if (escaped) {
+      if (kb.EscapedAtStore && RefusedForEscape(loadWhy)) {
         result.EscapedByWallPlaneRule = true;
         return {};
       }
