@@ -74,7 +74,6 @@ void StopAveraging(GasState& gs, Canvas& cv) {
 static void MultiplyScales(GasState& gs, Extended num, Extended den) {
   const Extended current = Extended(gs.CurrentScale) * num / den;
   const Extended average = Extended(gs.AverageScale) * num / den;
-  if (!ScaleShowable(current) || !ScaleShowable(average)) return;
   if (!ScaleShowable(float(current)) || !ScaleShowable(float(average))) return;
   gs.CurrentScale = float(current);
   gs.AverageScale = float(average);

@@ -8,6 +8,9 @@
 
 namespace idealgas {
 
+float UserMolarMass(int32_t u) { return float(Extended(u) / 1000); }
+float UserDiameter(int32_t pm) { return float(Extended(pm) / 1e12L); }
+
 namespace {
 
 constexpr int FieldWidth = 120;   // the numeric field spans (X, Y)..(X + 120, Y + 20)
@@ -134,10 +137,10 @@ void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb) {
       Erase(cv, 40, 50, 600, 480);
       cv.OutTextXY(0, 150, "Welche Masse soll ein Molek\x81l haben? (in u) :");
       const int32_t mass = ReadNumber(cv, kb, 480, 150, 999, 3);       // u
-      gs.MolarMass = float(Extended(mass) / 1000);                      // kg/mol
+      gs.MolarMass = UserMolarMass(mass);
       cv.OutTextXY(0, 250, "Wie gro\xe1 ist der Durchmesser? (in pico Meter) :");
       const int32_t diameter = ReadNumber(cv, kb, 480, 250, 9999, 4);  // pm
-      gs.Diameter = float(Extended(diameter) / 1e12L);                  // m
+      gs.Diameter = UserDiameter(diameter);
       Erase(cv, 0, 50, 640, 480);
       gs.GasName = GasCatalogue[0].GasName;
     }

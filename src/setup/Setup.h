@@ -9,6 +9,10 @@
 
 namespace idealgas {
 
+// The user-defined gas's typed numbers in SI units, as its dialog converts them.
+float UserMolarMass(int32_t u);  // kg/mol from u
+float UserDiameter(int32_t pm);  // m from pm
+
 // A whole number 1..MaxValue typed into the field at (X, Y).
 int32_t ReadNumber(Canvas& cv, Keyboard& kb, int32_t X, int32_t Y, int32_t MaxValue,
                    int32_t MaxDigits);

@@ -195,6 +195,7 @@ std::string ValidateRecord(const SaveRecord& rec) {
   if (Extended(rec.Diameter) < rec.BoxEdge * LeastDiameterPerEdge) return "Durchmesser ung\x81ltig";
   if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0L) return "Zeit ung\x81ltig";
   // Only the particles in use take part; the ones behind them are carried along.
+  Extended squaredSpeeds = 0;
   for (int i = 1; i <= rec.ParticleCount; ++i) {
     const Particle& p = rec.Particles[i];
     for (int k = 0; k < 3; ++k) {
@@ -205,10 +206,8 @@ std::string ValidateRecord(const SaveRecord& rec) {
       if (!std::isfinite(p.Vel[k])) return "Teilchengeschwindigkeit ung\x81ltig";
     if (!std::isfinite(KineticEnergy(p.Vel, rec.MolarMass)))
       return "Teilchengeschwindigkeit ung\x81ltig";
+    for (float v : p.Vel) squaredSpeeds += Extended(v) * v;
   }
-  Extended squaredSpeeds = 0;
-  for (int i = 1; i <= rec.ParticleCount; ++i)
-    for (float v : rec.Particles[i].Vel) squaredSpeeds += Extended(v) * v;
   if (!(squaredSpeeds <= LargestSquaredSpeeds)) return "Teilchengeschwindigkeit ung\x81ltig";
   // The wall count shown is EventCount - PairCollisions.
   if (rec.PairCollisions < 0 || rec.EventCount < rec.PairCollisions)

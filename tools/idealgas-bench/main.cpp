@@ -35,6 +35,7 @@
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
 #include "setup/GasCatalogue.h"
+#include "setup/Setup.h"
 
 using namespace idealgas;
 
@@ -61,8 +62,7 @@ GasChoice Catalogue(char key, int temperature) {
 
 // The user-defined gas, converted as its dialog converts the typed numbers.
 GasChoice UserGas(int massU, int diameterPm, int temperature) {
-  return {GasCatalogue[0].GasName, float(Extended(massU) / 1000),
-          float(Extended(diameterPm) / 1e12L), temperature};
+  return {GasCatalogue[0].GasName, UserMolarMass(massU), UserDiameter(diameterPm), temperature};
 }
 
 GasState MakeGas(const GasChoice& gas, int count, int pressure) {

@@ -24,6 +24,7 @@
 #include "panel/Panel.h"
 #include "platform/Fonts.h"
 #include "setup/GasCatalogue.h"
+#include "setup/Setup.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
 #include "slots/Slots.h"
@@ -240,8 +241,8 @@ inline std::unique_ptr<GasState> DialogGas(InputReader& in, int count) {
   ResetState(*gs);
   const uint8_t gas = in.Byte() % GasCatalogue.size();
   if (gas == 0) {
-    gs->MolarMass = float(Extended(1 + (in.Byte() | in.Byte() << 8) % 999) / 1000);
-    gs->Diameter = float(Extended(1 + (in.Byte() | in.Byte() << 8) % 9999) / 1e12L);
+    gs->MolarMass = UserMolarMass(1 + (in.Byte() | in.Byte() << 8) % 999);
+    gs->Diameter = UserDiameter(1 + (in.Byte() | in.Byte() << 8) % 9999);
   } else {
     gs->MolarMass = GasCatalogue[gas].MolarMass;
     gs->Diameter = GasCatalogue[gas].Diameter;
