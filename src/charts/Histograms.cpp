@@ -130,39 +130,6 @@ void chartpaint::RepaintAverageHistogram(const GasState& gs, const TheoryRows* t
   RepaintHistogram(AverageLayout, top, theory, gs.TheoryOn, last, 1, cv);
 }
 
-// Bin j + 1 holds j / bpj <= e < (j + 1) / bpj; every bin is tested, each bound divided
-// out in extended precision.
-template <int Bins>
-static void CountBins(const GasState& gs, float binsPerJoule, int32_t* count) {
-  const int n = UsedParticles(gs);
-  std::array<float, MaxParticles + 1> energy;
-  for (int i = 1; i <= n; ++i) energy[i] = ParticleEnergy(gs, i);
-  for (int i = 1; i <= n; ++i)
-    for (int j = 0; j < Bins; ++j)
-      if (Extended(j) / binsPerJoule <= energy[i] && Extended(j + 1) / binsPerJoule > energy[i])
-        ++count[j + 1];
-}
-
-void DrawCurrentHistogram(const GasState& gs, Canvas& cv) {
-  std::array<int32_t, CurrentBins + 1> count{};
-  CountBins<CurrentBins>(gs, gs.CurrentBinsPerJoule, count.data());
-  TheoryRows rows{};
-  if (gs.TheoryOn) rows = TheoryPoints(gs);
-  chartpaint::PaintCurrentHistogram(gs, count.data(), &rows, cv);
-}
-
-void AccumulateAverage(GasState& gs) {
-  if (!chartpaint::AverageHasRoom(gs)) return;
-  gs.AverageSamples += gs.ParticleCount;
-  CountBins<AverageBins>(gs, gs.AverageBinsPerJoule, gs.AverageHistogram.data());
-}
-
-void DrawAverageHistogram(const GasState& gs, Canvas& cv) {
-  TheoryRows rows{};
-  if (gs.TheoryOn) rows = TheoryPoints(gs);
-  chartpaint::PaintAverageHistogram(gs, &rows, cv);
-}
-
 void ResetAverage(GasState& gs, Canvas& cv) {
   gs.AverageHistogram.fill(0);
   gs.AverageSamples = 0;

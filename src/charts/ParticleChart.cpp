@@ -47,10 +47,4 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
   cv.OutTextXY(22, 2, "Aktuelle Energie der einzelnen Teilchen");
 }
 
-void DrawParticleEnergies(const GasState& gs, Canvas& cv) {
-  std::array<float, MaxParticles + 1> energy;
-  for (int i = 1; i <= chartpaint::UsedParticles(gs); ++i) energy[i] = ParticleEnergy(gs, i);
-  chartpaint::PaintParticleEnergies(gs, energy.data(), cv);
-}
-
 }  // namespace idealgas

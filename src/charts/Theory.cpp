@@ -33,12 +33,4 @@ void chartpaint::PaintTheory(const TheoryRows& rows, int base, Canvas& cv) {
     cv.Line(base + 2 + 5 * a, rows[a], base + 2 + 5 * (a + 1), rows[a + 1]);
 }
 
-void DrawCurrentTheory(const GasState& gs, Canvas& cv) {
-  chartpaint::PaintTheory(TheoryPoints(gs), 20, cv);
-}
-
-void DrawAverageTheory(const GasState& gs, Canvas& cv) {
-  chartpaint::PaintTheory(TheoryPoints(gs), 340, cv);
-}
-
 }  // namespace idealgas
