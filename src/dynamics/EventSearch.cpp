@@ -146,7 +146,6 @@ constexpr E SlackShrink = 1 - RelativeRounding;
 // the full scan's order (pairs before walls, lower i, then lower j), which is what
 // its strict comparisons select.
 
-constexpr E Inf = std::numeric_limits<E>::infinity();
 constexpr double DInf = std::numeric_limits<double>::infinity();
 constexpr int MaxCellsPerAxis = 64;
 
