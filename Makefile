@@ -2,6 +2,9 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS  ?= $(shell nproc)
+# Compiler warnings are errors (as in CI); `make WERROR=OFF ...` builds past a warning
+# that a newer compiler finds.
+WERROR ?= ON
 SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps build run test test-asan bench clean
@@ -16,10 +19,10 @@ deps:
 	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-build: $(BUILD)/build.ninja
+# Configured on every build (a fraction of a second), so that the settings here hold
+# in a build directory made earlier, too.
+build:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIDEALGAS_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: deps build
@@ -33,11 +36,9 @@ test: deps build
 # system's libraries are suppressed (tests/lsan.supp), never leaks of our own code.  The
 # window draws through SDL's software renderer: the GL drivers are unloaded before the
 # leak check, which then cannot tell whose their left-overs are.
-$(ASAN_BUILD)/build.ninja:
+test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_CXX_COMPILER=clang++ -DIDEALGAS_SANITIZE=ON
-
-test-asan: deps $(ASAN_BUILD)/build.ninja
+	    -DCMAKE_CXX_COMPILER=clang++ -DIDEALGAS_SANITIZE=ON -DIDEALGAS_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && \
 	SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \

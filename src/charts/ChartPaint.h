@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "charts/ChartLayout.h"
 #include "charts/Charts.h"
 
 namespace idealgas::chartpaint {
@@ -40,9 +41,9 @@ inline bool AverageHasRoom(const GasState& gs) {
   return int64_t(gs.AverageSamples) < int64_t(2147483600) - gs.ParticleCount;
 }
 
-// First row of a histogram bar from row 230 up for a count (current) or an averaged
+// First row of a histogram bar from the baseline up for a count (current) or an averaged
 // count (average), or NoBar for an empty bin.
-constexpr int NoBar = 231;
+constexpr int NoBar = chart::Baseline + 1;
 int CurrentBarTop(const GasState& gs, int32_t n);
 int AverageBarTop(const GasState& gs, int32_t n);
 

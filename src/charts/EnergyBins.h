@@ -3,8 +3,8 @@
 // particles only, so the energies and bins of all the others are kept from event to
 // event instead of being recomputed: a pair event then costs two energies and two bin
 // searches, an accumulation 60 additions, and the theory curve is evaluated once while
-// its inputs stay.  The results are those of the routines in Charts.h, to the bit and to
-// the pixel.
+// its inputs stay.  The results are those of the recomputing definitions (the tests'
+// reference charts), to the bit and to the pixel.
 //
 // The cache knows what it was built for (the gas, ParticleCount, MolarMass and both
 // bins-per-joule values, bit for bit) and rebuilds itself on every call that finds one of
@@ -76,13 +76,18 @@ void RefreshEnergyBins(const GasState& gs, EnergyBins& eb, int16_t firstIndex,
 // Bin 1..bins of energy e under bounds bound[0..bins], 0 for none; exactly the bound tests.
 int FindEnergyBin(const Extended* bound, int bins, float e);
 
-// AccumulateAverage(gs) from the cached bins: guard, AverageSamples += N, counts added.
+// Adds every particle to its average bin from the cached bins: the overflow guard,
+// AverageSamples += N, the counts added.
 void AccumulateAverage(GasState& gs, ChartCache& cc);
-// DrawCurrentHistogram(gs, cv) from the cached counts and curve.
+// The 20-bin histogram of the present energies over the left chart from the cached counts
+// and curve, then the title, the curve while TheoryOn, a black row 0.  Leaves colour 0,
+// solid fill 9.
 void DrawCurrentHistogram(const GasState& gs, ChartCache& cc, Canvas& cv);
-// DrawAverageHistogram(gs, cv) with the cached curve.
+// The mean count per accumulation of each average bin over the right chart, then the
+// title, the cached curve while TheoryOn, a black row 0.  Leaves colour 0, solid fill 14.
 void DrawAverageHistogram(const GasState& gs, ChartCache& cc, Canvas& cv);
-// DrawParticleEnergies(gs, cv) from the cached energies.
+// The particle view from the cached energies: background, mean-energy line, one bar per
+// particle (or a message from 310 particles on), the title.  Leaves colour 7, solid fill 14.
 void DrawParticleEnergies(const GasState& gs, ChartCache& cc, Canvas& cv);
 
 // TheoryPoints(gs), recomputed only when Temperature, MolarMass, AverageBinsPerJoule,

@@ -8,11 +8,11 @@ using chartpaint::Round;
 
 ChartCaption ScaleCaption(const Canvas& cv, float scale, int x) {
   // How many particles in one bin fill the 230 rows of the plotting area.
-  const int32_t n = int32_t(Round(230.0L / scale));
+  const int32_t n = int32_t(Round(Extended(chart::Baseline) / scale));
   ChartCaption c;
   c.Text = "entspricht " + IntToText(n) + " Teilchen";
   c.X = x;
-  c.Y = 115 - int(Round(cv.TextWidth(c.Text) / 2.0L));
+  c.Y = chart::CaptionMiddle - int(Round(cv.TextWidth(c.Text) / 2.0L));
   return c;
 }
 
@@ -23,7 +23,7 @@ ChartCaption BinWidthCaption(const Canvas& cv, float binsPerJoule, int centre) {
   ChartCaption c;
   c.Text = "je " + RealToText(d / 10.0L, 1) + " * 10 hoch -21 Joule/Teilchen";
   c.X = centre - int(Round(cv.TextWidth(c.Text) / 2.0L));
-  c.Y = 234;
+  c.Y = chart::CaptionRow;
   return c;
 }
 
@@ -39,26 +39,30 @@ static void DrawCaptions(float scale, float binsPerJoule, int x, int centre, Can
 
 void DrawCurrentFrame(const GasState& gs, Canvas& cv) {
   cv.SetFillStyle(SolidFill, Black);
-  cv.Bar(0, 0, 20, 241);
-  cv.Bar(0, 230, 340, 241);  // also wipes the foot of the right axis: right frame comes after
+  cv.Bar(0, chart::TopRow, chart::CurrentLeft, chart::StripBottom);
+  // Also wipes the foot of the right axis: the right frame comes after.
+  cv.Bar(0, chart::Baseline, chart::AverageLeft, chart::StripBottom);
   cv.SetColor(White);
-  cv.Line(19, 1, 19, 236);
-  cv.Line(14, 231, 320, 231);
-  DrawCaptions(gs.CurrentScale, gs.CurrentBinsPerJoule, 17, 170, cv);
+  cv.Line(chart::CurrentAxisX, chart::PlotTop, chart::CurrentAxisX, chart::AxisFoot);
+  cv.Line(chart::CurrentAxisStart, chart::AxisRow, chart::CurrentRight, chart::AxisRow);
+  DrawCaptions(gs.CurrentScale, gs.CurrentBinsPerJoule, chart::CurrentCaptionX,
+               chart::CurrentCaptionCentre, cv);
 }
 
 void DrawAverageFrame(const GasState& gs, Canvas& cv) {
   cv.SetFillStyle(SolidFill, Black);
-  cv.Bar(321, 0, 340, 241);
-  cv.Bar(321, 230, 639, 241);
+  cv.Bar(chart::AverageStripLeft, chart::TopRow, chart::AverageLeft, chart::StripBottom);
+  cv.Bar(chart::AverageStripLeft, chart::Baseline, chart::AverageRight, chart::StripBottom);
   cv.SetColor(White);
-  cv.Line(339, 1, 339, 236);
-  cv.Line(334, 231, ScreenWidth - 1, 231);
-  DrawCaptions(gs.AverageScale, gs.AverageBinsPerJoule, 337, 490, cv);
+  cv.Line(chart::AverageAxisX, chart::PlotTop, chart::AverageAxisX, chart::AxisFoot);
+  cv.Line(chart::AverageAxisStart, chart::AxisRow, ScreenWidth - 1, chart::AxisRow);
+  DrawCaptions(gs.AverageScale, gs.AverageBinsPerJoule, chart::AverageCaptionX,
+               chart::AverageCaptionCentre, cv);
   cv.SetFillStyle(SolidFill, DarkGray);
-  cv.Bar(340, 1, 639, 230);
+  cv.Bar(chart::AverageLeft, chart::PlotTop, chart::AverageRight, chart::Baseline);
   cv.SetColor(LightGray);
-  cv.OutTextXY(342, 2, "Durchschnittliche Energieverteilung");
+  cv.OutTextXY(chart::AverageLeft + chart::TitleIndent, chart::TitleRow,
+               "Durchschnittliche Energieverteilung");
 }
 
 }  // namespace idealgas

@@ -6,26 +6,27 @@ namespace idealgas {
 using chartpaint::ScreenCoord;
 using chartpaint::UsedParticles;
 
-// The first row of a bar that reaches from row 230 up: capped at row 1 from 229
-// pixels on, so that it never reaches row 0; NoBar for an empty bin.
+// The first row of a bar that reaches from the baseline (row 230) up: capped at row 1
+// from 229 pixels on, so that it never reaches row 0; NoBar for an empty bin.
 int chartpaint::CurrentBarTop(const GasState& gs, int32_t n) {
   const Extended h = Extended(n) * gs.CurrentScale;  // pixels
-  if (h >= 229.0L) return 1;
-  return n != 0 ? ScreenCoord(230 - chartpaint::ScreenRound(h)) : NoBar;
+  if (h >= Extended(chart::TallestBar)) return chart::PlotTop;
+  return n != 0 ? ScreenCoord(chart::Baseline - chartpaint::ScreenRound(h)) : NoBar;
 }
 
 int chartpaint::AverageBarTop(const GasState& gs, int32_t n) {
   if (n == 0) return NoBar;  // also keeps AverageSamples = 0 from being divided by
   // Mean particles in the bin per accumulation, times pixels per particle.
   const Extended h = Extended(n) * gs.AverageScale / gs.AverageSamples * gs.ParticleCount;
-  return h >= 229.0L ? 1 : ScreenCoord(230 - chartpaint::ScreenRound(h));
+  return h >= Extended(chart::TallestBar) ? chart::PlotTop
+                                          : ScreenCoord(chart::Baseline - chartpaint::ScreenRound(h));
 }
 
 namespace {
 
 // Where a histogram lies on the screen.
 struct HistogramLayout {
-  int left, right;  // the area, rows 1..230
+  int left, right;  // the area, rows PlotTop..Baseline
   int step, width;  // bar k (0-based) covers left + step k .. + width - 1
   uint8_t barColour;
   int titleX;
@@ -33,30 +34,35 @@ struct HistogramLayout {
   int bars;
 };
 
-constexpr HistogramLayout CurrentLayout{20, 320, 15, 14, LightBlue, 22,
-                                        "Aktuelle Energieverteilung", CurrentBins};
-constexpr HistogramLayout AverageLayout{340, 639, 5, 4, Yellow, 342,
-                                        "Durchschnittliche Energieverteilung", AverageBins};
+constexpr HistogramLayout CurrentLayout{
+    chart::CurrentLeft,     chart::CurrentRight, chart::CurrentBarStep,
+    chart::CurrentBarWidth, LightBlue,           chart::CurrentLeft + chart::TitleIndent,
+    "Aktuelle Energieverteilung", CurrentBins};
+constexpr HistogramLayout AverageLayout{
+    chart::AverageLeft,     chart::AverageRight, chart::AverageBarStep,
+    chart::AverageBarWidth, Yellow,              chart::AverageLeft + chart::TitleIndent,
+    "Durchschnittliche Energieverteilung", AverageBins};
 
 void PaintBar(const HistogramLayout& l, int k, int top, Canvas& cv) {
   const int x = l.left + l.step * k;
-  if (top != chartpaint::NoBar) cv.Bar(x, 230, x + l.width - 1, top);
+  if (top != chartpaint::NoBar) cv.Bar(x, chart::Baseline, x + l.width - 1, top);
 }
 
 // Title, curve and the black row 0 over the bars: the same pixels however often drawn.
 void PaintOverlay(const HistogramLayout& l, const TheoryRows* theory, bool theoryOn, Canvas& cv) {
   cv.SetColor(LightGray);
-  cv.OutTextXY(l.titleX, 2, l.title);
+  cv.OutTextXY(l.titleX, chart::TitleRow, l.title);
   if (theoryOn && theory) chartpaint::PaintTheory(*theory, l.left, cv);
   cv.SetColor(Black);
-  cv.Line(l.left, 0, l.right, 0);  // removes the curve where it was clipped onto the top row
+  // Removes the curve where it was clipped onto the top row.
+  cv.Line(l.left, chart::TopRow, l.right, chart::TopRow);
 }
 
 // Area, bars with the given tops, title, curve, black row 0.
 void PaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows* theory,
                     bool theoryOn, Canvas& cv) {
   cv.SetFillStyle(SolidFill, DarkGray);
-  cv.Bar(l.left, 1, l.right, 230);
+  cv.Bar(l.left, chart::PlotTop, l.right, chart::Baseline);
   cv.SetFillStyle(SolidFill, l.barColour);
   for (int k = 0; k < l.bars; ++k) PaintBar(l, k, top[k], cv);
   PaintOverlay(l, theory, theoryOn, cv);
@@ -69,8 +75,8 @@ void PaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows* 
 void RepaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows* theory,
                       bool theoryOn, chartpaint::PaintedHistogram& last, int watch, Canvas& cv) {
   CanvasWatch& w = cv.Watches[size_t(watch)];
-  if (w.X1 != l.left || w.Y1 != 0 || w.X2 != l.right || w.Y2 != 230) {
-    w = CanvasWatch{l.left, 0, l.right, 230, 0};
+  if (w.X1 != l.left || w.Y1 != chart::TopRow || w.X2 != l.right || w.Y2 != chart::Baseline) {
+    w = CanvasWatch{l.left, chart::TopRow, l.right, chart::Baseline, 0};
     last.Screen = nullptr;
   }
   const bool showCurve = theoryOn && theory;
@@ -84,7 +90,7 @@ void RepaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows
       if (top[k] == last.Top[size_t(k)]) continue;
       const int x = l.left + l.step * k;
       cv.SetFillStyle(SolidFill, DarkGray);
-      cv.Bar(x, 1, x + l.width - 1, 230);
+      cv.Bar(x, chart::PlotTop, x + l.width - 1, chart::Baseline);
       cv.SetFillStyle(SolidFill, l.barColour);
       PaintBar(l, k, top[k], cv);
       changed = true;
@@ -128,39 +134,6 @@ void chartpaint::RepaintAverageHistogram(const GasState& gs, const TheoryRows* t
   int top[AverageBins];
   for (int i = 0; i < AverageBins; ++i) top[i] = AverageBarTop(gs, gs.AverageHistogram[i + 1]);
   RepaintHistogram(AverageLayout, top, theory, gs.TheoryOn, last, 1, cv);
-}
-
-// Bin j + 1 holds j / bpj <= e < (j + 1) / bpj; every bin is tested, each bound divided
-// out in extended precision.
-template <int Bins>
-static void CountBins(const GasState& gs, float binsPerJoule, int32_t* count) {
-  const int n = UsedParticles(gs);
-  std::array<float, MaxParticles + 1> energy;
-  for (int i = 1; i <= n; ++i) energy[i] = ParticleEnergy(gs, i);
-  for (int i = 1; i <= n; ++i)
-    for (int j = 0; j < Bins; ++j)
-      if (Extended(j) / binsPerJoule <= energy[i] && Extended(j + 1) / binsPerJoule > energy[i])
-        ++count[j + 1];
-}
-
-void DrawCurrentHistogram(const GasState& gs, Canvas& cv) {
-  std::array<int32_t, CurrentBins + 1> count{};
-  CountBins<CurrentBins>(gs, gs.CurrentBinsPerJoule, count.data());
-  TheoryRows rows{};
-  if (gs.TheoryOn) rows = TheoryPoints(gs);
-  chartpaint::PaintCurrentHistogram(gs, count.data(), &rows, cv);
-}
-
-void AccumulateAverage(GasState& gs) {
-  if (!chartpaint::AverageHasRoom(gs)) return;
-  gs.AverageSamples += gs.ParticleCount;
-  CountBins<AverageBins>(gs, gs.AverageBinsPerJoule, gs.AverageHistogram.data());
-}
-
-void DrawAverageHistogram(const GasState& gs, Canvas& cv) {
-  TheoryRows rows{};
-  if (gs.TheoryOn) rows = TheoryPoints(gs);
-  chartpaint::PaintAverageHistogram(gs, &rows, cv);
 }
 
 void ResetAverage(GasState& gs, Canvas& cv) {

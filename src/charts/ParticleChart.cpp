@@ -13,44 +13,43 @@ constexpr int MostParticleBars = 309;
 
 void DrawParticleAxes(const GasState&, Canvas& cv) {
   cv.SetColor(White);
-  cv.Line(19, 1, 19, 236);
-  cv.Line(14, 231, 639, 231);
+  cv.Line(chart::CurrentAxisX, chart::PlotTop, chart::CurrentAxisX, chart::AxisFoot);
+  cv.Line(chart::CurrentAxisStart, chart::AxisRow, chart::ParticleRight, chart::AxisRow);
   cv.SetTextStyle(DefaultFont, VertDir, 1);
-  cv.OutTextXY(17, 115 - int(Round(cv.TextWidth("Energie") / 2.0L)), "Energie");
+  cv.OutTextXY(chart::CurrentCaptionX,
+               chart::CaptionMiddle - int(Round(cv.TextWidth("Energie") / 2.0L)), "Energie");
   cv.SetTextStyle(DefaultFont, HorizDir, 1);
-  cv.OutTextXY(340 - int(Round(cv.TextWidth("einzelne Teilchen") / 2.0L)), 234,
-               "einzelne Teilchen");
+  cv.OutTextXY(chart::ParticleCaptionCentre - int(Round(cv.TextWidth("einzelne Teilchen") / 2.0L)),
+               chart::CaptionRow, "einzelne Teilchen");
 }
 
 void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, Canvas& cv) {
   cv.SetFillStyle(SolidFill, DarkGray);
-  cv.Bar(20, 0, 639, 230);
+  cv.Bar(chart::ParticleLeft, chart::TopRow, chart::ParticleRight, chart::Baseline);
   // Mean kinetic energy m <v^2> / 2 drawn 46 pixels high.
   const float eref = float(Extended(gs.RmsSpeed) * gs.RmsSpeed * 0.5L * gs.MolarMass / Avogadro);
-  const float k = float(46.0L / eref);  // pixels per joule
+  const float k = float(Extended(chart::ParticleMeanHeight) / eref);  // pixels per joule
   const int n = gs.ParticleCount;
-  const int16_t w = int16_t(n > 0 ? 618 / n : 0);  // pixels per particle slot
-  const int16_t o = int16_t((618 - w * n) / 2);
+  const int16_t w = int16_t(n > 0 ? chart::ParticleBarsWidth / n : 0);  // pixels per particle
+  const int16_t o = int16_t((chart::ParticleBarsWidth - w * n) / 2);
   cv.SetColor(LightGray);
-  const int y = ScreenCoord(230 - ScreenRound(Extended(eref) * k));
-  cv.Line(20, y, 639, y);
+  const int y = ScreenCoord(chart::Baseline - ScreenRound(Extended(eref) * k));
+  cv.Line(chart::ParticleLeft, y, chart::ParticleRight, y);
   cv.SetFillStyle(SolidFill, Yellow);
   if (n > MostParticleBars) {
     const char* message = "Keine Ausgabe m\x94glich!";
-    cv.OutTextXY(330 - int(Round(cv.TextWidth(message) / 2.0L)), 100, message);
+    cv.OutTextXY(chart::ParticleMessageCentre - int(Round(cv.TextWidth(message) / 2.0L)),
+                 chart::ParticleMessageRow, message);
   } else {
     for (int i = 0; i < n; ++i)
-      cv.Bar(21 + o + i * w, 230, 19 + o + (i + 1) * w,
-             ScreenCoord(230 - ScreenRound(Extended(energy[i + 1]) * k)));
+      // Bar i fills its slot of w columns but the last, from the baseline up.
+      cv.Bar(chart::ParticleBarsX + o + i * w, chart::Baseline,
+             chart::ParticleBarsX - 2 + o + (i + 1) * w,
+             ScreenCoord(chart::Baseline - ScreenRound(Extended(energy[i + 1]) * k)));
   }
   cv.SetColor(LightGray);
-  cv.OutTextXY(22, 2, "Aktuelle Energie der einzelnen Teilchen");
-}
-
-void DrawParticleEnergies(const GasState& gs, Canvas& cv) {
-  std::array<float, MaxParticles + 1> energy;
-  for (int i = 1; i <= chartpaint::UsedParticles(gs); ++i) energy[i] = ParticleEnergy(gs, i);
-  chartpaint::PaintParticleEnergies(gs, energy.data(), cv);
+  cv.OutTextXY(chart::ParticleLeft + chart::TitleIndent, chart::TitleRow,
+               "Aktuelle Energie der einzelnen Teilchen");
 }
 
 }  // namespace idealgas

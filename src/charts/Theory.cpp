@@ -23,22 +23,15 @@ Extended TheoryHeight(const GasState& gs, Extended t) {
 TheoryRows TheoryPoints(const GasState& gs) {
   TheoryRows rows;
   for (int a = 0; a < AverageBins; ++a)  // the middle of average bin a + 1
-    rows[a] = long(230 - chartpaint::ScreenRound(TheoryHeight(gs, a + 0.5L)));
+    rows[a] = long(chart::Baseline - chartpaint::ScreenRound(TheoryHeight(gs, a + 0.5L)));
   return rows;
 }
 
 void chartpaint::PaintTheory(const TheoryRows& rows, int base, Canvas& cv) {
   cv.SetColor(LightCyan);
   for (int a = 0; a + 1 < AverageBins; ++a)
-    cv.Line(base + 2 + 5 * a, rows[a], base + 2 + 5 * (a + 1), rows[a + 1]);
-}
-
-void DrawCurrentTheory(const GasState& gs, Canvas& cv) {
-  chartpaint::PaintTheory(TheoryPoints(gs), 20, cv);
-}
-
-void DrawAverageTheory(const GasState& gs, Canvas& cv) {
-  chartpaint::PaintTheory(TheoryPoints(gs), 340, cv);
+    cv.Line(base + chart::CurveIndent + chart::CurveStep * a, rows[a],
+            base + chart::CurveIndent + chart::CurveStep * (a + 1), rows[a + 1]);
 }
 
 }  // namespace idealgas

@@ -125,7 +125,10 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
         if (distributionView) ToggleTheory(gs, cv, cc);
         break;
       default:
-        if (key >= '0' && key <= '9') SaveSlot(gs, cv, char(key), sv.SlotDir);
+        if (key >= '0' && key <= '9') {
+          const SlotStore store = SaveSlot(gs, char(key), sv.SlotDir);
+          ShowSlotStore(cv, store.Digit, store.Stored, store.SlotChar);
+        }
         break;
     }
   }

@@ -5,6 +5,12 @@
 #include <limits>
 #include <tuple>
 
+namespace idealgas {
+
+namespace {
+
+using E = Extended;
+
 // How the search stays exact
 // ==========================
 //
@@ -17,9 +23,11 @@
 // best time found so far; the factor covers the roundings of the clock sums and of
 // the keys, which are stored as doubles.  The clock restarts at 0 with every epoch,
 // so that these roundings stay small against the times between events.
-//
+
+constexpr E ClockWidening = 1 + 0x1p-40L;  // the factor 1 + 2^-40 of the search
+
 // Drift.  AdvanceParticles rounds every centre to a float at every event.  Let 2^e >
-// 1.000001 max(P, B), P the largest coordinate at the start.  Every coordinate is
+// (1 + 2^-20) max(P, B), P the largest coordinate at the start.  Every coordinate is
 // checked to lie within [-B, 2B] (B = BoxEdge) and below DriftRange = 2^e (1 - 2^-21)
 // in size at every rebuild and at every change of its velocity, and in between it
 // moves straight on: inside the box it is reflected where it reaches a wall, outside
@@ -32,12 +40,19 @@
 // 3B):  h = 2^(e-25) + 2^-58 B.  Over an epoch a centre is at most M = EpochLength * h
 // away from the straight line through its position at any moment C of the epoch (with
 // its velocity then).
-//
+
+constexpr E RangeWidening = 1 + 0x1p-20L;     // 2^e > (1 + 2^-20) max(P, B)
+constexpr E DriftRangeShrink = 1 - 0x1p-21L;  // DriftRange = 2^e (1 - 2^-21)
+constexpr int HalfUlpBits = 25;               // half an ulp of a float below 2^e: 2^(e - 25)
+constexpr E StepRounding = 0x1p-58L;          // per box edge: the error of Dt * v + x
+
 // Walls.  WallCollisionTime divides (B - x) or (0 - x) by v in extended
 // precision; a time 0 arises only once the centre is beyond the plane.  With the
 // drift, the plane cannot be reached (nor passed) before A = (B - x_C - M) / v;
 // that bound, shrunk a little, is WallKey.
-//
+
+constexpr double KeyShrink = 1 - 0x1p-40;  // a relative bound, shrunk a little
+
 // Pairs.  Let dr, dv be the exact differences of the float positions and
 // velocities, r = |dr|, and let PairCollisionTime return t > 0.  Its rounded
 // inputs dr', dv' differ from dr, dv by at most 2^-24 relative per component; its
@@ -65,7 +80,19 @@
 // r)) keeps a positive rounded b', so PairCollisionTime rejects it: also "never".
 // Such statements hold until one of the two changes its velocity (NoteEventResolved
 // then recomputes all pairs of that particle) or the epoch ends (full rebuild).
-//
+
+constexpr E RelativeRounding = 0x1p-20L;       // the 2^-20 terms: all relative roundings
+constexpr E CloseSpeedDiameter = 0x1p-60L;     // m^2/s: CloseSpeed = 2^-60 / d
+constexpr E SlowOverClose = 0x1p25L;           // slow: a component below 2^25 CloseSpeed
+constexpr E CloseTerm = 0x1p-14L;              // 2^-74.5 / CloseSpeed = 2^-14.5 d < 2^-14 d
+constexpr E ReachFloor = 0x1p-90L;             // m, a last absolute allowance of the reach
+constexpr E ReachSqWidening = 1 + 0x1p-19L;    // ReachSq: Reach^2 for the double roundings
+// The separation test b > |dv| (2M + 2^-22 r) is made as b^2 > q (2 s^2 + 2 (2^-22 r)^2)
+// with s = 2M (1 + 2^-20) + SeparationFloor, as (x + y)^2 <= 2 x^2 + 2 y^2:
+// SeparationMargin holds 2 s^2 (times a last 1 + 2^-20), SeparationPerR2 2 (2^-22)^2.
+constexpr E SeparationFloor = 0x1p-100L;  // m
+constexpr double SeparationPerR2 = 0x1p-43;
+
 // Overlaps.  A pair whose exact centre distance r is at most Overlap = d (1 - 2^-15)
 // (d >= 2^-120) and whose rounded velocity difference is neither 0 nor close returns
 // no time: r' <= d (1 - 2^-16) after the roundings of the differences, so D' =
@@ -78,7 +105,13 @@
 // Overlap - 2M overlaps so; PairBound gives it the moment its paths leave that
 // sphere.  They leave it separating, with b^2 = b0^2 + q (Inner^2 - r^2); if that is
 // beyond what the drift can undo (the test above, at distance Inner), "never".
-//
+
+constexpr E OverlapShrink = 1 - 0x1p-15L;        // Overlap = d (1 - 2^-15)
+constexpr E LeastOverlapDiameter = 0x1p-120L;    // m, the statement needs d >= 2^-120
+constexpr E InnerSqShrink = 1 - 0x1p-40L;        // InnerSq: Inner^2 for the double roundings
+// The test at distance Inner, with twice the r^2 allowance of the one within reach.
+constexpr double InnerSeparationPerR2 = 0x1p-42;
+
 // Confinement.  If sqrt(3) (B + 2w) <= Overlap (w = ConfineMargin = 2M + 2^-20 B),
 // any two centres in the widened box [-w, B + w]^3 overlap so: none of their pairs
 // can return a time (close pairs are evaluated at every event anyway), and no pair
@@ -86,11 +119,14 @@
 // if it is outside), and a particle whose ExitKey lies before the event has all its
 // pairs evaluated.  A centre in the box is reflected at a wall plane long before it
 // could pass the margin; one moving out from a plane, or loaded outside, is caught.
-//
+
+constexpr E ConfineTestWidening = 1 + 0x1p-40L;  // 3 (B + 2w)^2, enlarged, <= Overlap^2
+// (w takes its 2^-20 B from RelativeRounding.)
+
 // Hot pairs.  A pair within reach (bound 0) is made hot: it is evaluated at every
 // search and kept out of the keys, so that its particles are not visited for it.
 // Once its bound is positive again it goes back into the keys of both.
-//
+
 // Neighbours.  The box is cut into Cells^3 cubes of edge L; a centre is registered
 // in the cube that contained it when it was last (re)binned; the outermost cubes
 // reach to infinity outwards.  ExitKey bounds the moment its straight line (with
@@ -101,18 +137,15 @@
 // ExitKey lies before the event even after rebinning has all its pairs evaluated.
 // PairKey of a particle is at most the bound of each of its adjacent pairs that is
 // not hot (a key lowered by a partner's change is merely visited early).
-//
+
+constexpr E CellApartWidening = 1 + RelativeRounding;  // L - 2 Slack >= (1 + 2^-20) dEff
+constexpr E SlackShrink = 1 - RelativeRounding;
+
 // Ties.  Everything that could deliver a time <= T is evaluated with the very
 // routines of the full scan, and the winner is the smallest time, then the first in
 // the full scan's order (pairs before walls, lower i, then lower j), which is what
 // its strict comparisons select.
 
-namespace idealgas {
-
-namespace {
-
-using E = Extended;
-constexpr E Inf = std::numeric_limits<E>::infinity();
 constexpr double DInf = std::numeric_limits<double>::infinity();
 constexpr int MaxCellsPerAxis = 64;
 
@@ -199,11 +232,13 @@ void ForEachNear(const EventSearch& s, const int16_t* c, const int16_t* skip, F 
 
 // ---- relative lower bounds (s from the present state) -----------------------
 
-// Both in double precision: its roundings (2^-52 of B at most) lie far inside the
-// allowance of 2^-45 B.
+// WallBound, ConfineBound and ExitBound work in double precision: their roundings
+// (2^-52 of B at most) lie far inside this allowance, per box edge.
+constexpr double BoundRounding = 0x1p-45;
+
 double WallBound(const EventSearch& s, const Particle& p) {
   const double edge = double(s.Edge);
-  const double allowance = double(s.Drift) + 0x1p-45 * edge;
+  const double allowance = double(s.Drift) + BoundRounding * edge;
   double a = DInf;
   for (int k = 0; k < 3; ++k) {
     double v = p.Vel[k], room;
@@ -215,14 +250,14 @@ double WallBound(const EventSearch& s, const Particle& p) {
     } else {
       continue;
     }
-    a = std::min(a, room <= 0 ? 0.0 : room / v * (1 - 0x1p-40));
+    a = std::min(a, room <= 0 ? 0.0 : room / v * KeyShrink);
   }
   return a;
 }
 
 // In a confined gas: when the centre may leave the widened box (0 if it is outside).
 double ConfineBound(const EventSearch& s, const Particle& p) {
-  const double edge = double(s.Edge), tolerance = 0x1p-45 * edge;
+  const double edge = double(s.Edge), tolerance = BoundRounding * edge;
   const double lo = -double(s.ConfineMargin) + tolerance;
   const double hi = double(s.Edge + s.ConfineMargin) - tolerance;
   const double allowance = double(s.Drift) + tolerance;
@@ -239,7 +274,7 @@ double ConfineBound(const EventSearch& s, const Particle& p) {
     } else {
       continue;
     }
-    a = std::min(a, room <= 0 ? 0.0 : room / v * (1 - 0x1p-40));
+    a = std::min(a, room <= 0 ? 0.0 : room / v * KeyShrink);
   }
   return a;
 }
@@ -248,7 +283,7 @@ double ExitBound(const EventSearch& s, int i, const Particle& p) {
   if (s.Confined) return ConfineBound(s, p);
   if (s.Cells == 1) return DInf;
   const double cell = double(s.CellEdge);
-  const double widen = double(s.Slack - s.Drift) - 0x1p-45 * double(s.Edge);
+  const double widen = double(s.Slack - s.Drift) - BoundRounding * double(s.Edge);
   double a = DInf;
   for (int k = 0; k < 3; ++k) {
     const int c = s.CellCoord[3 * i + k];
@@ -261,16 +296,25 @@ double ExitBound(const EventSearch& s, int i, const Particle& p) {
     } else {
       continue;
     }
-    a = std::min(a, room <= 0 ? 0.0 : room / v * (1 - 0x1p-40));
+    a = std::min(a, room <= 0 ? 0.0 : room / v * KeyShrink);
   }
   return a;
 }
 
+// PairBound works in double precision: the differences of floats are exact in it, and
+// every rounding of its few operations (below 2^-50 relative to r^2, r |dv| or q r^2)
+// lies far inside these allowances.
+constexpr double PairRounding = 0x1p-44;     // relative to r^2 or q r^2
+constexpr double EntryRounding = 0x1p-20;    // relative to r |dv|, added to the denominator
+constexpr double EntryShrink = 1 - 0x1p-20;  // a time, shrunk a little
+// A pair inside the inner sphere by less than this (relative to Inner^2) is left to the
+// tests of the reach sphere.
+constexpr double InnerSurface = 0x1p-24;
+// Moving apart for sure: b0 > 2^-40 r |dv|, far beyond the roundings of b0.
+constexpr double ApartPerR2Q = 0x1p-80;
+
 // First moment the straight paths of a and b come within Reach, 0 if they are
-// within reach (and not separating for good), Inf if never.  In double precision:
-// the differences of floats are exact in it, and every rounding of the few
-// operations (below 2^-50 relative to r^2, r |dv| or q r^2) is far inside the
-// allowances 2^-20 and 2^-44 used here.
+// within reach (and not separating for good), Inf if never.
 double PairBound(EventSearch& s, const Particle& a, const Particle& b) {
   ++s.Bounds;
   const double dx = double(a.Pos[0]) - b.Pos[0], dy = double(a.Pos[1]) - b.Pos[1],
@@ -285,26 +329,26 @@ double PairBound(EventSearch& s, const Particle& a, const Particle& b) {
     // Overlapping: nothing before the paths leave the inner sphere.  They leave it
     // separating, at b^2 = b0^2 + q c: if that is beyond what the drift can undo,
     // nothing ever.  A pair near the inner sphere's surface goes on below.
-    const double c = (s.InnerSq - r2) - 0x1p-44 * s.InnerSq;
-    if (c > 0x1p-24 * s.InnerSq) {
+    const double c = (s.InnerSq - r2) - PairRounding * s.InnerSq;
+    if (c > InnerSurface * s.InnerSq) {
       const double leaving = b0 * b0 + q * c;
-      if (leaving > q * (s.SeparationMargin + 0x1p-42 * s.InnerSq)) return DInf;
+      if (leaving > q * (s.SeparationMargin + InnerSeparationPerR2 * s.InnerSq)) return DInf;
       const double root = std::sqrt(leaving);
       // The larger root of q t^2 + 2 b0 t = c, in the form without cancellation.
-      return (b0 >= 0 ? c / (b0 + root) : (root - b0) / q) * (1 - 0x1p-20);
+      return (b0 >= 0 ? c / (b0 + root) : (root - b0) / q) * EntryShrink;
     }
   }
   if (r2 <= s.ReachSq) {
-    if (b0 > 0 && b0 * b0 > q * (s.SeparationMargin + 0x1p-43 * r2)) return DInf;
+    if (b0 > 0 && b0 * b0 > q * (s.SeparationMargin + SeparationPerR2 * r2)) return DInf;
     return 0;
   }
-  if (b0 > 0 && b0 * b0 > r2 * q * 0x1p-80) return DInf;  // moving apart
+  if (b0 > 0 && b0 * b0 > r2 * q * ApartPerR2Q) return DInf;  // moving apart
   const double c = r2 - s.ReachSq;
   const double disc = b0 * b0 - q * c;
-  if (disc < -(b0 * b0 + q * r2) * 0x1p-44) return DInf;  // passing wide of each other
+  if (disc < -(b0 * b0 + q * r2) * PairRounding) return DInf;  // passing wide of each other
   // c / (-b + sqrt(disc)) is the entry time; the added term covers the roundings.
-  const double den = -b0 + std::sqrt(disc > 0 ? disc : 0.0) + std::sqrt(r2 * q) * 0x1p-20;
-  return c * (1 - 0x1p-20) / den;
+  const double den = -b0 + std::sqrt(disc > 0 ? disc : 0.0) + std::sqrt(r2 * q) * EntryRounding;
+  return c * EntryShrink / den;
 }
 
 // ---- heap of particles by Key -----------------------------------------------
@@ -577,7 +621,7 @@ struct Search {
         return;
     }
     best = Best{true, t, kind, first, partner};
-    threshold = double((s.Now + t) * (1 + 0x1p-40L));
+    threshold = double((s.Now + t) * ClockWidening);
   }
 
   void EvaluatePair(int i, int j) {
@@ -686,42 +730,44 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   const int n = s.Count;
   // The bounds are worked out in doubles: an edge beyond their ordinary range (below
   // 2^-1000 or above 2^1000) is left to the full scan.
-  if (n < 1 || !(b >= 0x1p-1000L && b <= 0x1p1000L) || !(d > 0) || !std::isfinite(d)) return;
+  constexpr E LeastEdge = 0x1p-1000L, LargestEdge = 0x1p1000L;  // m
+  if (n < 1 || !(b >= LeastEdge && b <= LargestEdge) || !(d > 0) || !std::isfinite(d)) return;
 
-  s.CloseSpeed = 0x1p-60L / d;
-  s.SlowSpeed = 0x1p25L * s.CloseSpeed;
-  const E reachNoDrift = d * (1 + 0x1p-20L + 0x1p-14L) + 6 * b * 0x1p-20L + 0x1p-90L;
+  s.CloseSpeed = CloseSpeedDiameter / d;
+  s.SlowSpeed = SlowOverClose * s.CloseSpeed;
+  const E reachNoDrift =
+      d * (1 + RelativeRounding + CloseTerm) + 6 * b * RelativeRounding + ReachFloor;
   E largest = b;
   for (int i = 1; i <= n; ++i)
     for (float x : gs.Particles[i].Pos) largest = std::max(largest, std::fabs(E(x)));
   int e = 0;
-  std::frexp(largest * (1 + 0x1p-20L), &e);
-  s.DriftRange = std::ldexp(E(1), e) * (1 - 0x1p-21L);
-  s.Drift = s.EpochLength * (std::ldexp(E(1), e - 25) + 0x1p-58L * b);
+  std::frexp(largest * RangeWidening, &e);
+  s.DriftRange = std::ldexp(E(1), e) * DriftRangeShrink;
+  s.Drift = s.EpochLength * (std::ldexp(E(1), e - HalfUlpBits) + StepRounding * b);
   s.Reach = reachNoDrift + 2 * s.Drift;
-  s.ReachSq = double(s.Reach * s.Reach * (1 + 0x1p-19L));
-  const E sep = 2 * s.Drift * (1 + 0x1p-20L) + 0x1p-100L;
-  s.SeparationMargin = double(2 * sep * sep * (1 + 0x1p-20L));
+  s.ReachSq = double(s.Reach * s.Reach * ReachSqWidening);
+  const E sep = 2 * s.Drift * (1 + RelativeRounding) + SeparationFloor;
+  s.SeparationMargin = double(2 * sep * sep * (1 + RelativeRounding));
 
   // Overlaps: centres closer than overlap surely; with both drifts subtracted, InnerSq.
   // A box whose widened diagonal is shorter than overlap confines the gas.
-  const E overlap = d * (1 - 0x1p-15L);
-  const bool overlapsHold = d >= 0x1p-120L;
+  const E overlap = d * OverlapShrink;
+  const bool overlapsHold = d >= LeastOverlapDiameter;
   const E inner = overlap - 2 * s.Drift;
-  s.InnerSq = overlapsHold && inner > 0 ? double(inner * inner * (1 - 0x1p-40L)) : 0;
-  s.ConfineMargin = 2 * s.Drift + 0x1p-20L * b;
+  s.InnerSq = overlapsHold && inner > 0 ? double(inner * inner * InnerSqShrink) : 0;
+  s.ConfineMargin = 2 * s.Drift + RelativeRounding * b;
   const E wide = b + 2 * s.ConfineMargin;
-  s.Confined = overlapsHold && 3 * wide * wide * (1 + 0x1p-40L) <= overlap * overlap;
+  s.Confined = overlapsHold && 3 * wide * wide * ConfineTestWidening <= overlap * overlap;
 
   // Cubes: wide enough that non-adjacent ones stay farther apart than the reach,
   // with a slack of several drifts, and about CellOccupancy particles each.
-  const E apart = reachNoDrift * (1 + 0x1p-20L);
+  const E apart = reachNoDrift * CellApartWidening;
   const E minEdge = std::max(apart + 8 * s.Drift, std::cbrt(E(s.CellOccupancy) * b * b * b / n));
   const E fit = std::floor(b / minEdge);
   s.Cells = fit >= MaxCellsPerAxis ? MaxCellsPerAxis : int(fit);
   if (s.Cells < 4) s.Cells = 1;
   s.CellEdge = b / s.Cells;
-  s.Slack = (s.CellEdge - apart) / 2 * (1 - 0x1p-20L);
+  s.Slack = (s.CellEdge - apart) / 2 * SlackShrink;
 
   s.CellHead.assign(size_t(s.Cells) * s.Cells * s.Cells, 0);
   s.NextInCell.assign(n + 1, 0);

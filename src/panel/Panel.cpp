@@ -7,6 +7,8 @@
 
 namespace idealgas {
 
+using namespace panel;
+
 namespace {
 
 struct LegendRow {
@@ -17,16 +19,16 @@ struct LegendRow {
 
 // The command keys and what they do; the "Enter " row is chosen by the view.
 constexpr LegendRow Legend[] = {
-    {330, "a", ": Durchschnittsberechnung starten"},
-    {340, "o", ": Durchschnittsberechnug stoppen"},
-    {360, "hoch ", ": Skalierungsfaktor vergr\x94\xe1" "ern"},
-    {370, "runter ", ": Skalierungsfaktor verkleinern"},
-    {380, "k", ": keine Ergebnisausgabe"},
-    {390, "v", ": kein Theorievergleich"},
-    {410, "q ", ": neue Parameter bestimmen"},
-    {420, "Enter ", nullptr},
-    {430, "Esc", ": das Programm beenden"},
-    {450, "0-9", ": in den Speicherpl\x84tzen 0-9 speichern"},
+    {AverageStartRow, "a", ": Durchschnittsberechnung starten"},
+    {AverageStopRow, "o", ": Durchschnittsberechnug stoppen"},
+    {ScaleUpRow, "hoch ", ": Skalierungsfaktor vergr\x94\xe1" "ern"},
+    {ScaleDownRow, "runter ", ": Skalierungsfaktor verkleinern"},
+    {OutputRow, "k", ": keine Ergebnisausgabe"},
+    {TheoryRow, "v", ": kein Theorievergleich"},
+    {NewParametersRow, "q ", ": neue Parameter bestimmen"},
+    {EnterRow, "Enter ", nullptr},
+    {QuitRow, "Esc", ": das Programm beenden"},
+    {SlotKeysRow, "0-9", ": in den Speicherpl\x84tzen 0-9 speichern"},
 };
 
 void TextAt(Canvas& cv, int x, int y, std::string_view s) {
@@ -34,20 +36,12 @@ void TextAt(Canvas& cv, int x, int y, std::string_view s) {
   cv.OutText(s);
 }
 
-// The value fields of the counters, from x 240 on: a count of up to 10 digits (to 319),
-// the time up to 21 characters (to 407, clear of the parameter labels from 410 on).  The
-// erase bars cover the widest text, so no glyph of an earlier, longer value stays behind;
-// right of the narrower strips of earlier days nothing else is ever drawn.
-constexpr int CountFieldRight = 319;
-constexpr int TimeFieldRight = 407;
-constexpr size_t TimeFieldChars = 21;
-
 // Erases the counter's value field and writes the new value at its left edge.
 void ShowCounter(Canvas& cv, const std::string& text, int y, int x2) {
   cv.SetColor(White);
   cv.SetFillStyle(SolidFill, Black);
-  cv.MoveTo(240, y);
-  cv.Bar(240, y, x2, y + 6);
+  cv.MoveTo(CounterValueX, y);
+  cv.Bar(CounterValueX, y, x2, y + CounterDepth);
   cv.OutText(text);
 }
 
@@ -69,18 +63,19 @@ const char* EnterLegendText(bool showParticleEnergies) {
 
 void DrawLegend(const GasState& gs, Canvas& cv) {
   cv.SetColor(LightGray);
-  TextAt(cv, 2, 315, "Befehle:");
+  TextAt(cv, LegendKeyX, LegendTitleY, "Befehle:");
   for (const LegendRow& row : Legend) {
     cv.SetColor(White);
-    TextAt(cv, 2, row.y, row.key);
+    TextAt(cv, LegendKeyX, row.y, row.key);
     cv.SetColor(LightGray);
-    TextAt(cv, 55, row.y, row.text ? row.text : EnterLegendText(gs.ShowParticleEnergies));
+    TextAt(cv, LegendTextX, row.y,
+           row.text ? row.text : EnterLegendText(gs.ShowParticleEnergies));
   }
 
   cv.SetColor(LightGray);
-  TextAt(cv, 2, 270, "Stoesse mit der Wand        :");
-  TextAt(cv, 2, 280, "Stoesse mit anderen Teilchen:");
-  TextAt(cv, 2, 290, "Berechnete Zeit (in sek.)   :");
+  TextAt(cv, LegendKeyX, WallCounterRow, "Stoesse mit der Wand        :");
+  TextAt(cv, LegendKeyX, PairCounterRow, "Stoesse mit anderen Teilchen:");
+  TextAt(cv, LegendKeyX, TimeCounterRow, "Berechnete Zeit (in sek.)   :");
 
   const long massInU = std::lrint(Extended(gs.MolarMass) * 1000);
   const struct {
@@ -88,33 +83,65 @@ void DrawLegend(const GasState& gs, Canvas& cv) {
     const char* label;
     std::string value;
   } params[] = {
-      {270, "Temperatur  :", " " + IntToText(gs.Temperature) + " Kelvin"},
-      {290, "Druck       :", " " + IntToText(gs.Pressure) + " Pascal"},
-      {310, "Volumen     :", RealToText(gs.Volume, -1) + " m^3"},
-      {330, "Gas         :", " " + gs.GasName},
-      {350, "Anzahl      :", " " + IntToText(gs.ParticleCount)},
-      {370, "Durchmesser :", RealToText(gs.Diameter, -1) + " m"},
-      {390, "Masse       :", " " + IntToText(int32_t(massInU)) + " u"},
-      {420, "Speicher    :", std::string(" ") + gs.SlotChar},
+      {TemperatureRow, "Temperatur  :", " " + IntToText(gs.Temperature) + " Kelvin"},
+      {PressureRow, "Druck       :", " " + IntToText(gs.Pressure) + " Pascal"},
+      {VolumeRow, "Volumen     :", RealToText(gs.Volume, -1) + " m^3"},
+      {GasRow, "Gas         :", " " + gs.GasName},
+      {CountRow, "Anzahl      :", " " + IntToText(gs.ParticleCount)},
+      {DiameterRow, "Durchmesser :", RealToText(gs.Diameter, -1) + " m"},
+      {MassRow, "Masse       :", " " + IntToText(int32_t(massInU)) + " u"},
+      {SlotRow, "Speicher    :", std::string(" ") + gs.SlotChar},
   };
   cv.SetColor(LightGray);
-  for (const auto& p : params) TextAt(cv, 410, p.y, p.label);
+  for (const auto& p : params) TextAt(cv, ParameterLabelX, p.y, p.label);
   cv.SetColor(White);
-  for (const auto& p : params) TextAt(cv, 510, p.y, p.value);
+  for (const auto& p : params) TextAt(cv, ParameterValueX, p.y, p.value);
 }
 
 void ShowWallCollisions(const GasState& gs, Canvas& cv) {
   // Both counters are 32-bit; their difference is taken without overflow.
   const int64_t walls = int64_t(gs.EventCount) - gs.PairCollisions;
-  ShowCounter(cv, IntToText(int32_t(walls)), 270, CountFieldRight);
+  ShowCounter(cv, IntToText(int32_t(walls)), WallCounterRow, CountFieldRight);
 }
 
 void ShowPairCollisions(const GasState& gs, Canvas& cv) {
-  ShowCounter(cv, IntToText(gs.PairCollisions), 280, CountFieldRight);
+  ShowCounter(cv, IntToText(gs.PairCollisions), PairCounterRow, CountFieldRight);
 }
 
 void ShowSimTime(const GasState& gs, Canvas& cv) {
-  ShowCounter(cv, SimTimeText(gs.SimTime), 290, TimeFieldRight);
+  ShowCounter(cv, SimTimeText(gs.SimTime), TimeCounterRow, TimeFieldRight);
+}
+
+namespace {
+
+// " " + the slot character in the slot row; a zero character leaves the row blank.
+void DrawSlotValue(Canvas& cv, char slotChar) {
+  cv.SetFillStyle(SolidFill, Black);
+  cv.Bar(SlotValueLeft, SlotRow, SlotValueRight, SlotValueBottom);
+  cv.SetColor(White);
+  cv.MoveTo(ParameterValueX, SlotRow);
+  if (slotChar != 0) cv.OutText(std::string(" ") + slotChar);
+}
+
+void EraseSlotMessage(Canvas& cv) {
+  cv.SetFillStyle(SolidFill, Black);
+  cv.Bar(SlotMessageX, SlotMessageY, SlotMessageRight, SlotMessageBottom);
+}
+
+}  // namespace
+
+void ShowSlotStore(Canvas& cv, char digit, bool stored, char slotChar) {
+  DrawSlotValue(cv, digit);
+  if (stored) {
+    EraseSlotMessage(cv);
+    return;
+  }
+  DrawSlotValue(cv, slotChar);
+  EraseSlotMessage(cv);
+  cv.SetColor(LightRed);
+  cv.OutTextXY(SlotMessageX, SlotMessageY,
+               std::string("Speichern in Platz ") + digit + " fehlgeschlagen");
+  cv.SetColor(White);
 }
 
 }  // namespace idealgas

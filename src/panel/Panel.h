@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include "model/GasState.h"
+#include "panel/PanelLayout.h"
 #include "platform/Canvas.h"
 
 namespace idealgas {
@@ -19,5 +20,12 @@ void DrawLegend(const GasState& gs, Canvas& cv);
 void ShowWallCollisions(const GasState& gs, Canvas& cv);
 void ShowPairCollisions(const GasState& gs, Canvas& cv);
 void ShowSimTime(const GasState& gs, Canvas& cv);
+
+// The slot row after a store into slot `digit` ('0'..'9'): the digit first, as the key
+// asked.  A store that worked removes the message of an earlier failure.  One that
+// failed puts the row back to slotChar, the slot that still holds the run (0: none yet,
+// the row stays blank), and says "Speichern in Platz <digit> fehlgeschlagen" in light
+// red below the parameters.  Leaves colour White.
+void ShowSlotStore(Canvas& cv, char digit, bool stored, char slotChar);
 
 }  // namespace idealgas

@@ -1,12 +1,12 @@
 #include "slots/SaveRecord.h"
 
-#include "charts/Charts.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "model/DisplayLimits.h"
 
 namespace idealgas {
 

@@ -26,29 +26,6 @@ namespace idealgas {
 
 namespace {
 
-// Draws " " + slot character at the slot row of the parameter panel; a zero
-// character (no reset yet) leaves the row blank.
-void DrawSlotIndicator(Canvas& cv, char slotChar) {
-  cv.SetFillStyle(SolidFill, Black);
-  cv.Bar(511, 420, 540, 430);
-  cv.SetColor(White);
-  cv.MoveTo(510, 420);
-  if (slotChar != 0) cv.OutText(std::string(" ") + slotChar);
-}
-
-void EraseSlotMessage(Canvas& cv) {
-  cv.SetFillStyle(SolidFill, Black);
-  cv.Bar(SlotMessageX, SlotMessageY, SlotMessageRight, SlotMessageBottom);
-}
-
-void ShowStoreFailed(Canvas& cv, char digit) {
-  EraseSlotMessage(cv);
-  cv.SetColor(LightRed);
-  cv.OutTextXY(SlotMessageX, SlotMessageY,
-               std::string("Speichern in Platz ") + digit + " fehlgeschlagen");
-  cv.SetColor(White);
-}
-
 bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -228,21 +205,15 @@ std::string ReadSlotFile(const std::filesystem::path& file, RecordBytes& bytes, 
 
 std::string SlotFileName(char digit) { return std::string("save") + digit + ".dat"; }
 
-void SaveSlot(GasState& gs, Canvas& cv, char digit, const std::filesystem::path& slotDir) {
+SlotStore SaveSlot(GasState& gs, char digit, const std::filesystem::path& slotDir) {
   const char previous = gs.SlotChar;
   gs.SlotChar = digit;
-  DrawSlotIndicator(cv, digit);
-
   auto bytes = std::make_unique<RecordBytes>();
   EncodeRecord(gs, *bytes);
-  if (WriteSlotFile(slotDir / SlotFileName(digit), *bytes)) {
-    EraseSlotMessage(cv);
-    return;
-  }
-  // Nothing was stored: the panel goes back to the slot that holds this run, if any.
+  if (WriteSlotFile(slotDir / SlotFileName(digit), *bytes)) return {digit, true, digit};
+  // Nothing was stored: the run stays with the slot that holds it, if any.
   gs.SlotChar = previous;
-  DrawSlotIndicator(cv, previous);
-  ShowStoreFailed(cv, digit);
+  return {digit, false, previous};
 }
 
 bool LoadSlot(GasState& gs, char digit, const std::filesystem::path& slotDir, std::string& why) {

@@ -4,16 +4,22 @@
 #include <filesystem>
 #include <string>
 #include "model/GasState.h"
-#include "platform/Canvas.h"
 
 namespace idealgas {
 
-// Stores the state into slot `digit` ('0'..'9') and shows the digit in the panel.
+// What a store did, for the panel to show (ShowSlotStore).
+struct SlotStore {
+  char Digit = 0;      // the slot asked for, '0'..'9'
+  bool Stored = false;  // the record is in the slot file
+  char SlotChar = 0;   // the slot that holds the run now (gs.SlotChar): Digit once stored
+};
+
+// Stores the state into slot `digit` ('0'..'9'); gs.SlotChar becomes the digit.
 // A slot that is a symbolic link stays one and its final target gets the record;
 // the replaced file keeps its permission bits.  A store that fails keeps the old
-// slot file and shows a message in the panel.  Stale temporary files of killed
-// stores of the slot are removed.
-void SaveSlot(GasState& gs, Canvas& cv, char digit, const std::filesystem::path& slotDir);
+// slot file and gs.SlotChar.  Stale temporary files of killed stores of the slot
+// are removed.  Draws nothing: the caller shows the result in the panel.
+SlotStore SaveSlot(GasState& gs, char digit, const std::filesystem::path& slotDir);
 
 // Loads slot `digit`.  On success returns true and the state holds the record.
 // On failure returns false, leaves gs untouched and puts a short German reason in `why`.
@@ -21,10 +27,5 @@ bool LoadSlot(GasState& gs, char digit, const std::filesystem::path& slotDir, st
 
 // "save" + digit + ".dat".
 std::string SlotFileName(char digit);
-
-// Where a failed store says so in the panel: below the parameters, clear of the
-// legend (which ends at row 457) and of the slot row.
-constexpr int SlotMessageX = 356, SlotMessageY = 460;
-constexpr int SlotMessageRight = 639, SlotMessageBottom = 467;
 
 }  // namespace idealgas

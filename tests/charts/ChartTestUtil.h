@@ -8,6 +8,7 @@
 
 #include "charts/ChartPaint.h"
 #include "charts/Charts.h"
+#include "charts/reference/ReferenceCharts.h"
 
 namespace idealgas::charttest {
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "charts/Charts.h"
+#include "charts/reference/ReferenceCharts.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
 #include "model/InitialConditions.h"

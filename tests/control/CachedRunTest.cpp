@@ -10,6 +10,7 @@
 #include "TestGas.h"
 #include "TestFonts.h"
 #include "charts/Charts.h"
+#include "charts/reference/ReferenceCharts.h"
 #include "control/RunLoop.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"

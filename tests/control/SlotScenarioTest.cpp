@@ -173,8 +173,8 @@ TEST(SlotScenario, FailedStoreLeavesTheRunGoing) {
   EXPECT_TRUE(fs::is_directory(dir / "save5.dat"));
   EXPECT_EQ(r.gs->SlotChar, '?');
   const Canvas& shot = r.shots.at("after");
-  EXPECT_GT(CountColour(shot, SlotMessageX, SlotMessageY, SlotMessageRight, SlotMessageBottom,
-                        LightRed), 0);
+  EXPECT_GT(CountColour(shot, panel::SlotMessageX, panel::SlotMessageY, panel::SlotMessageRight,
+                        panel::SlotMessageBottom, LightRed), 0);
   EXPECT_TRUE(SameRegion(shot, TextAlone(510, 420, White, " ?"), 514, 420, 639, 428));
 }
 

@@ -1,7 +1,10 @@
 // The status panel: every legend, label and value text at its pixels and in its
-// colour, and nothing else drawn; the counters erase what they showed before.
+// colour, and nothing else drawn; the counters erase what they showed before; the
+// slot row and the message line after a store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,87 @@ TEST(Counters, LongestValuesStayInTheirFields) {
   EXPECT_EQ(FirstDifference(cv, Expected({{240, 270, "4", 15}, {240, 280, "3", 15},
                                           {240, 290, "0.25000000000000", 15}})),
             "");
+}
+
+// Colours found inside a rectangle, corners included.
+std::set<int> ColoursIn(const Canvas& cv, int x1, int y1, int x2, int y2) {
+  std::set<int> found;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) found.insert(cv.At(x, y));
+  return found;
+}
+
+void Fill(Canvas& cv, int x1, int y1, int x2, int y2, int colour) {
+  cv.SetFillStyle(SolidFill, colour);
+  cv.Bar(x1, y1, x2, y2);
+}
+
+// After a store the slot row names the slot that holds the run: the new one, or after a
+// failure the one before (none: blank), with the message in light red from its column,
+// ending before the screen edge.  A store that works takes an earlier message away.
+// Nothing else in the panel is touched.
+TEST(SlotRow, ShowsTheStoreAndOnlyThere) {
+  struct Case {
+    const char* name;
+    bool stored;
+    char slotChar;       // the slot that holds the run after the store
+    const char* shown;   // the slot row's text from x 510
+  } cases[] = {
+      {"stored", true, '5', " 5"},
+      {"failed, the run in slot 2", false, '2', " 2"},
+      {"failed, the run in no slot yet", false, '?', " ?"},
+      {"failed before any reset", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas cv = test::FontCanvas();
+    Fill(cv, 0, 0, 639, 479, Magenta);
+    const Canvas before = cv;
+    ShowSlotStore(cv, '5', c.stored, c.slotChar);
+
+    // The slot row: erased, then its text in white from (510, 420).
+    EXPECT_FALSE(ColoursIn(cv, 511, 420, 540, 430).contains(Magenta));
+    EXPECT_EQ(cv.CurX, 510 + cv.TextWidth(c.shown));
+    EXPECT_EQ(cv.CurY, 420);
+    Canvas row = test::FontCanvas();
+    row.SetColor(White);
+    row.OutTextXY(510, 420, c.shown);
+    for (int y = 420; y <= 430; ++y)
+      for (int x = 511; x <= 540; ++x)
+        ASSERT_EQ(cv.At(x, y), row.At(x, y)) << x << "," << y;
+    EXPECT_EQ(cv.Color, White);
+
+    // The message line: erased; the failure written in light red, wholly on the screen.
+    const std::set<int> message = ColoursIn(cv, panel::SlotMessageX, panel::SlotMessageY,
+                                            panel::SlotMessageRight, panel::SlotMessageBottom);
+    EXPECT_FALSE(message.contains(Magenta));
+    if (c.stored) {
+      EXPECT_EQ(message, std::set<int>{Black});
+    } else {
+      int rightmost = 0;
+      for (int y = panel::SlotMessageY; y <= panel::SlotMessageBottom; ++y)
+        for (int x = 0; x < ScreenWidth; ++x)
+          if (cv.At(x, y) == LightRed) rightmost = std::max(rightmost, x);
+      EXPECT_GT(rightmost, panel::SlotMessageX + 200) << "the message is drawn";
+      EXPECT_LT(rightmost, ScreenWidth - 1) << "the message must end before the screen edge";
+      Canvas text = test::FontCanvas();
+      text.SetColor(LightRed);
+      text.OutTextXY(356, 460, "Speichern in Platz 5 fehlgeschlagen");
+      for (int y = 460; y <= 467; ++y)
+        for (int x = 356; x < ScreenWidth; ++x)
+          ASSERT_EQ(cv.At(x, y), text.At(x, y)) << x << "," << y;
+    }
+
+    // Nothing else touched.
+    for (int y = 0; y < ScreenHeight; ++y)
+      for (int x = 0; x < ScreenWidth; ++x) {
+        const bool slotRow = x >= 511 && x <= 540 && y >= 420 && y <= 430;
+        const bool messageLine = x >= 356 && y >= 460 && y <= 467;
+        if (!slotRow && !messageLine) {
+          ASSERT_EQ(cv.At(x, y), before.At(x, y)) << x << "," << y;
+        }
+      }
+  }
 }
 
 }  // namespace

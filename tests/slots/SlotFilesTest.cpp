@@ -1,5 +1,6 @@
-// Storing and loading slot files: the file on disk, what the panel shows, and
-// what a bad file or a failing store gets.
+// Storing and loading slot files: the file on disk, what a store reports for the
+// panel, and what a bad file or a failing store gets.  (The panel's drawing of a
+// store is tested with the panel.)
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -86,19 +87,6 @@ int AsUnprivilegedUser(const std::function<bool()>& work) {
   return WEXITSTATUS(status);
 }
 
-// Colours found inside a rectangle, corners included.
-std::set<int> ColoursIn(const Canvas& cv, int x1, int y1, int x2, int y2) {
-  std::set<int> found;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) found.insert(cv.At(x, y));
-  return found;
-}
-
-void Fill(Canvas& cv, int x1, int y1, int x2, int y2, int colour) {
-  cv.SetFillStyle(SolidFill, colour);
-  cv.Bar(x1, y1, x2, y2);
-}
-
 class SlotFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,34 +98,30 @@ class SlotFiles : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
-  Canvas cv;
 };
 
-TEST_F(SlotFiles, StoreWritesOneWholeRecordAndShowsTheDigit) {
+TEST_F(SlotFiles, StoreWritesOneWholeRecordAndReportsTheDigit) {
   auto gs = slottest::MakeSampleState(10);
-  Fill(cv, 0, 0, 639, 479, Magenta);
-  SaveSlot(*gs, cv, '5', dir);
+  const SlotStore store = SaveSlot(*gs, '5', dir);
 
   const Bytes file = ReadBytes(dir / "save5.dat");
   EXPECT_EQ(file.size(), 62976u);  // all 2600 particle records, not just 10
   EXPECT_TRUE(file == Encoded(*gs));
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"save5.dat"});
   EXPECT_EQ(gs->SlotChar, '5');
-  // The slot row: erased, then " 5" in white from (510, 420).
-  EXPECT_FALSE(ColoursIn(cv, 511, 420, 540, 430).contains(Magenta));
-  EXPECT_EQ(cv.CurX, 510 + cv.TextWidth(" 5"));
-  EXPECT_EQ(cv.CurY, 420);
-  EXPECT_EQ(cv.Color, White);
+  EXPECT_EQ(store.Digit, '5');
+  EXPECT_TRUE(store.Stored);
+  EXPECT_EQ(store.SlotChar, '5');
 }
 
 TEST_F(SlotFiles, StoreReplacesTheSlotAndLoadBringsBackEveryBit) {
   auto first = slottest::MakeSampleState(2600);
-  SaveSlot(*first, cv, '3', dir);
+  SaveSlot(*first, '3', dir);
   auto gs = slottest::MakeSampleState(10);
   gs->SimTime = std::nextafter(gs->SimTime, 1.0L);
   gs->Particles[2000].Vel[0] = -1234.5f;  // behind the count, stored all the same
   gs->ShowParticleEnergies = true;
-  SaveSlot(*gs, cv, '3', dir);
+  SaveSlot(*gs, '3', dir);
   EXPECT_TRUE(ReadBytes(dir / "save3.dat") == Encoded(*gs));
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"save3.dat"});
 
@@ -302,7 +286,8 @@ class FileSizeLimit {
 };
 
 // A store that cannot be done keeps the old slot, the state and the run, and says
-// so in the panel; the next store that works takes the message away.
+// so: the panel then names the slot that holds the run.  The next store that works
+// reports so.
 TEST_F(SlotFiles, FailedStoreKeepsTheOldSlotAndSaysSo) {
   const Bytes old = Encoded(*slottest::MakeSampleState(20));
   struct Case {
@@ -346,44 +331,31 @@ TEST_F(SlotFiles, FailedStoreKeepsTheOldSlotAndSaysSo) {
     auto gs = slottest::MakeSampleState(10);
     gs->SlotChar = '2';
     const Bytes state = Encoded(*gs);
-    Canvas shown;
-    Fill(shown, 0, 0, 639, 479, Magenta);
-    const Canvas before = shown;
+    SlotStore store;
     {
       std::unique_ptr<FileSizeLimit> limit;
       if (std::string(c.name) == "disk full while writing") {
         limit = std::make_unique<FileSizeLimit>(4096);
         ASSERT_TRUE(limit->ok());
       }
-      SaveSlot(*gs, shown, '5', slotDir);
+      store = SaveSlot(*gs, '5', slotDir);
     }
     EXPECT_EQ(FilesIn(dir), filesBefore);  // no temporary file left behind
     if (!slotBefore.empty()) {
       EXPECT_TRUE(ReadBytes(dir / "save5.dat") == slotBefore);
     }
     EXPECT_TRUE(Encoded(*gs) == state);
-    EXPECT_EQ(gs->SlotChar, '2');  // the panel still names the slot last stored
-    EXPECT_EQ(shown.CurX, 510 + shown.TextWidth(" 2"));
-    // Message area erased for the message; nothing else in the panel touched.
-    EXPECT_FALSE(ColoursIn(shown, SlotMessageX, SlotMessageY, SlotMessageRight,
-                           SlotMessageBottom).contains(Magenta));
-    for (int y = 0; y < ScreenHeight; ++y)
-      for (int x = 0; x < ScreenWidth; ++x) {
-        const bool indicator = x >= 511 && x <= 540 && y >= 420 && y <= 430;
-        const bool message = x >= SlotMessageX && y >= SlotMessageY && y <= SlotMessageBottom;
-        if (!indicator && !message) {
-          ASSERT_EQ(shown.At(x, y), before.At(x, y)) << x << "," << y;
-        }
-      }
-    EXPECT_EQ(shown.Color, White);
+    EXPECT_EQ(gs->SlotChar, '2');  // the run stays with the slot last stored
+    EXPECT_EQ(store.Digit, '5');
+    EXPECT_FALSE(store.Stored);
+    EXPECT_EQ(store.SlotChar, '2');
 
-    // A later store that works removes the message.
+    // A later store that works says so.
     fs::remove_all(dir / "save5.dat");
-    Fill(shown, SlotMessageX, SlotMessageY, SlotMessageRight, SlotMessageBottom, Magenta);
-    SaveSlot(*gs, shown, '5', dir);
+    store = SaveSlot(*gs, '5', dir);
     EXPECT_TRUE(ReadBytes(dir / "save5.dat") == state);
-    EXPECT_EQ(ColoursIn(shown, SlotMessageX, SlotMessageY, SlotMessageRight, SlotMessageBottom),
-              std::set<int>{Black});
+    EXPECT_TRUE(store.Stored);
+    EXPECT_EQ(store.SlotChar, '5');
     EXPECT_EQ(gs->SlotChar, '5');
   }
 }
@@ -442,9 +414,10 @@ TEST_F(SlotFiles, StoreThroughALinkReplacesItsFinalTarget) {
       WriteBytes(dir / stale, {1, 2, 3});
     }
     gs->SlotChar = '?';
-    SaveSlot(*gs, cv, '1', dir / "slots");
+    const SlotStore store = SaveSlot(*gs, '1', dir / "slots");
 
     EXPECT_EQ(gs->SlotChar, c.target ? '1' : '?');
+    EXPECT_EQ(store.Stored, c.target != nullptr);
     for (const Link& l : c.links) {
       EXPECT_TRUE(fs::is_symlink(dir / l.name)) << l.name;
       EXPECT_EQ(fs::read_symlink(dir / l.name), l.text) << l.name;
@@ -477,7 +450,7 @@ TEST_F(SlotFiles, StoreKeepsTheSlotFilesPermissions) {
       ASSERT_EQ(::chown(slot.c_str(), Nobody, Nobody), 0);
     }
     const struct stat before = StatOf(slot);
-    SaveSlot(*gs, cv, '6', dir);
+    SaveSlot(*gs, '6', dir);
     EXPECT_TRUE(ReadBytes(slot) == Encoded(*gs));
     const struct stat after = StatOf(slot);
     EXPECT_EQ(after.st_mode & 07777, mode);
@@ -488,7 +461,7 @@ TEST_F(SlotFiles, StoreKeepsTheSlotFilesPermissions) {
   fs::remove(slot);
   const mode_t umaskNow = ::umask(0);
   ::umask(umaskNow);
-  SaveSlot(*gs, cv, '6', dir);
+  SaveSlot(*gs, '6', dir);
   EXPECT_EQ(ModeOf(slot), 0666 & ~umaskNow);
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"save6.dat"});
 }
@@ -529,8 +502,7 @@ TEST_F(SlotFiles, WritableSlotWhoseDirectoryRefusesAReplaceIsStoredInPlace) {
 
     gs->SlotChar = '?';
     const int stored = AsUnprivilegedUser([&] {
-      SaveSlot(*gs, cv, '3', shared);
-      return gs->SlotChar == '3';
+      return SaveSlot(*gs, '3', shared).Stored && gs->SlotChar == '3';
     });
     ASSERT_NE(stored, -1) << "could not become an unprivileged user";
     EXPECT_EQ(stored == 1, c.stores);
@@ -574,7 +546,7 @@ TEST_F(SlotFiles, StoreRemovesTheSlotsStaleTemporaryFiles) {
   fs::create_directory(dir / folder);
 
   auto gs = slottest::MakeSampleState(10);
-  SaveSlot(*gs, cv, '4', dir);
+  SaveSlot(*gs, '4', dir);
   ::close(writer);
 
   EXPECT_TRUE(ReadBytes(dir / "save4.dat") == Encoded(*gs));
@@ -585,22 +557,17 @@ TEST_F(SlotFiles, StoreRemovesTheSlotsStaleTemporaryFiles) {
   EXPECT_TRUE(ReadBytes(dir / "victim") == Bytes{6});
 }
 
-// The setup shows a refusal centred in the stroke font, the panel a failed store
-// from its message column: both stay on the screen.
+// The setup shows a refusal centred in the stroke font: it stays on the screen.  (The
+// panel's message of a failed store is tested with the panel.)
 TEST(SlotMessages, FitTheScreen) {
   Canvas cv = test::FontCanvas();
   cv.SetTextStyle(TriplexFont, HorizDir, 1);
   for (const std::string& why : slottest::RefusalReasons())
     EXPECT_LE(cv.TextWidth("Speicherplatz 9: " + why), ScreenWidth) << why;
-  Canvas shown = test::FontCanvas();
   auto gs = slottest::MakeSampleState(10);
-  SaveSlot(*gs, shown, '9', "/nonexistent-slot-directory");
-  int rightmost = 0;
-  for (int y = SlotMessageY; y <= SlotMessageBottom; ++y)
-    for (int x = 0; x < ScreenWidth; ++x)
-      if (shown.At(x, y) == LightRed) rightmost = std::max(rightmost, x);
-  EXPECT_GT(rightmost, SlotMessageX + 200) << "the message is drawn";
-  EXPECT_LT(rightmost, ScreenWidth - 1) << "the message must end before the screen edge";
+  const SlotStore store = SaveSlot(*gs, '9', "/nonexistent-slot-directory");
+  EXPECT_FALSE(store.Stored);
+  EXPECT_EQ(store.SlotChar, '?');
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// The chart settings a state may hold: scales and bin widths whose captions the charts
+// can write.  The load check refuses others, and the scale keys stop before them.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "model/GasState.h"
+
+namespace idealgas {
+
+// A scale (pixels per particle) whose caption count Round(230 / scale) fits 32 bits and
+// that is a finite float: from about 1.07e-7 on.
+inline bool ScaleShowable(Extended scale) {
+  if (!(scale > 0 && scale <= std::numeric_limits<float>::max())) return false;
+  return std::nearbyint(230.0L / scale) <= Extended(std::numeric_limits<int32_t>::max());
+}
+// Bins per joule whose caption bin count Round(bpj / 1e20) is 1..32767; no key changes them.
+inline bool BinsPerJouleShowable(float bpj) {
+  if (!(std::isfinite(bpj) && bpj > 0)) return false;
+  const Extended q = std::nearbyint(Extended(bpj) / 1e20L);
+  return q >= 1.0L && q <= Extended(std::numeric_limits<int16_t>::max());
+}
+
+}  // namespace idealgas
