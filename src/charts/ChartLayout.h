@@ -14,6 +14,8 @@ constexpr int CaptionRow = 234;      // the bin width captions, "einzelne Teilch
 constexpr int CaptionMiddle = 115;   // the vertical captions are centred on this row
 constexpr int TitleRow = 2;
 constexpr int StripBottom = 241;     // the frames' erase strips end here
+// The whole chart area, cleared when the view switches: these columns, TopRow..StripBottom.
+constexpr int AreaLeft = 0, AreaRight = 639;
 // A bar reaching this many rows above the baseline is cut at PlotTop, so that it never
 // reaches the black top row.
 constexpr int TallestBar = Baseline - PlotTop;

@@ -35,10 +35,9 @@ inline int UsedParticles(const GasState& gs) {
   return std::clamp<int>(gs.ParticleCount, 0, MaxParticles);
 }
 
-// An accumulation is refused once it would bring AverageSamples to 2147483600, which
-// keeps AverageSamples and every count below the 32-bit limit.
+// An accumulation is refused once it would bring AverageSamples to AverageSamplesBound.
 inline bool AverageHasRoom(const GasState& gs) {
-  return int64_t(gs.AverageSamples) < int64_t(2147483600) - gs.ParticleCount;
+  return int64_t(gs.AverageSamples) < int64_t(AverageSamplesBound) - gs.ParticleCount;
 }
 
 // First row of a histogram bar from the baseline up for a count (current) or an averaged

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "charts/ChartLayout.h"
 #include "charts/Charts.h"
 #include "charts/EnergyBins.h"
 #include "panel/Panel.h"
+#include "panel/PanelLayout.h"
 #include "slots/Slots.h"
 
 namespace idealgas {
@@ -23,34 +25,34 @@ void RedrawDistributions(const GasState& gs, Canvas& cv, ChartCache& cc) {
 void RewriteLegendLine(Canvas& cv, int y, std::string_view text) {
   cv.SetFillStyle(SolidFill, Black);
   cv.SetColor(LightGray);
-  cv.Bar(55, y, 400, y + 8);
-  cv.MoveTo(55, y);
+  cv.Bar(panel::LegendTextX, y, panel::LegendLineRight, y + panel::LegendLineDepth);
+  cv.MoveTo(panel::LegendTextX, y);
   cv.OutText(text);
 }
 
 void ToggleOutput(GasState& gs, Canvas& cv) {
   gs.OutputOn = !gs.OutputOn;
-  RewriteLegendLine(cv, 380, gs.OutputOn ? ": keine Ergebnisausgabe" : ": Ergebnisausgabe");
+  RewriteLegendLine(cv, panel::OutputRow, gs.OutputOn ? ": keine Ergebnisausgabe" : ": Ergebnisausgabe");
 }
 
 void ToggleTheory(GasState& gs, Canvas& cv, ChartCache& cc) {
   gs.TheoryOn = !gs.TheoryOn;
   DrawCurrentHistogram(gs, cc, cv);
   if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
-  RewriteLegendLine(cv, 390, gs.TheoryOn ? ": kein Theorievergleich" : ": Theorievergleich");
+  RewriteLegendLine(cv, panel::TheoryRow, gs.TheoryOn ? ": kein Theorievergleich" : ": Theorievergleich");
 }
 
 void SwitchView(GasState& gs, Canvas& cv, ChartCache& cc) {
   gs.ShowParticleEnergies = !gs.ShowParticleEnergies;
   cv.SetFillStyle(SolidFill, Black);
-  cv.Bar(0, 0, 639, 241);
+  cv.Bar(chart::AreaLeft, chart::TopRow, chart::AreaRight, chart::StripBottom);
   if (gs.ShowParticleEnergies) {
     DrawParticleAxes(gs, cv);
     DrawParticleEnergies(gs, cc, cv);
   } else {
     RedrawDistributions(gs, cv, cc);
   }
-  RewriteLegendLine(cv, 420, EnterLegendText(gs.ShowParticleEnergies));
+  RewriteLegendLine(cv, panel::EnterRow, EnterLegendText(gs.ShowParticleEnergies));
 }
 
 void StartAveraging(GasState& gs, Canvas& cv) {

@@ -9,6 +9,10 @@
 
 namespace idealgas {
 
+// AverageSamples stays below this bound: averaging stops before an accumulation would
+// reach it, which keeps AverageSamples and every count below the 32-bit limit.
+constexpr int32_t AverageSamplesBound = 2147483600;
+
 // A scale (pixels per particle) whose caption count Round(230 / scale) fits 32 bits and
 // that is a finite float: from about 1.07e-7 on.
 inline bool ScaleShowable(Extended scale) {

@@ -1,5 +1,6 @@
 #include "panel/Panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -48,11 +49,15 @@ void ShowCounter(Canvas& cv, const std::string& text, int y, int x2) {
 }  // namespace
 
 std::string SimTimeText(Extended t) {
-  if (std::fabs(t) < 1e19L)
-    for (int decimals = 14; decimals >= 1; --decimals) {
-      std::string text = RealToText(t, decimals);
-      if (text.size() <= TimeFieldChars) return text;  // 14 decimals below 999999.5 s
-    }
+  if (std::fabs(t) < 1e19L) {
+    std::string text = RealToText(t, 14);  // fits below 999999.5 s
+    if (text.size() <= TimeFieldChars) return text;
+    // Each decimal fewer is a character fewer, unless the rounding carries into a new
+    // digit: then one decimal more goes.
+    const int fitting = 14 - int(text.size() - TimeFieldChars);
+    for (int decimals = std::max(fitting, 1); decimals >= std::max(fitting - 1, 1); --decimals)
+      if ((text = RealToText(t, decimals)).size() <= TimeFieldChars) return text;
+  }
   return RealToText(t, -1);
 }
 

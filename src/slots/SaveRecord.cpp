@@ -24,9 +24,6 @@ constexpr std::size_t ExtendedBytes = 10;
 constexpr std::size_t ParticleBytes = 24;
 constexpr std::size_t NameField = 256;
 
-// AverageSamples stays below this bound: averaging stops before reaching it.
-constexpr int32_t AverageSamplesBound = 2147483600;
-
 // The box edges the dialogs can give lie between 1.1e-10 m (1 particle at 1 K and
 // 9999999 Pa) and 3.3e-6 m (2600 particles at 999 K and 1 Pa).  The limits leave a wide
 // margin on both sides and keep the event search's arithmetic sound: the edge, the

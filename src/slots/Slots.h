@@ -17,7 +17,8 @@ struct SlotStore {
 // Stores the state into slot `digit` ('0'..'9'); gs.SlotChar becomes the digit.
 // A slot that is a symbolic link stays one and its final target gets the record;
 // the replaced file keeps its permission bits.  A store that fails keeps the old
-// slot file and gs.SlotChar.  Stale temporary files of killed stores of the slot
+// slot file and gs.SlotChar, but where the slot is written in place (a directory that
+// refuses the replace): there a failed store leaves a file too short to load.  Stale temporary files of killed stores of the slot
 // are removed.  Draws nothing: the caller shows the result in the panel.
 SlotStore SaveSlot(GasState& gs, char digit, const std::filesystem::path& slotDir);
 
