@@ -340,10 +340,12 @@ inline Work& TheWork() {
   return *work;
 }
 
-// The two refusals an escape by the wall-plane rule leads to: a centre still far out, or
-// the speeds multiplied by the contacts it met on its way back.
+// The refusals an escape by the wall-plane rule leads to: a centre still far out (or, far
+// enough, the clock run up to infinity on its way), or the speeds multiplied by the
+// contacts it met on its way back.
 inline bool RefusedForEscape(const std::string& why) {
-  return why == "Teilchenort ung\x81ltig" || why == "Teilchengeschwindigkeit ung\x81ltig";
+  return why == "Teilchenort ung\x81ltig" || why == "Zeit ung\x81ltig" ||
+         why == "Teilchengeschwindigkeit ung\x81ltig";
 }
 
 // Loads `bytes` as the load prompt does, runs up to mostEvents events and stores as above.  Returns what went
