@@ -129,6 +129,7 @@ TEST_P(CraftedRecord, IsRefusedOrRunsAndStoresAgain) {
   if (*c.reason) return;
   EXPECT_GT(result.Events, 200);
   EXPECT_FALSE(result.EscapedByWallPlaneRule);
+  EXPECT_FALSE(result.SpeedsFromUnresolvedContacts);
   if (c.check) c.check(pathfuzz::TheWork().gs, pathfuzz::TheWork().cv);
 }
 

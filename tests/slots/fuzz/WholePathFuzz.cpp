@@ -26,14 +26,15 @@ const std::filesystem::path& SlotDir() {
 
 }  // namespace
 
-// Runs whose stored state was refused for a centre the wall-plane rule sent out of the
-// box (see PathResult); said at exit.
-long escapes = 0, runs = 0;
+// Runs whose stored state was refused after a centre the wall-plane rule sent out of the
+// box, or for speeds after unresolved contacts (see PathResult); said at exit.
+long escapes = 0, unresolved = 0, runs = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool reported = [] {
     return std::atexit([] {
-      std::fprintf(stderr, "whole path: %ld runs, %ld escapes by the wall-plane rule\n", runs, escapes);
+      std::fprintf(stderr, "whole path: %ld runs, %ld escapes by the wall-plane rule, %ld speeds from unresolved contacts\n",
+                   runs, escapes, unresolved);
     }) == 0;
   }();
   static_cast<void>(reported);
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string fault = idealgas::pathfuzz::RunWholePath(data, size, SlotDir(), result);
   ++runs;
   escapes += result.EscapedByWallPlaneRule;
+  unresolved += result.SpeedsFromUnresolvedContacts;
   if (!fault.empty()) {
     std::fprintf(stderr, "whole path check failed: %s\n", fault.c_str());
     std::abort();

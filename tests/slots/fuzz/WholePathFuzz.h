@@ -38,17 +38,18 @@ constexpr int MostCount = 12;    // particles of the records the input describes
 class QueuedKeyboard : public Keyboard {
  public:
   QueuedKeyboard(const int* events) : events_(events) {}
-  // Set by the run: whether a centre has escaped so far; read back as it was when the
-  // last '7' (a store into slot 7) was typed.
+  // Set by the run: whether a centre has escaped so far, whether a contact went
+  // unresolved; read back as they were when the last '7' (a store into slot 7) was typed.
   const bool* Escaped = nullptr;
-  bool EscapedAtStore = false;
+  const bool* Unresolved = nullptr;
+  bool EscapedAtStore = false, UnresolvedAtStore = false;
   void Type(uint8_t code, int dueEvent) { keys_.push_back({code, dueEvent}); }
   bool KeyPressed() override { return !keys_.empty() && keys_.front().second <= *events_; }
   uint8_t ReadKey() override {
     if (keys_.empty()) return 'x';  // not reached: keys are read only when pressed
     const uint8_t code = keys_.front().first;
     keys_.pop_front();
-    if (code == '7' && Escaped) EscapedAtStore = *Escaped;
+    if (code == '7' && Escaped) EscapedAtStore = *Escaped, UnresolvedAtStore = *Unresolved;
     return code;
   }
   void WaitForKey() override {}
@@ -303,6 +304,12 @@ struct PathResult {
   // every start from the dialogs relies on (a coordinate there is exactly 0 once in
   // 10,000), counted apart instead of ending the fuzzing.
   bool EscapedByWallPlaneRule = false;
+  // A pair collided with its centres more than 2^-7 of a diameter off contact (floats too
+  // coarse for the diameter where the spheres met: crafted piles of spheres, tiny
+  // diameters) and the stored state was refused for its speeds: a collision changes the
+  // kinetic energy by 2 s^2 (|n|^2 - 1), n the centre distance over the diameter, which
+  // the arithmetic of the collisions leaves uncorrected; counted apart as well.
+  bool SpeedsFromUnresolvedContacts = false;
 };
 
 // The centres in use that lie exactly on a wall plane and move outward.
@@ -324,6 +331,20 @@ inline bool FarOutside(const GasState& gs, const std::vector<int>& leaving) {
     for (float x : gs.Particles[i].Pos)
       if (x < -gs.BoxEdge || x > 2 * gs.BoxEdge) return true;
   return false;
+}
+
+// True when the pair of a pair event met with centres more than 2^-7 diameters off contact.
+inline bool UnresolvedContact(const GasState& gs, const Event& ev) {
+  if (ev.PartnerCode <= 0) return false;
+  const Particle& a = gs.Particles[ev.FirstIndex];
+  const Particle& b = gs.Particles[ev.PartnerCode];
+  Extended r2 = 0;
+  for (int k = 0; k < 3; ++k) {
+    const Extended dx = Extended(a.Pos[k]) - b.Pos[k];
+    r2 += dx * dx;
+  }
+  const Extended d2 = Extended(gs.Diameter) * gs.Diameter;
+  return std::fabs(r2 / d2 - 1) > 0x1p-6L;
 }
 
 // The large objects of one input, kept from input to input (fresh pages for each input
@@ -386,13 +407,15 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   RedrawCharts(*gs, cv, run);
   Event ev;
   events = 0;
-  bool escaped = false;
+  bool escaped = false, unresolved = false;
   kb.Escaped = &escaped;
+  kb.Unresolved = &unresolved;
   std::vector<int> leaving;
   while (!gs->StopRun && events < mostEvents) {
     OutwardOnWallPlane(*gs, leaving);
     const bool moved = CarryOutNextEvent(run, *gs, ev);
     escaped = escaped || FarOutside(*gs, leaving);
+    unresolved = unresolved || (moved && UnresolvedContact(*gs, ev));
     if (!moved) {
       if (kb.Empty()) break;
       kb.ReleaseNext();
@@ -411,9 +434,15 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   SaveRecord* back = &w.back;
   const std::string why = DecodeSlotFile(*stored, *back);
   if (!why.empty()) {
-    if (!(escaped && RefusedForEscape(why))) return "stored state refused at the next load: " + why;
-    result.EscapedByWallPlaneRule = true;
-    return {};
+    if (escaped && RefusedForEscape(why)) {
+      result.EscapedByWallPlaneRule = true;
+      return {};
+    }
+    if (unresolved && why == "Teilchengeschwindigkeit ung\x81ltig") {
+      result.SpeedsFromUnresolvedContacts = true;
+      return {};
+    }
+    return "stored state refused at the next load: " + why;
   }
   GasState* loaded = &w.loaded;
   *loaded = GasState{};
@@ -429,6 +458,10 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
     if (!LoadSlot(*loaded, '7', slotDir, loadWhy)) {
       if (kb.EscapedAtStore && RefusedForEscape(loadWhy)) {
         result.EscapedByWallPlaneRule = true;
+        return {};
+      }
+      if (kb.UnresolvedAtStore && loadWhy == "Teilchengeschwindigkeit ung\x81ltig") {
+        result.SpeedsFromUnresolvedContacts = true;
         return {};
       }
       return "slot stored by a key refused: " + loadWhy;
