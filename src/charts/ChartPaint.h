@@ -30,6 +30,9 @@ inline int ScreenCoord(long long v) {
   return int(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
 }
 
+// The screen row h pixels above the baseline, saturated as above.
+inline int RowAbove(Extended h) { return ScreenCoord(chart::Baseline - ScreenRound(h)); }
+
 // Particles 1..UsedParticles(gs) take part (never more than the store holds).
 inline int UsedParticles(const GasState& gs) {
   return std::clamp<int>(gs.ParticleCount, 0, MaxParticles);

@@ -3,7 +3,6 @@
 
 namespace idealgas {
 
-using chartpaint::ScreenCoord;
 using chartpaint::UsedParticles;
 
 // The first row of a bar that reaches from the baseline (row 230) up: capped at row 1
@@ -11,7 +10,7 @@ using chartpaint::UsedParticles;
 int chartpaint::CurrentBarTop(const GasState& gs, int32_t n) {
   const Extended h = Extended(n) * gs.CurrentScale;  // pixels
   if (h >= Extended(chart::TallestBar)) return chart::PlotTop;
-  return n != 0 ? ScreenCoord(chart::Baseline - chartpaint::ScreenRound(h)) : NoBar;
+  return n != 0 ? chartpaint::RowAbove(h) : NoBar;
 }
 
 int chartpaint::AverageBarTop(const GasState& gs, int32_t n) {
@@ -19,7 +18,7 @@ int chartpaint::AverageBarTop(const GasState& gs, int32_t n) {
   // Mean particles in the bin per accumulation, times pixels per particle.
   const Extended h = Extended(n) * gs.AverageScale / gs.AverageSamples * gs.ParticleCount;
   return h >= Extended(chart::TallestBar) ? chart::PlotTop
-                                          : ScreenCoord(chart::Baseline - chartpaint::ScreenRound(h));
+                                          : chartpaint::RowAbove(h);
 }
 
 namespace {

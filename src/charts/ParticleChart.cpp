@@ -5,8 +5,7 @@
 namespace idealgas {
 
 using chartpaint::Round;
-using chartpaint::ScreenCoord;
-using chartpaint::ScreenRound;
+using chartpaint::RowAbove;
 
 // Widest count that still leaves every particle a bar of at least one pixel.
 constexpr int MostParticleBars = 309;
@@ -33,7 +32,7 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
   const int16_t w = int16_t(n > 0 ? chart::ParticleBarsWidth / n : 0);  // pixels per particle
   const int16_t o = int16_t((chart::ParticleBarsWidth - w * n) / 2);
   cv.SetColor(LightGray);
-  const int y = ScreenCoord(chart::Baseline - ScreenRound(Extended(eref) * k));
+  const int y = RowAbove(Extended(eref) * k);
   cv.Line(chart::ParticleLeft, y, chart::ParticleRight, y);
   cv.SetFillStyle(SolidFill, Yellow);
   if (n > MostParticleBars) {
@@ -45,7 +44,7 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
       // Bar i fills its slot of w columns but the last, from the baseline up.
       cv.Bar(chart::ParticleBarsX + o + i * w, chart::Baseline,
              chart::ParticleBarsX - 2 + o + (i + 1) * w,
-             ScreenCoord(chart::Baseline - ScreenRound(Extended(energy[i + 1]) * k)));
+             RowAbove(Extended(energy[i + 1]) * k));
   }
   cv.SetColor(LightGray);
   cv.OutTextXY(chart::ParticleLeft + chart::TitleIndent, chart::TitleRow,
