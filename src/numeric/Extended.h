@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "numeric/ExtendedBits.h"
-#include "numeric/SoftExtended.h"
 
-#if !IDEALGAS_SOFT_EXTENDED
+#if IDEALGAS_SOFT_EXTENDED
+#include "numeric/SoftExtended.h"
+#else
 #include <cmath>
 #include <limits>
 #endif
