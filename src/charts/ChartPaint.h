@@ -13,16 +13,16 @@
 namespace idealgas::chartpaint {
 
 // Nearest whole number, halves to the even neighbour (default rounding mode).
-inline long long Round(Extended v) { return std::llrint(v); }
+inline long long Round(Extended v) { return LLRint(v); }
 
 // Round(v) for a screen coordinate: exactly Round(v) within +-2^62, saturated at +-2^62
 // beyond (NaN counts as 0), so that 230 - ScreenRound(h) and the like never overflow.  A
 // point that far off screen is clipped the same: a line towards it shows the same pixels.
 inline long long ScreenRound(Extended v) {
-  constexpr Extended Far = 0x1p62L;
+  constexpr Extended Far = 0x1p62;
   if (!(v > -Far)) return v != v ? 0 : -(1LL << 62);
   if (!(v < Far)) return 1LL << 62;
-  return std::llrint(v);
+  return LLRint(v);
 }
 
 // A pixel coordinate kept within int; anything this far off screen is clipped the same.

@@ -12,17 +12,17 @@ ChartCaption ScaleCaption(const Canvas& cv, float scale, int x) {
   ChartCaption c;
   c.Text = "entspricht " + IntToText(n) + " Teilchen";
   c.X = x;
-  c.Y = chart::CaptionMiddle - int(Round(cv.TextWidth(c.Text) / 2.0L));
+  c.Y = chart::CaptionMiddle - int(Round(Extended(cv.TextWidth(c.Text)) / 2));
   return c;
 }
 
 ChartCaption BinWidthCaption(const Canvas& cv, float binsPerJoule, int centre) {
   // Bins per 1e-20 J first, so the width shown is ten over a whole number.
-  const int16_t q = int16_t(Round(Extended(binsPerJoule) / 1e20L));
-  const int32_t d = int32_t(Round(1.0L / q * 100.0L));
+  const int16_t q = int16_t(Round(Extended(binsPerJoule) / 1e20));
+  const int32_t d = int32_t(Round(Extended(1) / q * 100));
   ChartCaption c;
-  c.Text = "je " + RealToText(d / 10.0L, 1) + " * 10 hoch -21 Joule/Teilchen";
-  c.X = centre - int(Round(cv.TextWidth(c.Text) / 2.0L));
+  c.Text = "je " + RealToText(Extended(d) / 10, 1) + " * 10 hoch -21 Joule/Teilchen";
+  c.X = centre - int(Round(Extended(cv.TextWidth(c.Text)) / 2));
   c.Y = chart::CaptionRow;
   return c;
 }

@@ -16,9 +16,9 @@ void DrawParticleAxes(const GasState&, Canvas& cv) {
   cv.Line(chart::CurrentAxisStart, chart::AxisRow, chart::ParticleRight, chart::AxisRow);
   cv.SetTextStyle(DefaultFont, VertDir, 1);
   cv.OutTextXY(chart::CurrentCaptionX,
-               chart::CaptionMiddle - int(Round(cv.TextWidth("Energie") / 2.0L)), "Energie");
+               chart::CaptionMiddle - int(Round(Extended(cv.TextWidth("Energie")) / 2)), "Energie");
   cv.SetTextStyle(DefaultFont, HorizDir, 1);
-  cv.OutTextXY(chart::ParticleCaptionCentre - int(Round(cv.TextWidth("einzelne Teilchen") / 2.0L)),
+  cv.OutTextXY(chart::ParticleCaptionCentre - int(Round(Extended(cv.TextWidth("einzelne Teilchen")) / 2)),
                chart::CaptionRow, "einzelne Teilchen");
 }
 
@@ -26,7 +26,7 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
   cv.SetFillStyle(SolidFill, DarkGray);
   cv.Bar(chart::ParticleLeft, chart::TopRow, chart::ParticleRight, chart::Baseline);
   // Mean kinetic energy m <v^2> / 2 drawn 46 pixels high.
-  const float eref = float(Extended(gs.RmsSpeed) * gs.RmsSpeed * 0.5L * gs.MolarMass / Avogadro);
+  const float eref = float(Extended(gs.RmsSpeed) * gs.RmsSpeed * 0.5 * gs.MolarMass / Avogadro);
   const float k = float(Extended(chart::ParticleMeanHeight) / eref);  // pixels per joule
   const int n = gs.ParticleCount;
   const int16_t w = int16_t(n > 0 ? chart::ParticleBarsWidth / n : 0);  // pixels per particle
@@ -37,7 +37,7 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
   cv.SetFillStyle(SolidFill, Yellow);
   if (n > MostParticleBars) {
     const char* message = "Keine Ausgabe m\x94glich!";
-    cv.OutTextXY(chart::ParticleMessageCentre - int(Round(cv.TextWidth(message) / 2.0L)),
+    cv.OutTextXY(chart::ParticleMessageCentre - int(Round(Extended(cv.TextWidth(message)) / 2)),
                  chart::ParticleMessageRow, message);
   } else {
     for (int i = 0; i < n; ++i)

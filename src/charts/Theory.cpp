@@ -4,7 +4,7 @@
 
 namespace idealgas {
 
-Extended PowerThreeHalves(Extended x) { return std::exp(std::log(x) * 3.0L / 2.0L); }
+Extended PowerThreeHalves(Extended x) { return Exp(Log(x) * 3 / 2); }
 
 Extended TheoryHeight(const GasState& gs, Extended t) {
   // Through the speed density f(v) = 4 pi (m / 2 pi k T)^(3/2) v^2 exp(-E / kT) and
@@ -13,17 +13,17 @@ Extended TheoryHeight(const GasState& gs, Extended t) {
   const Extended M = gs.MolarMass;
   const Extended bpj = gs.AverageBinsPerJoule;
   const Extended P = PowerThreeHalves(M / (T * TwoPiGasConstant));
-  const Extended A = P * FourPi * 2.0L * t / bpj * Avogadro / M;    // 4 pi P v^2
-  const Extended X = (t * -2.0L / bpj * Avogadro) / (T * TwoGasConstant);  // -E / kT
-  const Extended B = A * std::exp(X);                                // f(v)
-  const Extended S = std::sqrt(t * 2.0L / bpj * Avogadro / M);       // v
+  const Extended A = P * FourPi * 2.0 * t / bpj * Avogadro / M;    // 4 pi P v^2
+  const Extended X = (t * -2.0 / bpj * Avogadro) / (T * TwoGasConstant);  // -E / kT
+  const Extended B = A * Exp(X);                                // f(v)
+  const Extended S = Sqrt(t * 2.0 / bpj * Avogadro / M);       // v
   return B / S * Avogadro / M / bpj * Extended(gs.AverageScale) * Extended(gs.ParticleCount);
 }
 
 TheoryRows TheoryPoints(const GasState& gs) {
   TheoryRows rows;
   for (int a = 0; a < AverageBins; ++a)  // the middle of average bin a + 1
-    rows[a] = long(chart::Baseline - chartpaint::ScreenRound(TheoryHeight(gs, a + 0.5L)));
+    rows[a] = long(chart::Baseline - chartpaint::ScreenRound(TheoryHeight(gs, a + 0.5)));
   return rows;
 }
 

@@ -11,7 +11,7 @@
 namespace idealgas {
 
 void ResetState(GasState& gs) {
-  gs.SimTime = 0.0L;
+  gs.SimTime = 0.0;
   gs.PairCollisions = 0;
   gs.EventCount = 0;
   gs.CurrentScale = 8.0f;

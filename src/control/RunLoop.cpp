@@ -82,12 +82,12 @@ static void MultiplyScales(GasState& gs, Extended num, Extended den) {
 }
 
 void ScaleUp(GasState& gs, Canvas& cv, Run& run) {
-  if (gs.CurrentScale < 80.0f) MultiplyScales(gs, 6.0L, 5.0L);
+  if (gs.CurrentScale < 80.0f) MultiplyScales(gs, 6.0, 5.0);
   RedrawDistributions(gs, cv, run.Charts);
 }
 
 void ScaleDown(GasState& gs, Canvas& cv, Run& run) {
-  if (gs.CurrentScale > 0.25f) MultiplyScales(gs, 5.0L, 6.0L);
+  if (gs.CurrentScale > 0.25f) MultiplyScales(gs, 5.0, 6.0);
   RedrawDistributions(gs, cv, run.Charts);
 }
 

@@ -24,7 +24,7 @@ using E = Extended;
 // the keys, which are stored as doubles.  The clock restarts at 0 with every epoch,
 // so that these roundings stay small against the times between events.
 
-constexpr E ClockWidening = 1 + 0x1p-40L;  // the factor 1 + 2^-40 of the search
+constexpr E ClockWidening = 1 + 0x1p-40;  // the factor 1 + 2^-40 of the search
 
 // Drift.  AdvanceParticles rounds every centre to a float at every event.  Let 2^e >
 // (1 + 2^-20) max(P, B), P the largest coordinate at the start.  Every coordinate is
@@ -41,10 +41,10 @@ constexpr E ClockWidening = 1 + 0x1p-40L;  // the factor 1 + 2^-40 of the search
 // away from the straight line through its position at any moment C of the epoch (with
 // its velocity then).
 
-constexpr E RangeWidening = 1 + 0x1p-20L;     // 2^e > (1 + 2^-20) max(P, B)
-constexpr E DriftRangeShrink = 1 - 0x1p-21L;  // DriftRange = 2^e (1 - 2^-21)
+constexpr E RangeWidening = 1 + 0x1p-20;     // 2^e > (1 + 2^-20) max(P, B)
+constexpr E DriftRangeShrink = 1 - 0x1p-21;  // DriftRange = 2^e (1 - 2^-21)
 constexpr int HalfUlpBits = 25;               // half an ulp of a float below 2^e: 2^(e - 25)
-constexpr E StepRounding = 0x1p-58L;          // per box edge: the error of Dt * v + x
+constexpr E StepRounding = 0x1p-58;          // per box edge: the error of Dt * v + x
 
 // Walls.  WallCollisionTime divides (B - x) or (0 - x) by v in extended
 // precision; a time 0 arises only once the centre is beyond the plane.  With the
@@ -81,16 +81,16 @@ constexpr double KeyShrink = 1 - 0x1p-40;  // a relative bound, shrunk a little
 // Such statements hold until one of the two changes its velocity (NoteEventResolved
 // then recomputes all pairs of that particle) or the epoch ends (full rebuild).
 
-constexpr E RelativeRounding = 0x1p-20L;       // the 2^-20 terms: all relative roundings
-constexpr E CloseSpeedDiameter = 0x1p-60L;     // m^2/s: CloseSpeed = 2^-60 / d
-constexpr E SlowOverClose = 0x1p25L;           // slow: a component below 2^25 CloseSpeed
-constexpr E CloseTerm = 0x1p-14L;              // 2^-74.5 / CloseSpeed = 2^-14.5 d < 2^-14 d
-constexpr E ReachFloor = 0x1p-90L;             // m, a last absolute allowance of the reach
-constexpr E ReachSqWidening = 1 + 0x1p-19L;    // ReachSq: Reach^2 for the double roundings
+constexpr E RelativeRounding = 0x1p-20;       // the 2^-20 terms: all relative roundings
+constexpr E CloseSpeedDiameter = 0x1p-60;     // m^2/s: CloseSpeed = 2^-60 / d
+constexpr E SlowOverClose = 0x1p25;           // slow: a component below 2^25 CloseSpeed
+constexpr E CloseTerm = 0x1p-14;              // 2^-74.5 / CloseSpeed = 2^-14.5 d < 2^-14 d
+constexpr E ReachFloor = 0x1p-90;             // m, a last absolute allowance of the reach
+constexpr E ReachSqWidening = 1 + 0x1p-19;    // ReachSq: Reach^2 for the double roundings
 // The separation test b > |dv| (2M + 2^-22 r) is made as b^2 > q (2 s^2 + 2 (2^-22 r)^2)
 // with s = 2M (1 + 2^-20) + SeparationFloor, as (x + y)^2 <= 2 x^2 + 2 y^2:
 // SeparationMargin holds 2 s^2 (times a last 1 + 2^-20), SeparationPerR2 2 (2^-22)^2.
-constexpr E SeparationFloor = 0x1p-100L;  // m
+constexpr E SeparationFloor = 0x1p-100;  // m
 constexpr double SeparationPerR2 = 0x1p-43;
 
 // Overlaps.  A pair whose exact centre distance r is at most Overlap = d (1 - 2^-15)
@@ -106,9 +106,9 @@ constexpr double SeparationPerR2 = 0x1p-43;
 // sphere.  They leave it separating, with b^2 = b0^2 + q (Inner^2 - r^2); if that is
 // beyond what the drift can undo (the test above, at distance Inner), "never".
 
-constexpr E OverlapShrink = 1 - 0x1p-15L;        // Overlap = d (1 - 2^-15)
-constexpr E LeastOverlapDiameter = 0x1p-120L;    // m, the statement needs d >= 2^-120
-constexpr E InnerSqShrink = 1 - 0x1p-40L;        // InnerSq: Inner^2 for the double roundings
+constexpr E OverlapShrink = 1 - 0x1p-15;        // Overlap = d (1 - 2^-15)
+constexpr E LeastOverlapDiameter = 0x1p-120;    // m, the statement needs d >= 2^-120
+constexpr E InnerSqShrink = 1 - 0x1p-40;        // InnerSq: Inner^2 for the double roundings
 // The test at distance Inner, with twice the r^2 allowance of the one within reach.
 constexpr double InnerSeparationPerR2 = 0x1p-42;
 
@@ -120,7 +120,7 @@ constexpr double InnerSeparationPerR2 = 0x1p-42;
 // pairs evaluated.  A centre in the box is reflected at a wall plane long before it
 // could pass the margin; one moving out from a plane, or loaded outside, is caught.
 
-constexpr E ConfineTestWidening = 1 + 0x1p-40L;  // 3 (B + 2w)^2, enlarged, <= Overlap^2
+constexpr E ConfineTestWidening = 1 + 0x1p-40;  // 3 (B + 2w)^2, enlarged, <= Overlap^2
 // (w takes its 2^-20 B from RelativeRounding.)
 
 // Hot pairs.  A pair within reach (bound 0) is made hot: it is evaluated at every
@@ -155,15 +155,15 @@ bool IsOrdinary(const EventSearch& s, const Particle& p) {
   for (int k = 0; k < 3; ++k) {
     const E x = p.Pos[k], v = p.Vel[k];
     if (!(x >= -s.Edge && x <= 2 * s.Edge)) return false;  // also catches NaN
-    if (!(std::fabs(x) <= s.DriftRange)) return false;
-    if (!(std::fabs(v) <= 1e15L)) return false;
+    if (!(Fabs(x) <= s.DriftRange)) return false;
+    if (!(Fabs(v) <= 1e15)) return false;
   }
   return true;
 }
 
 bool IsSlow(const EventSearch& s, const Particle& p) {
   for (float v : p.Vel)
-    if (v != 0 && std::fabs(E(v)) < s.SlowSpeed) return true;
+    if (v != 0 && Fabs(E(v)) < s.SlowSpeed) return true;
   return false;
 }
 
@@ -172,7 +172,7 @@ bool IsClosePair(const EventSearch& s, const Particle& a, const Particle& b) {
   bool moving = false;
   for (int k = 0; k < 3; ++k) {
     const float dv = float(E(a.Vel[k]) - b.Vel[k]);
-    if (!(std::fabs(E(dv)) < s.CloseSpeed)) return false;
+    if (!(Fabs(E(dv)) < s.CloseSpeed)) return false;
     if (dv != 0) moving = true;
   }
   return moving;
@@ -730,8 +730,8 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   const int n = s.Count;
   // The bounds are worked out in doubles: an edge beyond their ordinary range (below
   // 2^-1000 or above 2^1000) is left to the full scan.
-  constexpr E LeastEdge = 0x1p-1000L, LargestEdge = 0x1p1000L;  // m
-  if (n < 1 || !(b >= LeastEdge && b <= LargestEdge) || !(d > 0) || !std::isfinite(d)) return;
+  constexpr E LeastEdge = 0x1p-1000, LargestEdge = 0x1p1000;  // m
+  if (n < 1 || !(b >= LeastEdge && b <= LargestEdge) || !(d > 0) || !IsFinite(d)) return;
 
   s.CloseSpeed = CloseSpeedDiameter / d;
   s.SlowSpeed = SlowOverClose * s.CloseSpeed;
@@ -739,11 +739,11 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
       d * (1 + RelativeRounding + CloseTerm) + 6 * b * RelativeRounding + ReachFloor;
   E largest = b;
   for (int i = 1; i <= n; ++i)
-    for (float x : gs.Particles[i].Pos) largest = std::max(largest, std::fabs(E(x)));
+    for (float x : gs.Particles[i].Pos) largest = std::max(largest, Fabs(E(x)));
   int e = 0;
-  std::frexp(largest * RangeWidening, &e);
-  s.DriftRange = std::ldexp(E(1), e) * DriftRangeShrink;
-  s.Drift = s.EpochLength * (std::ldexp(E(1), e - HalfUlpBits) + StepRounding * b);
+  Frexp(largest * RangeWidening, &e);
+  s.DriftRange = Ldexp(E(1), e) * DriftRangeShrink;
+  s.Drift = s.EpochLength * (Ldexp(E(1), e - HalfUlpBits) + StepRounding * b);
   s.Reach = reachNoDrift + 2 * s.Drift;
   s.ReachSq = double(s.Reach * s.Reach * ReachSqWidening);
   const E sep = 2 * s.Drift * (1 + RelativeRounding) + SeparationFloor;
@@ -762,8 +762,8 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   // Cubes: wide enough that non-adjacent ones stay farther apart than the reach,
   // with a slack of several drifts, and about CellOccupancy particles each.
   const E apart = reachNoDrift * CellApartWidening;
-  const E minEdge = std::max(apart + 8 * s.Drift, std::cbrt(E(s.CellOccupancy) * b * b * b / n));
-  const E fit = std::floor(b / minEdge);
+  const E minEdge = std::max(apart + 8 * s.Drift, E(std::cbrt(double(E(s.CellOccupancy) * b * b * b / n))));
+  const E fit = Floor(b / minEdge);
   s.Cells = fit >= MaxCellsPerAxis ? MaxCellsPerAxis : int(fit);
   if (s.Cells < 4) s.Cells = 1;
   s.CellEdge = b / s.Cells;
@@ -798,7 +798,7 @@ void FindNextEventPruned(EventSearch& s, const GasState& gs, Event& ev) {
   Search search{s, gs, Best{}, DInf};
   search.Run();
   if (!search.best.found) {
-    ev.EventTime = -1.0L;
+    ev.EventTime = -1.0;
     return;
   }
   ev.EventTime = search.best.time;

@@ -15,7 +15,7 @@ Extended PairCollisionTime(Particle A, Particle B, float Diameter) {
 
   // Moving apart: no collision.  b = 0 (grazing or at rest) goes on.
   const Extended b = dx * du + dy * dv + dz * dw;
-  if (b > 0) return -1.0L;
+  if (b > 0) return -1.0;
 
   // Quarter-discriminant of |dr + dv t| = d, as d^2 |dv|^2 - |dr x dv|^2,
   // summed term by term from the left and stored as a float.
@@ -24,18 +24,18 @@ Extended PairCollisionTime(Particle A, Particle B, float Diameter) {
   const float D = float(d * d * q - dx * dx * (dv * dv + dw * dw) +
                         2 * dx * (dy * dv + dz * dw) * du - dy * dy * (du * du + dw * dw) +
                         2 * dy * dz * dv * dw - dz * dz * (du * du + dv * dv));
-  if (D < 0) return -1.0L;  // the paths miss
-  if (q == 0) return -1.0L;  // equal velocities never meet
+  if (D < 0) return -1.0;  // the paths miss
+  if (q == 0) return -1.0;  // equal velocities never meet
 
-  const Extended root = std::sqrt(Extended(D));
+  const Extended root = Sqrt(Extended(D));
   const float t1 = float((root - dx * du - dy * dv - dz * dw) / q);  // parting
   const float t2 = float(-(root + dx * du + dy * dv + dz * dw) / q);  // first contact
-  if (t1 < 0 || t2 < 0) return -1.0L;  // overlapping now, or the contact lies behind
+  if (t1 < 0 || t2 < 0) return -1.0;  // overlapping now, or the contact lies behind
   return t1 >= t2 ? t2 : t1;
 }
 
 Extended WallCollisionTime(const Particle& P, Extended BoxEdge, uint8_t& axis) {
-  Extended time = -1.0L;
+  Extended time = -1.0;
   for (int k = 0; k < 3; ++k) {
     const Extended v = P.Vel[k];
     Extended tk;
@@ -60,7 +60,7 @@ Extended WallCollisionTime(const Particle& P, Extended BoxEdge, uint8_t& axis) {
 }
 
 void FindNextEvent(const GasState& gs, Event& ev) {
-  ev.EventTime = -1.0L;
+  ev.EventTime = -1.0;
   const int n = gs.ParticleCount;
   for (int i = 1; i < n; ++i) {
     for (int j = i + 1; j <= n; ++j) {

@@ -17,13 +17,13 @@ constexpr int32_t AverageSamplesBound = 2147483600;
 // that is a finite float: from about 1.07e-7 on.
 inline bool ScaleShowable(Extended scale) {
   if (!(scale > 0 && scale <= std::numeric_limits<float>::max())) return false;
-  return std::nearbyint(230.0L / scale) <= Extended(std::numeric_limits<int32_t>::max());
+  return NearbyInt(230.0 / scale) <= Extended(std::numeric_limits<int32_t>::max());
 }
 // Bins per joule whose caption bin count Round(bpj / 1e20) is 1..32767; no key changes them.
 inline bool BinsPerJouleShowable(float bpj) {
   if (!(std::isfinite(bpj) && bpj > 0)) return false;
-  const Extended q = std::nearbyint(Extended(bpj) / 1e20L);
-  return q >= 1.0L && q <= Extended(std::numeric_limits<int16_t>::max());
+  const Extended q = NearbyInt(Extended(bpj) / 1e20);
+  return q >= 1.0 && q <= Extended(std::numeric_limits<int16_t>::max());
 }
 
 }  // namespace idealgas

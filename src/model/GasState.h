@@ -5,16 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string>
 
-namespace idealgas {
+#include "numeric/Extended.h"
 
-// 80-bit x87 extended precision: every floating computation is carried in it and
-// rounded to a 32-bit float only where a value is stored.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "idealgas needs long double to be the x87 80-bit extended type");
+namespace idealgas {
 
 constexpr int MaxParticles = 2600;
 constexpr int AverageBins = 60;
@@ -64,20 +59,22 @@ struct GasState {
   char SlotChar = 0;              // '?' or '0'..'9'
 };
 
-// Physical constants, each a literal of its own in extended precision.
-constexpr Extended Avogadro = 6.02245e23L;             // 1/mol
-constexpr Extended GasConstant = 8.3143L;              // J/(mol K)
-constexpr Extended ThreeGasConstant = 24.9429L;        // J/(mol K)
-constexpr Extended TwoGasConstant = 16.6286L;          // J/(mol K)
-constexpr Extended TwoPiGasConstant = 52.24028759948324L;  // J/(mol K)
-constexpr Extended FourPi = 12.566370614359172L;
+// Physical constants, each a decimal number of its own rounded to the nearest extended
+// value, written as its bits so that every target has the same one.
+constexpr Extended Avogadro = ExtendedConstant(0x404D, 0xFF0F88A2FA796DE8);          // 6.02245e23 1/mol
+constexpr Extended GasConstant = ExtendedConstant(0x4002, 0x85075F6FD21FF2E5);       // 8.3143 J/(mol K)
+constexpr Extended ThreeGasConstant = ExtendedConstant(0x4003, 0xC78B0F27BB2FEC57);  // 24.9429 J/(mol K)
+constexpr Extended TwoGasConstant = ExtendedConstant(0x4003, 0x85075F6FD21FF2E5);    // 16.6286 J/(mol K)
+constexpr Extended TwoPiGasConstant =
+    ExtendedConstant(0x4004, 0xD0F60DF3D5A8D1AA);  // 52.24028759948324 J/(mol K)
+constexpr Extended FourPi = ExtendedConstant(0x4002, 0xC90FDAA22168BDE9);  // 12.566370614359172
 
 // Kinetic energy in joules of a molecule of molar mass `molarMass` (kg/mol) moving at
 // v (m/s), rounded to a 32-bit float:
 // ((vx*vx + vy*vy) + vz*vz) * MolarMass / Avogadro * 0.5, in this order.
 inline float KineticEnergy(const float* v, float molarMass) {
   Extended e = ((Extended(v[0]) * v[0] + Extended(v[1]) * v[1]) + Extended(v[2]) * v[2]) *
-               Extended(molarMass) / Avogadro * 0.5L;
+               Extended(molarMass) / Avogadro * 0.5;
   return float(e);
 }
 

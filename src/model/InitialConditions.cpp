@@ -1,6 +1,5 @@
 #include "model/InitialConditions.h"
 
-#include <cmath>
 #include <utility>
 
 namespace idealgas {
@@ -23,10 +22,10 @@ void ComputeBox(GasState& gs) {
   gs.BoxEdge = CubeRoot(gs.Volume);
 }
 
-Extended CubeRoot(Extended x) { return std::exp(std::log(x) / Extended(CubeRootDivisor)); }
+Extended CubeRoot(Extended x) { return Exp(Log(x) / Extended(CubeRootDivisor)); }
 
 void ComputeRmsSpeed(GasState& gs) {
-  gs.RmsSpeed = float(std::sqrt(Extended(gs.Temperature) * ThreeGasConstant / gs.MolarMass));
+  gs.RmsSpeed = float(Sqrt(Extended(gs.Temperature) * ThreeGasConstant / gs.MolarMass));
 }
 
 void PlaceParticles(GasState& gs, RandomGenerator& rng) {
@@ -56,9 +55,9 @@ void InitVelocities(GasState& gs, RandomGenerator& rng) {
     cutHigh = float(Extended(cutHigh) - cutLow);
 
     float* v = gs.Particles[i].Vel;
-    v[0] = float(std::sqrt(Extended(squaredSpeed) - cutHigh - cutLow));
-    v[1] = float(std::sqrt(Extended(cutHigh)));
-    v[2] = float(std::sqrt(Extended(cutLow)));
+    v[0] = float(Sqrt(Extended(squaredSpeed) - cutHigh - cutLow));
+    v[1] = float(Sqrt(Extended(cutHigh)));
+    v[2] = float(Sqrt(Extended(cutLow)));
     for (float& component : gs.Particles[i].Vel)
       if (Random(rng, 2) == 0) component = -component;
   }

@@ -49,7 +49,7 @@ void ShowCounter(Canvas& cv, const std::string& text, int y, int x2) {
 }  // namespace
 
 std::string SimTimeText(Extended t) {
-  if (std::fabs(t) < 1e19L) {
+  if (Fabs(t) < 1e19) {
     std::string text = RealToText(t, 14);  // fits below 999999.5 s
     if (text.size() <= TimeFieldChars) return text;
     // Each decimal fewer is a character fewer, unless the rounding carries into a new
@@ -82,7 +82,7 @@ void DrawLegend(const GasState& gs, Canvas& cv) {
   TextAt(cv, LegendKeyX, PairCounterRow, "Stoesse mit anderen Teilchen:");
   TextAt(cv, LegendKeyX, TimeCounterRow, "Berechnete Zeit (in sek.)   :");
 
-  const long massInU = std::lrint(Extended(gs.MolarMass) * 1000);
+  const long massInU = LRint(Extended(gs.MolarMass) * 1000);
   const struct {
     int y;
     const char* label;

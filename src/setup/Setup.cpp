@@ -9,7 +9,7 @@
 namespace idealgas {
 
 float UserMolarMass(int32_t u) { return float(Extended(u) / 1000); }
-float UserDiameter(int32_t pm) { return float(Extended(pm) / 1e12L); }
+float UserDiameter(int32_t pm) { return float(Extended(pm) / 1e12); }
 
 namespace {
 

@@ -10,17 +10,12 @@
 
 namespace idealgas {
 
-// The record keeps 80-bit values as the 10 bytes of the x87 double-extended format,
-// which is how long double sits in memory on x86-64 (the rest is padding).
-static_assert(std::endian::native == std::endian::little);
-static_assert(std::numeric_limits<Extended>::digits == 64 &&
-              std::numeric_limits<Extended>::max_exponent == 16384 && sizeof(Extended) >= 10,
-              "Extended must be the x87 80-bit format");
+// The record keeps 80-bit values as the 10 bytes of the x87 double-extended format: the
+// 64-bit significand, then sign and exponent, each little-endian, on every processor.
 static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
 
 namespace {
 
-constexpr std::size_t ExtendedBytes = 10;
 constexpr std::size_t ParticleBytes = 24;
 constexpr std::size_t NameField = 256;
 
@@ -30,8 +25,8 @@ constexpr std::size_t NameField = 256;
 // cells per metre and every wall time and centre it derives stay finite doubles, where
 // an edge beyond the double range (or one so large that a centre overflows to an
 // infinity on its way to the far wall) gave NaN cell coordinates.
-constexpr Extended LeastBoxEdge = 1e-15L;  // m
-constexpr Extended LargestBoxEdge = 1e-3L;  // m
+constexpr Extended LeastBoxEdge = ExtendedConstant(0x3FCD, 0x901D7CF73AB0ACD9);    // 1e-15 m
+constexpr Extended LargestBoxEdge = ExtendedConstant(0x3FF5, 0x83126E978D4FDF3B);  // 1e-3 m
 
 // The sum of the squared speeds of the particles in use: a gas from the dialogs holds at
 // most 2600 particles of 5 km/s rms speed (1 u at 999 K), some 6.5e10 m^2/s^2, which the
@@ -39,22 +34,22 @@ constexpr Extended LargestBoxEdge = 1e-3L;  // m
 // particle carried 10^6 m/s), leaves room for the roundings of a long run; far faster
 // crafted particles, meeting at rest ones, ran their rounding errors up to infinite
 // speeds within a few hundred events.
-constexpr Extended LargestSquaredSpeeds = 1e12L;  // m^2/s^2
+constexpr Extended LargestSquaredSpeeds = 1e12;  // m^2/s^2
 
 // Centres in use lie in the box, and a run keeps them there: a centre moves towards the
 // wall it reaches next and is reflected there, and one found outside is reflected at once
 // if it moves further out.  A loaded centre may lie up to 2^20 box edges outside; farther
 // out its long way back let the others fly, between two events, beyond the float range.
-constexpr Extended CentreReach = 0x1p20L;  // box edges
+constexpr Extended CentreReach = 0x1p20;  // box edges
 
 // The diameter is at least 2^-23 box edges (the dialogs give at least 3e-7, some
 // 2^-21.7): centres near the far wall are floats 2^-24 box edges apart, and a contact
 // normal computed from centres that do not resolve the diameter is far from a unit
 // vector, so that each collision multiplies the speeds.
-constexpr Extended LeastDiameterPerEdge = 0x1p-23L;
+constexpr Extended LeastDiameterPerEdge = 0x1p-23;
 
 // The panel shows the molar mass as a whole number of u in 32 bits.
-constexpr Extended LargestMolarMass = 2147483.0L;  // kg/mol
+constexpr Extended LargestMolarMass = 2147483.0;  // kg/mol
 
 void Put16(uint8_t* p, int16_t v) {
   const auto u = uint16_t(v);
@@ -68,7 +63,15 @@ void Put32(uint8_t* p, uint32_t u) {
 
 void PutInt(uint8_t* p, int32_t v) { Put32(p, uint32_t(v)); }
 void PutFloat(uint8_t* p, float v) { Put32(p, std::bit_cast<uint32_t>(v)); }
-void PutExtended(uint8_t* p, Extended v) { std::memcpy(p, &v, ExtendedBytes); }
+void Put64(uint8_t* p, uint64_t u) {
+  for (int k = 0; k < 8; ++k) p[k] = uint8_t(u >> (8 * k));
+}
+
+void PutExtended(uint8_t* p, Extended v) {
+  const ExtendedBits bits = BitsOf(v);
+  Put64(p, bits.Significand);
+  Put16(p + 8, int16_t(bits.SignExponent));
+}
 void PutBool(uint8_t* p, bool v) { p[0] = v ? 1 : 0; }
 
 int16_t Get16(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
@@ -81,25 +84,22 @@ int32_t GetInt(const uint8_t* p) { return int32_t(Get32(p)); }
 float GetFloat(const uint8_t* p) { return std::bit_cast<float>(Get32(p)); }
 bool GetBool(const uint8_t* p) { return p[0] != 0; }
 
+uint64_t Get64(const uint8_t* p) { return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32; }
+
 Extended GetExtended(const uint8_t* p) {
-  Extended v = 0;  // zero padding behind the 10 significant bytes
-  std::memcpy(&v, p, ExtendedBytes);
-  return v;
+  return ExtendedFromBits({Get64(p), uint16_t(Get16(p + 8))});
 }
 
 bool FinitePositive(float x) { return std::isfinite(x) && x > 0.0f; }
 
-bool FinitePositive(Extended x) { return IsFiniteExtended(x) && x > 0.0L; }
+bool FinitePositive(Extended x) { return IsFiniteExtended(x) && x > 0.0; }
 
 }  // namespace
 
 bool IsFiniteExtended(Extended x) {
-  uint8_t b[ExtendedBytes];
-  std::memcpy(b, &x, ExtendedBytes);
-  uint64_t significand;
-  std::memcpy(&significand, b, 8);
-  const unsigned exponent = unsigned(b[8] | (b[9] << 8)) & 0x7fffu;
-  const bool integerBit = (significand >> 63) != 0;
+  const ExtendedBits bits = BitsOf(x);
+  const unsigned exponent = bits.SignExponent & ExtendedExponentMask;
+  const bool integerBit = (bits.Significand & ExtendedIntegerBit) != 0;
   if (exponent == 0x7fff) return false;   // infinity or NaN
   if (exponent == 0) return !integerBit;  // zero or denormal; else pseudo-denormal
   return integerBit;                      // normal; else unnormal
@@ -182,15 +182,15 @@ std::string ValidateRecord(const SaveRecord& rec) {
   // The particle chart draws the mean energy (from RmsSpeed) 46 pixels high:
   // that energy must be a positive float whose reciprocal scale is finite.
   if (!FinitePositive(rec.RmsSpeed)) return "Geschwindigkeit ung\x81ltig";
-  const float meanEnergy = float(Extended(rec.RmsSpeed) * rec.RmsSpeed * 0.5L *
+  const float meanEnergy = float(Extended(rec.RmsSpeed) * rec.RmsSpeed * 0.5 *
                                  Extended(rec.MolarMass) / Avogadro);
-  if (!FinitePositive(meanEnergy) || !std::isfinite(float(46.0L / meanEnergy)))
+  if (!FinitePositive(meanEnergy) || !std::isfinite(float(Extended(46) / meanEnergy)))
     return "Geschwindigkeit ung\x81ltig";
   if (!FinitePositive(rec.Volume)) return "Volumen ung\x81ltig";
   if (!FinitePositive(rec.BoxEdge) || rec.BoxEdge < LeastBoxEdge || rec.BoxEdge > LargestBoxEdge)
     return "Kantenl\x84nge ung\x81ltig";
   if (Extended(rec.Diameter) < rec.BoxEdge * LeastDiameterPerEdge) return "Durchmesser ung\x81ltig";
-  if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0L) return "Zeit ung\x81ltig";
+  if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0) return "Zeit ung\x81ltig";
   // Only the particles in use take part; the ones behind them are carried along.
   Extended squaredSpeeds = 0;
   for (int i = 1; i <= rec.ParticleCount; ++i) {

@@ -158,7 +158,7 @@ double AdvanceFloor(GasState gs, double maxSeconds) {
   EventSearch search;
   PrepareEventSearch(search, gs);
   FindNextEventPruned(search, gs, ev);
-  const Extended dt = ev.EventTime > 0 ? ev.EventTime : 1e-14L;
+  const Extended dt = ev.EventTime > 0 ? ev.EventTime : Extended(1e-14);
   long n = 0;
   const auto start = Clock::now();
   double seconds = 0;
