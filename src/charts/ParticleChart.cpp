@@ -18,7 +18,8 @@ void DrawParticleAxes(const GasState&, Canvas& cv) {
   cv.OutTextXY(chart::CurrentCaptionX,
                chart::CaptionMiddle - int(Round(Extended(cv.TextWidth("Energie")) / 2)), "Energie");
   cv.SetTextStyle(DefaultFont, HorizDir, 1);
-  cv.OutTextXY(chart::ParticleCaptionCentre - int(Round(Extended(cv.TextWidth("einzelne Teilchen")) / 2)),
+  cv.OutTextXY(chart::ParticleCaptionCentre -
+                   int(Round(Extended(cv.TextWidth("einzelne Teilchen")) / 2)),
                chart::CaptionRow, "einzelne Teilchen");
 }
 

@@ -762,7 +762,8 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   // Cubes: wide enough that non-adjacent ones stay farther apart than the reach,
   // with a slack of several drifts, and about CellOccupancy particles each.
   const E apart = reachNoDrift * CellApartWidening;
-  const E minEdge = std::max(apart + 8 * s.Drift, E(std::cbrt(double(E(s.CellOccupancy) * b * b * b / n))));
+  const E perCell = E(s.CellOccupancy) * b * b * b / n;  // m^3
+  const E minEdge = std::max(apart + 8 * s.Drift, E(std::cbrt(double(perCell))));
   const E fit = Floor(b / minEdge);
   s.Cells = fit >= MaxCellsPerAxis ? MaxCellsPerAxis : int(fit);
   if (s.Cells < 4) s.Cells = 1;

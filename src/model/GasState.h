@@ -61,12 +61,12 @@ struct GasState {
 
 // Physical constants, each a decimal number of its own rounded to the nearest extended
 // value, written as its bits so that every target has the same one.
-constexpr Extended Avogadro = ExtendedConstant(0x404D, 0xFF0F88A2FA796DE8);          // 6.02245e23 1/mol
-constexpr Extended GasConstant = ExtendedConstant(0x4002, 0x85075F6FD21FF2E5);       // 8.3143 J/(mol K)
-constexpr Extended ThreeGasConstant = ExtendedConstant(0x4003, 0xC78B0F27BB2FEC57);  // 24.9429 J/(mol K)
-constexpr Extended TwoGasConstant = ExtendedConstant(0x4003, 0x85075F6FD21FF2E5);    // 16.6286 J/(mol K)
-constexpr Extended TwoPiGasConstant =
-    ExtendedConstant(0x4004, 0xD0F60DF3D5A8D1AA);  // 52.24028759948324 J/(mol K)
+constexpr Extended Avogadro = ExtendedConstant(0x404D, 0xFF0F88A2FA796DE8);  // 6.02245e23 1/mol
+// J/(mol K): 8.3143, 24.9429, 16.6286 and 52.24028759948324
+constexpr Extended GasConstant = ExtendedConstant(0x4002, 0x85075F6FD21FF2E5);
+constexpr Extended ThreeGasConstant = ExtendedConstant(0x4003, 0xC78B0F27BB2FEC57);
+constexpr Extended TwoGasConstant = ExtendedConstant(0x4003, 0x85075F6FD21FF2E5);
+constexpr Extended TwoPiGasConstant = ExtendedConstant(0x4004, 0xD0F60DF3D5A8D1AA);
 constexpr Extended FourPi = ExtendedConstant(0x4002, 0xC90FDAA22168BDE9);  // 12.566370614359172
 
 // Kinetic energy in joules of a molecule of molar mass `molarMass` (kg/mol) moving at
