@@ -2,11 +2,21 @@
 
 namespace idealgas {
 
+DoubleStep PrepareDoubleStep(Extended Dt) {
+  const Extended size = Fabs(Dt);
+  if (Dt == 0) return {0, true};
+  if (!(size >= 0x1p-1000 && size <= 0x1p1000)) return {};
+  return {double(Dt), true};
+}
+
 void AdvanceParticles(GasState& gs, Extended Dt) {
+  // The x87 does the extended step faster than the doubles and their check; the
+  // software type takes the doubles.
+  const DoubleStep step = IDEALGAS_SOFT_EXTENDED ? PrepareDoubleStep(Dt) : DoubleStep{};
   const int n = gs.ParticleCount;
   for (int i = 1; i <= n; ++i) {
     Particle& p = gs.Particles[i];
-    for (int k = 0; k < 3; ++k) p.Pos[k] = float(Dt * p.Vel[k] + p.Pos[k]);
+    for (int k = 0; k < 3; ++k) p.Pos[k] = CoordinateStep(step, Dt, p.Vel[k], p.Pos[k]);
   }
 }
 
