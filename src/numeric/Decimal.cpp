@@ -56,12 +56,6 @@ void MulPow5(BigInt& n, int p) {
   if (p > 0) MulSmall(n, Pow5Small[p]);
 }
 
-// n = floor(n / 5^p); `inexact` is set when a non-zero remainder is dropped.
-void DivPow5(BigInt& n, int p, bool& inexact) {
-  for (; p >= 13; p -= 13) inexact |= DivSmall(n, Pow5Small[13]) != 0;
-  if (p > 0) inexact |= DivSmall(n, Pow5Small[p]) != 0;
-}
-
 void ShiftLeft(BigInt& n, int bits) {
   if (n.Limbs.empty()) return;
   const size_t limbs = size_t(bits / 32);
@@ -113,6 +107,44 @@ int Compare(const BigInt& a, const BigInt& b) {
   return 0;
 }
 
+int BitLength(const BigInt& n) {
+  return n.Limbs.empty() ? 0 : int(32 * n.Limbs.size()) - std::countl_zero(n.Limbs.back());
+}
+
+// a -= b, b <= a.
+void Subtract(BigInt& a, const BigInt& b) {
+  uint32_t borrow = 0;
+  for (size_t k = 0; k < a.Limbs.size(); ++k) {
+    const uint64_t t = uint64_t(a.Limbs[k]) - (k < b.Limbs.size() ? b.Limbs[k] : 0) - borrow;
+    a.Limbs[k] = uint32_t(t);
+    borrow = uint32_t(t >> 63);
+  }
+  Trim(a);
+}
+
+// n = floor(n / d), d > 0, bit by bit (the quotients here have a few dozen bits, the
+// operands thousands); `inexact` is set when the remainder is not zero.
+void Divide(BigInt& n, const BigInt& d, bool& inexact) {
+  const int bits = BitLength(n) - BitLength(d) + 1;  // of the quotient, at most
+  BigInt quotient;
+  if (bits > 0) {
+    BigInt step = d;
+    ShiftLeft(step, bits - 1);
+    quotient.Limbs.assign(size_t(bits + 31) / 32, 0);
+    for (int k = bits - 1; k >= 0; --k) {
+      if (Compare(n, step) >= 0) {
+        Subtract(n, step);
+        quotient.Limbs[size_t(k) / 32] |= uint32_t(1) << (k % 32);
+      }
+      bool dropped = false;
+      ShiftRight(step, 1, dropped);
+    }
+    Trim(quotient);
+  }
+  inexact |= !n.Limbs.empty();
+  n = quotient;
+}
+
 BigInt Pow10(int p) {
   BigInt n = FromU64(1);
   MulPow5(n, p);
@@ -132,7 +164,11 @@ BigInt RoundedQuotient(uint64_t m, int q, int s) {
     ShiftLeft(n, shift);
   else if (shift < 0)
     ShiftRight(n, -shift, inexact);
-  if (s > 0) DivPow5(n, s, inexact);
+  if (s > 0) {
+    BigInt five = FromU64(1);
+    MulPow5(five, s);
+    Divide(n, five, inexact);
+  }
   const bool half = !n.Limbs.empty() && (n.Limbs[0] & 1);
   bool dropped = false;
   ShiftRight(n, 1, dropped);
