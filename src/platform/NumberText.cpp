@@ -1,9 +1,11 @@
 #include "platform/NumberText.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "numeric/Decimal.h"
 
 namespace idealgas {
 
@@ -13,15 +15,17 @@ namespace {
 
 constexpr int Digits = 18;  // significant digits an extended value is taken to
 
-// The magnitude as 18 significant digits d[0..17] (d[0] != 0 unless the value is
-// zero) with the decimal exponent of d[0], rounded to nearest by the C library.
-void SignificantDigits(long double magnitude, int (&d)[Digits], int& exponent) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*Le", Digits - 1, magnitude);
-  // buf: "D.DDDDDDDDDDDDDDDDDe[+-]X..."
-  d[0] = buf[0] - '0';
-  for (int k = 1; k < Digits; ++k) d[k] = buf[k + 1] - '0';
-  exponent = std::atoi(buf + Digits + 2);
+// What the x87 makes of the bits: a NaN also when it refuses the encoding as an operand
+// (an unnormal, pseudo-infinity or pseudo-NaN; pseudo-denormals it takes as values).
+bool IsNanBits(ExtendedBits b) {
+  const int field = b.SignExponent & ExtendedExponentMask;
+  if (field == ExtendedExponentMask) return b.Significand != ExtendedIntegerBit;
+  return field != 0 && !(b.Significand & ExtendedIntegerBit);
+}
+
+bool IsInfBits(ExtendedBits b) {
+  return (b.SignExponent & ExtendedExponentMask) == ExtendedExponentMask &&
+         b.Significand == ExtendedIntegerBit;
 }
 
 // Adds one at place index `last` of digits (most significant first); returns
@@ -36,12 +40,13 @@ bool CarryInto(std::vector<int>& digits, int last) {
 
 }  // namespace
 
-std::string RealToText(long double v, int decimals) {
-  const bool negative = v < 0;
-  if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return negative ? "-INF" : "INF";
+std::string RealToText(Extended v, int decimals) {
+  const ExtendedBits bits = BitsOf(v);
+  if (IsNanBits(bits)) return "NAN";
+  const bool negative = (bits.SignExponent & ExtendedSignBit) && bits.Significand != 0;
+  if (IsInfBits(bits)) return negative ? "-INF" : "INF";
   int d[Digits], e;
-  SignificantDigits(std::fabs(v), d, e);
+  SignificantDigits(bits, Digits, d, e);
 
   if (decimals < 0) {
     // Two digits, rounded half up at the second.

@@ -2,54 +2,71 @@
 // the counters, the rounding of the 18-digit form and the carries.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
+#include "numeric/Extended.h"
 #include "platform/NumberText.h"
 
 namespace idealgas {
 namespace {
 
+// The extended value nearest to a long double literal (normal or zero; exact where long
+// double is the x87's own, and long double holds at least 64 bits on every target).
+Extended X(long double v) {
+  const uint16_t sign = std::signbit(v) ? ExtendedSignBit : 0;
+  if (v == 0) return ExtendedFromBits({0, sign});
+  int e = 0;
+  const long double f = std::frexp(std::fabs(v), &e);  // [0.5, 1)
+  long double scaled = std::nearbyint(std::ldexp(f, 64));
+  if (scaled == std::ldexp(1.0L, 64)) {
+    scaled /= 2;
+    ++e;
+  }
+  return ExtendedFromBits({uint64_t(scaled), uint16_t(sign | (ExtendedBias + e - 1))});
+}
+
 TEST(NumberText, RealToText) {
   struct Case {
-    long double Value;
+    Extended Value;
     int Decimals;
     const char* Text;
   } cases[] = {
       // scientific, always ten characters
-      {4.14e-26L, -1, " 4.1E-0026"},        // a volume
-      {0.0L, -1, " 0.0E+0000"},
-      {-0.0L, -1, " 0.0E+0000"},
-      {9.96L, -1, " 1.0E+0001"},            // the carry raises the exponent
-      {(long double)2e-10f, -1, " 2.0E-0010"},  // a diameter stored as a float
-      {-4.14e-26L, -1, "-4.1E-0026"},
-      {1.25L, -1, " 1.3E+0000"},            // half up, not to even
-      {1.2499999999999999999L, -1, " 1.3E+0000"},  // 18 digits first: 1.25000...
-      {9.9499999999999999999L, -1, " 1.0E+0001"},
-      {1.24999999999999L, -1, " 1.2E+0000"},
-      {123456.0L, -1, " 1.2E+0005"},
-      {1e-300L, -1, " 1.0E-0300"},
-      {6.5e4000L, -1, " 6.5E+4000"},
+      {X(4.14e-26L), -1, " 4.1E-0026"},        // a volume
+      {X(0.0L), -1, " 0.0E+0000"},
+      {X(-0.0L), -1, " 0.0E+0000"},
+      {X(9.96L), -1, " 1.0E+0001"},            // the carry raises the exponent
+      {X((long double)2e-10f), -1, " 2.0E-0010"},  // a diameter stored as a float
+      {X(-4.14e-26L), -1, "-4.1E-0026"},
+      {X(1.25L), -1, " 1.3E+0000"},            // half up, not to even
+      {X(1.2499999999999999999L), -1, " 1.3E+0000"},  // 18 digits first: 1.25000...
+      {X(9.9499999999999999999L), -1, " 1.0E+0001"},
+      {X(1.24999999999999L), -1, " 1.2E+0000"},
+      {X(123456.0L), -1, " 1.2E+0005"},
+      {X(1e-300L), -1, " 1.0E-0300"},
+      {X(6.5e4000L), -1, " 6.5E+4000"},
       // fixed, 14 decimals: the simulated time
-      {1.2345e-9L, 14, "0.00000000123450"},
-      {0.5L, 14, "0.50000000000000"},
-      {2.0L / 3.0L, 14, "0.66666666666667"},
-      {0.999999999999996L, 14, "1.00000000000000"},
-      {123.456L, 14, "123.45600000000000"},
-      {0.0L, 14, "0.00000000000000"},
-      {4e-15L, 14, "0.00000000000000"},
-      {5e-15L, 14, "0.00000000000001"},
+      {X(1.2345e-9L), 14, "0.00000000123450"},
+      {X(0.5L), 14, "0.50000000000000"},
+      {X(2.0L / 3.0L), 14, "0.66666666666667"},
+      {X(0.999999999999996L), 14, "1.00000000000000"},
+      {X(123.456L), 14, "123.45600000000000"},
+      {X(0.0L), 14, "0.00000000000000"},
+      {X(4e-15L), 14, "0.00000000000000"},
+      {X(5e-15L), 14, "0.00000000000001"},
       // fixed, 1 decimal: the bin width
-      {0.25L, 1, "0.3"},
-      {0.04L, 1, "0.0"},
-      {0.05L, 1, "0.1"},
-      {0.3L, 1, "0.3"},
-      {1.0L, 1, "1.0"},
-      {0.96L, 1, "1.0"},
-      {9.96L, 1, "10.0"},
-      {-0.25L, 1, "-0.3"},
-      {-2.5L, 1, "-2.5"},
+      {X(0.25L), 1, "0.3"},
+      {X(0.04L), 1, "0.0"},
+      {X(0.05L), 1, "0.1"},
+      {X(0.3L), 1, "0.3"},
+      {X(1.0L), 1, "1.0"},
+      {X(0.96L), 1, "1.0"},
+      {X(9.96L), 1, "10.0"},
+      {X(-0.25L), 1, "-0.3"},
+      {X(-2.5L), 1, "-2.5"},
       // digits past the eighteenth show as 0
-      {12345678901234567890.0L, 1, "12345678901234567900.0"},
+      {X(12345678901234567890.0L), 1, "12345678901234567900.0"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RealToText(c.Value, c.Decimals), c.Text) << "value " << double(c.Value) << ", " << c.Decimals;
@@ -57,7 +74,34 @@ TEST(NumberText, RealToText) {
 
 TEST(NumberText, TimesBelowOneSecondAreSixteenCharacters) {
   for (long double t : {0.0L, 1e-20L, 3.7e-9L, 0.123456789L, 0.99999999999999L})
-    EXPECT_EQ(RealToText(t, 14).size(), 16u) << double(t);
+    EXPECT_EQ(RealToText(X(t), 14).size(), 16u) << double(t);
+}
+
+// Values read by their bits: the x87 takes an unnormal or a pseudo-NaN as a NaN, a
+// pseudo-denormal as the value of its bits.
+TEST(NumberText, ByTheBits) {
+  struct Case {
+    uint16_t SignExponent;
+    uint64_t Significand;
+    const char* Text;
+  } cases[] = {
+      {0x7fff, 0x8000000000000000, "INF"},
+      {0xffff, 0x8000000000000000, "-INF"},
+      {0x7fff, 0xc000000000000000, "NAN"},   // the quiet NaN
+      {0xffff, 0xc000000000000000, "NAN"},   // the x87's indefinite
+      {0x7fff, 0x8000000000000001, "NAN"},   // a signalling NaN
+      {0x7fff, 0x0000000000000000, "NAN"},   // pseudo-infinity
+      {0x7fff, 0x4000000000000000, "NAN"},   // pseudo-NaN
+      {0x3fff, 0x4000000000000000, "NAN"},   // unnormal
+      {0xbfff, 0x0000000000000000, "NAN"},   // pseudo-zero
+      {0x8000, 0x0000000000000001, "-3.6E-4951"},  // the smallest denormal
+      {0x0000, 0x8000000000000000, " 3.4E-4932"},  // pseudo-denormal: 2^-16382
+      {0x8000, 0x8000000000000001, "-3.4E-4932"},  // pseudo-denormal: 2^-16382 + 2^-16445
+      {0x7ffe, 0xffffffffffffffff, " 1.2E+4932"},  // the largest finite value
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RealToText(ExtendedFromBits({c.Significand, c.SignExponent}), -1), c.Text)
+        << std::hex << c.SignExponent << " " << c.Significand;
 }
 
 TEST(NumberText, IntToText) {
