@@ -9,11 +9,15 @@
 // pruned search, then
 // the loop (find, advance, resolve, count, accumulate) runs from that state with
 // the pruned search and with the full scan, output off, and with the pruned search
-// and output on (drawing into a canvas in memory), with the charts' cached routines.  Both searches must deliver the
-// same events, bit for bit, over every event both ran.  The floor is
-// AdvanceParticles alone at 2600 particles.  The last line sums up 2600, 100000 Pa.
+// and output on (drawing into a canvas in memory), with the charts' cached routines.
+// Both searches must deliver the same events, bit for bit, over every event both ran.
+// The floor is AdvanceParticles alone at 2600 particles.  With the hardware extended
+// type, the pruned loop at 2600 particles, 100000 Pa also runs with the software type,
+// alternately with the hardware one (the best of three turns each), and the line before
+// the last gives their ratio.  The last line sums up 2600, 100000 Pa.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +38,7 @@
 #include "panel/Panel.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
+#include "RunLoopRate.h"
 #include "setup/GasCatalogue.h"
 #include "setup/Setup.h"
 
@@ -252,10 +257,26 @@ int main(int argc, char** argv) {
   // Butane's spheres are wider than the edge: most pairs overlap, the rest collide.
   row(UserGas(32, 9999, 1), 2600, 9999999, "   user gas 32 u, 9999 pm, 1 K");
   row(Catalogue('P', 1), 2600, 9999999, "   butane, 1 K");
+#if IDEALGAS_BENCH_SOFT_TWIN
+  // The two types side by side, each relaxed alike, alternating to share the machine's mood.
+  double hardware = 0, software = 0;
+  const long relax = quick ? 6L * 2600 : 25L * 2600;
+  for (int turn = 0; turn < 3; ++turn) {
+    hardware = std::max(hardware, bench::RunLoopRate(2600, 100000, relax, prunedSeconds / 2));
+    software = std::max(software, idealgas_soft::bench::RunLoopRate(2600, 100000, relax,
+                                                                  prunedSeconds / 2));
+  }
+  std::printf("%9d %9d %14.0f %14s %14s %10s %10s %9.1f   software extended type (hardware: %.0f)\n",
+              2600, 100000, software, "-", "-", "-", "-", PeakKilobytes() / 1024.0, hardware);
+#endif
   const double floor = AdvanceFloor(Oxygen(2600, 100000), quick ? 0.3 : 1.5);
   std::printf("advance floor at 2600 particles: %.0f advances/s; peak memory %.1f MB\n", floor,
               PeakKilobytes() / 1024.0);
   if (!allIdentical) std::printf("THE SEARCHES DIFFER\n");
+#if IDEALGAS_BENCH_SOFT_TWIN
+  std::printf("software/hardware extended at 2600 particles, 100000 Pa: %.2f\n",
+              hardware > 0 ? software / hardware : 0);
+#endif
   if (dilute2600.identical >= 0)
     std::printf("pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; identical over %ld events\n",
                 dilute2600.ratio, dilute2600.pruned / floor, dilute2600.identical);

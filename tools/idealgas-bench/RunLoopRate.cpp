@@ -1,0 +1,50 @@
+#include "RunLoopRate.h"
+
+#include <chrono>
+#include <memory>
+
+#include "control/Program.h"
+#include "control/Run.h"
+#include "model/InitialConditions.h"
+#include "platform/Canvas.h"
+#include "setup/GasCatalogue.h"
+
+namespace idealgas::bench {
+
+double RunLoopRate(int count, int pressure, long relaxEvents, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const CatalogueGas& oxygen = GasCatalogue['B' - 'A'];
+  GasState gs;
+  ResetState(gs);
+  gs.ParticleCount = int16_t(count);
+  gs.Temperature = 300;
+  gs.Pressure = pressure;
+  gs.MolarMass = oxygen.MolarMass;
+  gs.Diameter = oxygen.Diameter;
+  gs.GasName = oxygen.GasName;
+  gs.DistFlat = true;
+  gs.AveragingOn = true;
+  RandomGenerator rng;
+  SeedRandom(rng, 1234567);
+  ComputeBox(gs);
+  InitVelocities(gs, rng);
+
+  auto run = std::make_unique<Run>();
+  ParticlesChanged(*run, gs);
+  Canvas unused;  // output is off: never drawn on
+  Event ev;
+  for (long e = 0; e < relaxEvents && CarryOutNextEvent(*run, gs, ev); ++e)
+    FinishEvent(*run, gs, unused, ev);
+  long events = 0;
+  const auto start = Clock::now();
+  double elapsed = 0;
+  while (CarryOutNextEvent(*run, gs, ev)) {
+    FinishEvent(*run, gs, unused, ev);
+    if ((++events & 63) == 0 &&
+        (elapsed = std::chrono::duration<double>(Clock::now() - start).count()) > seconds)
+      break;
+  }
+  return elapsed > 0 ? events / elapsed : 0;
+}
+
+}  // namespace idealgas::bench

@@ -1,0 +1,17 @@
+// The run loop's events per second with each extended type, side by side: the same
+// source is built into the bench with the program's type and, on the hardware type,
+// once more with the software type into the namespace idealgas_soft.
+#pragma once
+
+namespace idealgas::bench {
+// Oxygen at 300 K, distribution A, `count` particles at `pressure` Pa, relaxed for
+// `relaxEvents` events; then the run loop (pruned search, output off) for about
+// `seconds` s.  Returns events per second.
+double RunLoopRate(int count, int pressure, long relaxEvents, double seconds);
+}  // namespace idealgas::bench
+
+#if IDEALGAS_BENCH_SOFT_TWIN
+namespace idealgas_soft::bench {
+double RunLoopRate(int count, int pressure, long relaxEvents, double seconds);
+}  // namespace idealgas_soft::bench
+#endif
