@@ -9,6 +9,7 @@
 #include "charts/ChartPaint.h"
 #include "charts/Charts.h"
 #include "charts/reference/ReferenceCharts.h"
+#include "TestExtended.h"
 
 namespace idealgas::charttest {
 
@@ -18,7 +19,7 @@ inline std::unique_ptr<GasState> MakeGas(int n, int temperature = 300, float mol
   gs->ParticleCount = int16_t(n);
   gs->Temperature = int16_t(temperature);
   gs->MolarMass = molarMass;
-  gs->RmsSpeed = float(std::sqrt(ThreeGasConstant * temperature / Extended(molarMass)));
+  gs->RmsSpeed = float(Sqrt(ThreeGasConstant * temperature / Extended(molarMass)));
   gs->CurrentScale = 8.0f;
   gs->CurrentBinsPerJoule = 1e21f;
   gs->AverageScale = 24.0f;
@@ -31,7 +32,7 @@ inline std::unique_ptr<GasState> MakeGas(int n, int temperature = 300, float mol
 // A velocity along x whose kinetic energy is close to e joules.
 inline void SetEnergyNear(GasState& gs, int i, Extended e) {
   Particle& p = gs.Particles[i];
-  p.Vel[0] = float(std::sqrt(2.0L * e * Avogadro / gs.MolarMass));
+  p.Vel[0] = float(Sqrt(X(2.0L) * e * Avogadro / gs.MolarMass));
   p.Vel[1] = p.Vel[2] = 0;
 }
 
@@ -44,7 +45,7 @@ inline bool SetEnergyExact(GasState& gs, int i, float target) {
   float* v = gs.Particles[i].Vel;
   v[0] = v[1] = v[2] = 0;
   if (target == 0) return true;
-  const Extended s = std::sqrt(2.0L * target * Avogadro / gs.MolarMass);
+  const Extended s = Sqrt(X(2.0L) * target * Avogadro / gs.MolarMass);
   v[0] = float(s);
   while (ParticleEnergy(gs, i) >= target) v[0] = std::nextafter(v[0], 0.0f);
   uint32_t lo = 0, hi = ToBits(float(s / 256));  // E(lo) < target <= E(hi)

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "ChartTestUtil.h"
+#include "TestExtended.h"
 
 using namespace idealgas;
 using namespace idealgas::charttest;
@@ -124,8 +125,8 @@ TEST_P(CachedCharts, EqualTheRecomputedOnes) {
       switch (event / 250 % 6) {
         case 0: case 3:  // a scale key
           t.Set([&](GasState& g) {
-            g.CurrentScale = float(Extended(g.CurrentScale) * 6.0L / 5.0L);
-            g.AverageScale = float(Extended(g.AverageScale) * 6.0L / 5.0L);
+            g.CurrentScale = float(Extended(g.CurrentScale) * X(6.0L) / X(5.0L));
+            g.AverageScale = float(Extended(g.AverageScale) * X(6.0L) / X(5.0L));
           });
           break;
         case 1:
@@ -133,8 +134,8 @@ TEST_P(CachedCharts, EqualTheRecomputedOnes) {
           break;
         case 2: case 5:  // bins of another width, and back after two changes
           t.Set([&](GasState& g) {
-            g.CurrentBinsPerJoule = float(Extended(g.CurrentBinsPerJoule) * 5.0L / 6.0L);
-            g.AverageBinsPerJoule = float(Extended(g.AverageBinsPerJoule) * 5.0L / 6.0L);
+            g.CurrentBinsPerJoule = float(Extended(g.CurrentBinsPerJoule) * X(5.0L) / X(6.0L));
+            g.AverageBinsPerJoule = float(Extended(g.AverageBinsPerJoule) * X(5.0L) / X(6.0L));
           });
           break;
         case 4:  // averaging off, or on afresh
@@ -231,7 +232,7 @@ TEST(EnergyBins, DegenerateBinsPerJouleBinNothing) {
   for (float bpj : {0.0f, -0.0f, -3e21f, INFINITY, NAN}) {
     Twin t(50);
     for (int i = 1; i <= 50; ++i) {
-      SetEnergyNear(*t.ref, i, i * 3e-22L);
+      SetEnergyNear(*t.ref, i, i * X(3e-22L));
       t.Copy(i);
     }
     t.Set([&](GasState& g) { g.AverageBinsPerJoule = g.CurrentBinsPerJoule = bpj; });

@@ -1,4 +1,5 @@
 #include "ChartTestUtil.h"
+#include "TestExtended.h"
 
 using namespace idealgas;
 using namespace idealgas::charttest;
@@ -128,7 +129,7 @@ TEST(Frames, EveryRoutineLeavesTheDrawingStateItsCallersRelyOn) {
       gs->TheoryOn = theory;
       gs->AverageHistogram[5] = 30;
       gs->AverageSamples = 1000;
-      for (int i = 1; i <= 100; ++i) SetEnergyNear(*gs, i, i * 1e-22L);
+      for (int i = 1; i <= 100; ++i) SetEnergyNear(*gs, i, i * X(1e-22L));
       Canvas cv;
       cv.SetColor(Brown);
       cv.SetFillStyle(SolidFill, Brown);

@@ -1,6 +1,7 @@
 #include "ChartTestUtil.h"
 
 #include <vector>
+#include "TestExtended.h"
 
 using namespace idealgas;
 using namespace idealgas::charttest;
@@ -10,7 +11,7 @@ namespace {
 // Particles numbered from `first`, `count` of them in the middle of current bin `bin`.
 int FillCurrentBin(GasState& gs, int first, int bin, int count) {
   for (int i = 0; i < count; ++i)
-    SetEnergyNear(gs, first + i, (bin - 0.5L) / gs.CurrentBinsPerJoule);
+    SetEnergyNear(gs, first + i, (bin - X(0.5L)) / gs.CurrentBinsPerJoule);
   return first + count;
 }
 
@@ -119,7 +120,7 @@ TEST(AverageHistogram, GuardStopsOneAccumulationBeforeTheBound) {
   };
   for (const Case& c : cases) {
     auto gs = MakeGas(n);
-    for (int i = 1; i <= n; ++i) SetEnergyNear(*gs, i, i * 1e-22L);
+    for (int i = 1; i <= n; ++i) SetEnergyNear(*gs, i, i * X(1e-22L));
     gs->AverageSamples = c.samplesBefore;
     AccumulateAverage(*gs);
     EXPECT_EQ(gs->AverageSamples, c.samplesAfter);

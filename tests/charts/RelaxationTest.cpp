@@ -10,6 +10,7 @@
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
 #include "model/InitialConditions.h"
+#include "TestExtended.h"
 
 using namespace idealgas;
 
@@ -71,7 +72,7 @@ double ChiSquare(const GasState& gs, double independent) {
     double observed = 0, expected = 0;
     for (int b = 3 * c; b < 3 * c + 3; ++b) {
       observed += double(gs.AverageHistogram[b + 1]) / gs.AverageSamples * gs.ParticleCount;
-      expected += double(TheoryHeight(gs, b + 0.5L) / gs.AverageScale);
+      expected += double(TheoryHeight(gs, b + X(0.5L)) / gs.AverageScale);
     }
     add(observed, expected);
     observedSum += observed;

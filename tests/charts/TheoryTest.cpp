@@ -1,4 +1,5 @@
 #include "ChartTestUtil.h"
+#include "TestExtended.h"
 
 using namespace idealgas;
 using namespace idealgas::charttest;
@@ -6,9 +7,9 @@ using namespace idealgas::charttest;
 TEST(Theory, WorkedPointsAtRoomTemperatureForAnyGas) {
   for (float molarMass : {0.004f, 0.028f, 0.1313f}) {
     auto gs = MakeGas(100, 300, molarMass);
-    EXPECT_NEAR(double(TheoryHeight(*gs, 0.5L)), 42.0, 0.05);
-    EXPECT_NEAR(double(TheoryHeight(*gs, 6.5L)), 93.4, 0.05);
-    EXPECT_NEAR(double(TheoryHeight(*gs, 59.5L)), 3.97, 0.005);
+    EXPECT_NEAR(double(TheoryHeight(*gs, X(0.5L))), 42.0, 0.05);
+    EXPECT_NEAR(double(TheoryHeight(*gs, X(6.5L))), 93.4, 0.05);
+    EXPECT_NEAR(double(TheoryHeight(*gs, X(59.5L))), 3.97, 0.005);
     const TheoryRows y = TheoryPoints(*gs);
     EXPECT_EQ(y[0], 188);
     EXPECT_EQ(y[6], 137);
@@ -26,7 +27,7 @@ TEST(Theory, ColdGasPeaksFarAboveTheChart) {
   auto gs = MakeGas(2600, 8);
   const double h[] = {57724, 4888, 309, 17.9, 0.99};
   for (int a = 0; a < 5; ++a)
-    EXPECT_NEAR(double(TheoryHeight(*gs, a + 0.5L)) / h[a], 1.0, 0.003) << a;
+    EXPECT_NEAR(double(TheoryHeight(*gs, a + X(0.5L))) / h[a], 1.0, 0.003) << a;
   const TheoryRows y = TheoryPoints(*gs);
   EXPECT_EQ(y[3], 212);
   EXPECT_EQ(y[4], 229);
@@ -34,8 +35,8 @@ TEST(Theory, ColdGasPeaksFarAboveTheChart) {
 }
 
 TEST(Theory, PowerThreeHalves) {
-  EXPECT_NEAR(double(PowerThreeHalves(4.0L)), 8.0, 1e-15);
-  EXPECT_NEAR(double(PowerThreeHalves(1e-6L)), 1e-9, 1e-24);
+  EXPECT_NEAR(double(PowerThreeHalves(X(4.0L))), 8.0, 1e-15);
+  EXPECT_NEAR(double(PowerThreeHalves(X(1e-6L))), 1e-9, 1e-24);
 }
 
 // Both curves share their rows; the right one lies 320 pixels further right.  The
@@ -82,9 +83,9 @@ TEST(Theory, ScreenRoundingIsTheRoundingWhereDefinedAndSaturatesBeyond) {
     Extended v;
     long long want;
   } cases[] = {
-      {0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {-2.5L, -2}, {229.49L, 229},
-      {0x1p62L - 1, (1LL << 62) - 1}, {0x1p62L, 1LL << 62}, {1e30L, 1LL << 62},
-      {-1e30L, -(1LL << 62)}, {HUGE_VALL, 1LL << 62}, {-HUGE_VALL, -(1LL << 62)}, {NAN, 0},
+      {X(0.5L), 0}, {X(1.5L), 2}, {X(2.5L), 2}, {X(-2.5L), -2}, {X(229.49L), 229},
+      {X(0x1p62L) - 1, (1LL << 62) - 1}, {X(0x1p62L), 1LL << 62}, {X(1e30L), 1LL << 62},
+      {X(-1e30L), -(1LL << 62)}, {X(HUGE_VALL), 1LL << 62}, {X(-HUGE_VALL), -(1LL << 62)}, {NAN, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(chartpaint::ScreenRound(c.v), c.want) << double(c.v);
 

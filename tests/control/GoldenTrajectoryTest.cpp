@@ -52,6 +52,7 @@
 #include "model/InitialConditions.h"
 #include "setup/ScriptedKeyboard.h"
 #include "setup/Setup.h"
+#include "TestExtended.h"
 
 using namespace idealgas;
 
@@ -107,25 +108,10 @@ struct ExtendedFields {
 };
 
 ExtendedFields Fields(Extended x) {
-  ExtendedFields f{std::signbit(x), 0, 0};
-  const Extended m = std::fabs(x);
-  if (std::isnan(x)) {
-    f.exponent = 0x7fff;
-    f.significand = 0xc000000000000000ULL;
-  } else if (std::isinf(x)) {
-    f.exponent = 0x7fff;
-    f.significand = 0x8000000000000000ULL;
-  } else if (m != 0) {
-    int e = 0;
-    const Extended fraction = std::frexp(m, &e);  // m = fraction * 2^e, 0.5 <= fraction < 1
-    const int biased = e - 1 + 16383;
-    if (biased >= 1) {
-      f.exponent = uint16_t(biased);
-      f.significand = uint64_t(std::ldexp(fraction, 64));
-    } else {  // subnormal: m = significand * 2^(1 - 16383 - 63)
-      f.significand = uint64_t(std::ldexp(m, 16382 + 63));
-    }
-  }
+  const ExtendedBits b = BitsOf(x);
+  ExtendedFields f{(b.SignExponent & ExtendedSignBit) != 0,
+                   uint16_t(b.SignExponent & ExtendedExponentMask), b.Significand};
+  if (IsNan(x)) f.significand = 0xc000000000000000ULL;  // every NaN written alike
   return f;
 }
 
@@ -309,11 +295,11 @@ TEST(GoldenTrajectoryFile, TimesAreWrittenByTheirFields) {
     Extended value;
     const char* text;
   } cases[] = {
-      {0.0L, "+0000.0000000000000000"},
-      {0.5L, "+3ffe.8000000000000000"},
-      {-1.0L, "-3fff.8000000000000000"},
-      {1.0L / 3, "+3ffd.aaaaaaaaaaaaaaab"},
-      {std::ldexp(Extended(19), -16445), "+0000.0000000000000013"},  // subnormal
+      {X(0.0L), "+0000.0000000000000000"},
+      {X(0.5L), "+3ffe.8000000000000000"},
+      {X(-1.0L), "-3fff.8000000000000000"},
+      {X(1.0L) / 3, "+3ffd.aaaaaaaaaaaaaaab"},
+      {Ldexp(Extended(19), -16445), "+0000.0000000000000013"},  // subnormal
   };
   for (const auto& c : cases) EXPECT_EQ(Bits(c.value), c.text);
 }

@@ -8,6 +8,7 @@
 #include "Scenario.h"
 #include "control/RunLoop.h"
 #include "platform/ScriptKeyboard.h"
+#include "TestExtended.h"
 
 using namespace idealgas;
 using namespace idealgas::testing;
@@ -30,7 +31,7 @@ TEST(RunLoop, EscEndsTheProgramAfterTheEventInHand) {
   ScenarioResult r = RunScenario(Oxygen100 + "<Esc>");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.gs->EventCount, 1);  // the pass that read Esc still counts its event
-  EXPECT_GT(r.gs->SimTime, 0.0L);
+  EXPECT_GT(r.gs->SimTime, X(0.0L));
   EXPECT_TRUE(r.gs->QuitProgram);
 }
 
@@ -40,7 +41,7 @@ TEST(RunLoop, QuitReturnsToTheSetupWithTheRunVariablesReset) {
   const GasState& gs = *r.gs;
   EXPECT_EQ(gs.EventCount, 0);
   EXPECT_EQ(gs.PairCollisions, 0);
-  EXPECT_EQ(gs.SimTime, 0.0L);
+  EXPECT_EQ(gs.SimTime, X(0.0L));
   EXPECT_EQ(gs.AverageSamples, 0);
   EXPECT_FALSE(gs.AveragingOn);
   EXPECT_FALSE(gs.ShowParticleEnergies);
@@ -84,8 +85,8 @@ TEST(RunLoop, AGasAtRestWaitsForKeysWithoutMovingOrCounting) {
   gs.MolarMass = 0.032f;
   gs.Diameter = 2e-10f;
   gs.RmsSpeed = 483.6f;
-  gs.Volume = 1e-24L;
-  gs.BoxEdge = 1e-8L;
+  gs.Volume = X(1e-24L);
+  gs.BoxEdge = X(1e-8L);
   for (int i = 1; i <= 3; ++i) gs.Particles[i] = Particle{{1e-9f * i, 2e-9f, 3e-9f}, {0, 0, 0}};
   ResetState(gs);
   Canvas cv;
@@ -97,7 +98,7 @@ TEST(RunLoop, AGasAtRestWaitsForKeysWithoutMovingOrCounting) {
   RunSimulation(gs, sv);
   EXPECT_TRUE(gs.QuitProgram);
   EXPECT_EQ(gs.EventCount, 0);
-  EXPECT_EQ(gs.SimTime, 0.0L);
+  EXPECT_EQ(gs.SimTime, X(0.0L));
   EXPECT_TRUE(gs.ShowParticleEnergies);
   EXPECT_EQ(gs.Particles[2].Pos[0], 2e-9f);
 }

@@ -13,6 +13,7 @@
 
 #include "Scenario.h"
 #include "slots/fuzz/WholePathFuzz.h"
+#include "TestExtended.h"
 
 namespace idealgas {
 namespace {
@@ -32,14 +33,14 @@ const CraftedCase Cases[] = {
      [](GasState& gs) { gs.BoxEdge = std::numeric_limits<Extended>::max(); }, "", "Kantenl\x84nge ung\x81ltig", nullptr},
     {"BoxEdgeBelowTheDoubleRangeWithCentresAtZero",
      [](GasState& gs) {
-       gs.BoxEdge = 1e-400L;
+       gs.BoxEdge = X(1e-400L);
        for (int i = 1; i <= gs.ParticleCount; ++i)
          for (float& x : gs.Particles[i].Pos) x = 0;
      },
      "", "Kantenl\x84nge ung\x81ltig", nullptr},
-    {"BoxEdgeOfAMetre", [](GasState& gs) { gs.BoxEdge = 1.0L; }, "", "Kantenl\x84nge ung\x81ltig", nullptr},
+    {"BoxEdgeOfAMetre", [](GasState& gs) { gs.BoxEdge = X(1.0L); }, "", "Kantenl\x84nge ung\x81ltig", nullptr},
     {"CentreFarOutsideTheBox",
-     [](GasState& gs) { gs.Particles[1].Pos[0] = float(gs.BoxEdge * 0x1p21L); }, "",
+     [](GasState& gs) { gs.Particles[1].Pos[0] = float(gs.BoxEdge * X(0x1p21L)); }, "",
      "Teilchenort ung\x81ltig", nullptr},
     {"CentreOutsideTheBoxOnItsWayBack",
      [](GasState& gs) {
@@ -48,7 +49,7 @@ const CraftedCase Cases[] = {
      },
      "E", "", nullptr},
     {"DiameterTheCentresCannotResolve",
-     [](GasState& gs) { gs.Diameter = float(gs.BoxEdge * 0x1p-24L); }, "", "Durchmesser ung\x81ltig", nullptr},
+     [](GasState& gs) { gs.Diameter = float(gs.BoxEdge * X(0x1p-24L)); }, "", "Durchmesser ung\x81ltig", nullptr},
     {"SpeedOf1e19", [](GasState& gs) { gs.Particles[2].Vel[2] = 1e19f; }, "",
      "Teilchengeschwindigkeit ung\x81ltig", nullptr},
     {"MassBeyondTheShownRange", [](GasState& gs) { gs.MolarMass = 3e6f; }, "", "Masse ung\x81ltig", nullptr},
@@ -61,11 +62,11 @@ const CraftedCase Cases[] = {
        gs.Particles[1].Vel[0] = 2000.0f;
      },
      "kkEE", "", nullptr},
-    {"SimTimeOf1e300", [](GasState& gs) { gs.SimTime = 1e300L; }, "", "",
+    {"SimTimeOf1e300", [](GasState& gs) { gs.SimTime = X(1e300L); }, "", "",
      [](const GasState&, const Canvas& cv) {
        // " 1.0E+0300": ten characters from x 240 on, nothing right of them up to the
        // parameter labels at 410.
-       EXPECT_EQ(SimTimeText(1e300L), " 1.0E+0300");
+       EXPECT_EQ(SimTimeText(X(1e300L)), " 1.0E+0300");
        for (int y = 290; y < 298; ++y)
          for (int x = 320; x < 410; ++x) ASSERT_EQ(cv.At(x, y), Black) << x << "," << y;
      }},

@@ -11,6 +11,7 @@
 #include "dynamics/Prediction.h"
 #include "TestGas.h"
 #include "model/InitialConditions.h"
+#include "TestExtended.h"
 
 using namespace idealgas;
 
@@ -30,24 +31,24 @@ struct PairCase {
 
 TEST(PairCollisionTime, Cases) {
   const PairCase cases[] = {
-      {"head-on", P(0, 0, 0, 500), P(1e-9f, 0, 0, -500), 7e-13L},
+      {"head-on", P(0, 0, 0, 500), P(1e-9f, 0, 0, -500), X(7e-13L)},
       {"moving apart", P(0, 0, 0, -500), P(1e-9f, 0, 0, 500), -1},
       {"apart however far", P(0, 0, 0, -1), P(1, 0, 0, 1e-3f), -1},
       {"equal velocities", P(0, 0, 0, 300, 20, 1), P(1e-9f, 0, 0, 300, 20, 1), -1},
       {"both at rest", P(0, 0, 0), P(2e-10f, 0, 0), -1},
       {"overlapping and approaching", P(0, 0, 0, 500), P(1e-10f, 0, 0, -500), -1},
       {"closest approach wider than d", P(0, 0, 0, 500), P(1e-9f, 4e-10f, 0, -500), -1},
-      {"grazing from above", P(0, 2e-10f, 0, 400), P(1e-9f, 0, 0), (1e-9L - 2.2360679774997896964e-10L) / 400},
+      {"grazing from above", P(0, 2e-10f, 0, 400), P(1e-9f, 0, 0), (X(1e-9L) - X(2.2360679774997896964e-10L)) / 400},
       {"at contact, approaching", P(0, 0, 0, 500), P(Oxygen, 0, 0, -500), 0},
   };
   for (const PairCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Extended t = PairCollisionTime(c.a, c.b, Oxygen);
     if (c.expected < 0) {
-      EXPECT_EQ(t, -1.0L);
+      EXPECT_EQ(t, X(-1.0L));
     } else if (c.expected == 0) {
       EXPECT_GE(t, 0);
-      EXPECT_LT(t, 1e-20L);
+      EXPECT_LT(t, X(1e-20L));
     } else {
       EXPECT_EQ(t, Extended(float(t))) << "a pair time is a float";
       EXPECT_NEAR(double(t / c.expected), 1.0, 1e-5);
@@ -70,7 +71,7 @@ struct WallCase {
 };
 
 TEST(WallCollisionTime, Cases) {
-  const Extended edge = 4e-8L;
+  const Extended edge = X(4e-8L);
   const WallCase cases[] = {
       {"at rest", P(1e-8f, 1e-8f, 1e-8f), -1, 0},
       {"towards the far wall", P(1e-8f, 2e-8f, 2e-8f, 400), (edge - 1e-8f) / 400, 1},
@@ -101,18 +102,18 @@ GasState Box(Extended edge, float diameter) {
 }
 
 TEST(FindNextEvent, OneParticleHasOnlyWalls) {
-  GasState gs = Box(4e-8L, Oxygen);
+  GasState gs = Box(X(4e-8L), Oxygen);
   gs.ParticleCount = 1;
   gs.Particles[1] = P(1e-8f, 2e-8f, 3e-8f, 100, 0, 300);
   Event ev;
   FindNextEvent(gs, ev);
-  EXPECT_EQ(ev.EventTime, (4e-8L - 3e-8f) / 300);
+  EXPECT_EQ(ev.EventTime, (X(4e-8L) - 3e-8f) / 300);
   EXPECT_EQ(ev.FirstIndex, 1);
   EXPECT_EQ(ev.PartnerCode, -3);
 }
 
 TEST(FindNextEvent, NoEventLeavesTheIndicesUnwritten) {
-  GasState gs = Box(4e-8L, Oxygen);
+  GasState gs = Box(X(4e-8L), Oxygen);
   gs.ParticleCount = 3;
   gs.Particles[1] = P(1e-8f, 1e-8f, 1e-8f);
   gs.Particles[2] = P(2e-8f, 1e-8f, 1e-8f);
@@ -121,7 +122,7 @@ TEST(FindNextEvent, NoEventLeavesTheIndicesUnwritten) {
   ev.FirstIndex = 77;
   ev.PartnerCode = 88;
   FindNextEvent(gs, ev);
-  EXPECT_EQ(ev.EventTime, -1.0L);
+  EXPECT_EQ(ev.EventTime, X(-1.0L));
   EXPECT_EQ(ev.FirstIndex, 77);
   EXPECT_EQ(ev.PartnerCode, 88);
 }
@@ -149,7 +150,7 @@ TEST(FindNextEvent, PairBeatsAnEqualWallTime) {
 
 // Several centres outside the box at once: the lowest index is reflected first.
 TEST(FindNextEvent, LowestIndexOutsideTheBoxFirst) {
-  GasState gs = Box(4e-8L, Oxygen);
+  GasState gs = Box(X(4e-8L), Oxygen);
   gs.ParticleCount = 3;
   gs.Particles[1] = P(2e-8f, 2e-8f, 2e-8f, 100);
   gs.Particles[2] = P(2e-8f, 4.1e-8f, 2e-8f, 0, 10);
@@ -216,8 +217,8 @@ TEST(AdvanceParticles, ZeroLeavesEveryPositionAndFormsOneRounding) {
   AdvanceParticles(gs, 0);
   EXPECT_EQ(0, std::memcmp(&gs.Particles, &before, sizeof before));
   gs.ParticleCount = 1;  // only particles in use move
-  AdvanceParticles(gs, 0.1L);
-  EXPECT_EQ(gs.Particles[1].Pos[1], float(0.1L * -3 + Extended(0.2f)));
+  AdvanceParticles(gs, X(0.1L));
+  EXPECT_EQ(gs.Particles[1].Pos[1], float(X(0.1L) * -3 + Extended(0.2f)));
   EXPECT_EQ(0, std::memcmp(&gs.Particles[2], &before[2], sizeof(Particle)));
 }
 

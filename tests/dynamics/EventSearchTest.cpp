@@ -17,6 +17,7 @@
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
 #include "model/InitialConditions.h"
+#include "TestExtended.h"
 
 using namespace idealgas;
 
@@ -140,7 +141,7 @@ TEST(EventSearch, FullSizeGasMatchesTheFullScan) {
 // Crafted states, each run on for many events.
 TEST(EventSearch, CraftedStatesMatchTheFullScan) {
   const float d = 1e-9f;
-  const Extended edge = 2e-8L;
+  const Extended edge = X(2e-8L);
   struct CraftedCase {
     const char* name;
     GasState gs;
@@ -173,7 +174,7 @@ TEST(EventSearch, CraftedStatesMatchTheFullScan) {
                          P(1.5e-8f, 5e-9f, 5e-9f, -250, 1e-38f, 1e-38f), P(3e-9f, 5e-9f, 5e-9f, 250, 0, 0)}),
        3000},
       {"a centre leaving the box from a wall plane, past the next power of two",
-       Crafted(0.75L, 0.05f, {P(0.75f, 0.375f, 0.375f, 10, 0.1f, 0.1f), P(0.7f, 0.375f, 0.2f, 1),
+       Crafted(X(0.75L), 0.05f, {P(0.75f, 0.375f, 0.375f, 10, 0.1f, 0.1f), P(0.7f, 0.375f, 0.2f, 1),
                               P(0.2f, 0.5f, 0.6f, 0.3f, -0.2f, 0.1f), P(0.4f, 0.1f, 0.3f, -0.1f, 0.25f, -0.3f)}),
        3000},
       {"a centre far beyond a wall",
@@ -215,7 +216,7 @@ TEST(EventSearch, OverlappingGasesMatchTheFullScan) {
        2000, 0, false, false},
       {"diagonal shorter by a margin: confined", relative(100, diagonal * (1 + 0x1p-9), 35), 3000, 64,
        true, false},
-      {"user gas 9999 pm at 1 K", SetupGas(100, 0.032f, float(9999 / 1e12L), 1, 9999999, 36), 3000, 0,
+      {"user gas 9999 pm at 1 K", SetupGas(100, 0.032f, float(9999 / X(1e12L)), 1, 9999999, 36), 3000, 0,
        true, false},
       {"butane at 1 K, 300 particles, 1250000 Pa", SetupGas(300, 0.05814f, 1.8e-9f, 1, 1250000, 37), 600,
        0, false, true},
@@ -241,7 +242,7 @@ TEST(EventSearch, OverlappingGasesMatchTheFullScan) {
 // have them: one on a wall plane moving out (it leaves the box), one beyond a wall, and
 // two outside the widened box that meet there at their distance of one diameter.
 TEST(EventSearch, ConfinedGasWithCentresOutsideTheBox) {
-  GasState gs = Crafted(1.0L, 2.0f, {P(1, 0.5f, 0.5f, 1, 0.3f, 0.2f), P(-0.01f, 0.3f, 0.6f, -0.5f, 0.1f, 0.4f),
+  GasState gs = Crafted(X(1.0L), 2.0f, {P(1, 0.5f, 0.5f, 1, 0.3f, 0.2f), P(-0.01f, 0.3f, 0.6f, -0.5f, 0.1f, 0.4f),
                                     P(1.95f, 0.5f, 0.5f, -1), P(-0.1f, 0.5f, 0.5f, 1),
                                     P(0.2f, 0.3f, 0.4f, 0.3f, -0.2f, 0.1f), P(0.7f, 0.8f, 0.1f, -0.1f, 0.25f, -0.3f)});
   bool confined = false;
@@ -254,18 +255,18 @@ TEST(EventSearch, ConfinedGasWithCentresOutsideTheBox) {
 // Exact ties: a pair and two walls at the very same moment, and a lattice whose
 // particles reach their walls together, again and again.
 TEST(EventSearch, ExactTiesResolveAsInTheFullScan) {
-  GasState gs = Crafted(8.0L, 1.0f, {P(1, 4, 4, 1), P(4, 4, 4, -1), P(7, 1.5f, 1.5f, 1), P(7, 6.5f, 6.5f, 1)});
+  GasState gs = Crafted(X(8.0L), 1.0f, {P(1, 4, 4, 1), P(4, 4, 4, -1), P(7, 1.5f, 1.5f, 1), P(7, 6.5f, 6.5f, 1)});
   Event ev;
   EventSearch search;
   PrepareEventSearch(search, gs);
   FindNextEventPruned(search, gs, ev);
-  EXPECT_EQ(ev.EventTime, 1.0L);
+  EXPECT_EQ(ev.EventTime, X(1.0L));
   EXPECT_EQ(ev.FirstIndex, 1);
   EXPECT_EQ(ev.PartnerCode, 2);
   CompareRun(gs, 2000);
 
   GasState lattice;
-  lattice.BoxEdge = 8.0L;
+  lattice.BoxEdge = X(8.0L);
   lattice.Diameter = 0.5f;
   int i = 0;
   for (int x = 1; x <= 7; x += 2)
@@ -281,7 +282,7 @@ TEST(EventSearch, ExactTiesResolveAsInTheFullScan) {
 
 // All particles on one point; a gas with no event at all leaves the indices alone.
 TEST(EventSearch, DegenerateGases) {
-  GasState point = Crafted(2e-8L, 2e-10f, {});
+  GasState point = Crafted(X(2e-8L), 2e-10f, {});
   const float speeds[][3] = {{300, 10, -20}, {-200, 40, 0}, {0, 0, 0}, {100, -300, 250},
                              {0, 0, 500}, {-50, -50, -50}, {300, 10, -20}, {1, 2, 3}};
   for (const auto& v : speeds) {
@@ -297,7 +298,7 @@ TEST(EventSearch, DegenerateGases) {
   EXPECT_EQ(r.events, 0);
 
   // Box edges whose doubles are infinite or zero, every centre at 0: no crash either.
-  for (Extended edge : {Extended(LDBL_MAX), 1e-4000L}) {
+  for (Extended edge : {LargestExtended, X(1e-4000L)}) {
     SCOPED_TRACE(double(edge));
     GasState odd = Crafted(edge, 2e-10f, {P(0, 0, 0, 300, 10, -20), P(0, 0, 0, -100, 50, 20),
                                           P(0, 0, 0, 0, 0, 5)});

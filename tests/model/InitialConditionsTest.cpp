@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/InitialConditions.h"
+#include "TestExtended.h"
 
 using namespace idealgas;
 
@@ -27,19 +28,19 @@ Extended SquaredSpeed(const Particle& p) {
 TEST(ComputeBox, IdealGasVolumeAndCubeEdge) {
   GasState gs = Gas(2600, 300, 100000);
   ComputeBox(gs);
-  EXPECT_NEAR(double(gs.Volume / 1.0768e-22L), 1.0, 1e-4);
-  EXPECT_NEAR(double(gs.BoxEdge / 4.7575e-8L), 1.0, 1e-4);
+  EXPECT_NEAR(double(gs.Volume / X(1.0768e-22L)), 1.0, 1e-4);
+  EXPECT_NEAR(double(gs.BoxEdge / X(4.7575e-8L)), 1.0, 1e-4);
   EXPECT_NEAR(double(gs.BoxEdge * gs.BoxEdge * gs.BoxEdge / gs.Volume), 1.0, 1e-15);
 
   // The smallest box the setup allows: narrower than most molecules, still built.
   GasState tiny = Gas(1, 1, 9999999);
   ComputeBox(tiny);
-  EXPECT_NEAR(double(tiny.BoxEdge / 1.113e-10L), 1.0, 1e-3);
+  EXPECT_NEAR(double(tiny.BoxEdge / X(1.113e-10L)), 1.0, 1e-3);
 }
 
 TEST(ComputeBox, CubeRootInExtendedPrecision) {
-  EXPECT_NEAR(double(CubeRoot(27.0L) - 3.0L), 0.0, 1e-17);
-  EXPECT_NEAR(double(CubeRoot(1e-30L) / 1e-10L - 1.0L), 0.0, 1e-17);
+  EXPECT_NEAR(double(CubeRoot(X(27.0L)) - X(3.0L)), 0.0, 1e-17);
+  EXPECT_NEAR(double(CubeRoot(X(1e-30L)) / X(1e-10L) - X(1.0L)), 0.0, 1e-17);
 }
 
 TEST(ComputeRmsSpeed, OxygenAtRoomTemperature) {
@@ -77,7 +78,7 @@ TEST_P(Distribution, SquaredSpeedsOfFirstAndLastParticle) {
   for (int i = 1; i <= c.count; ++i) {
     const Particle& p = gs.Particles[i];
     // The top piece is at least 1/10000 of the squared speed: x never stands still.
-    ASSERT_GE(Extended(p.Vel[0]) * p.Vel[0], 0.99e-4L * SquaredSpeed(p)) << i;
+    ASSERT_GE(Extended(p.Vel[0]) * p.Vel[0], X(0.99e-4L) * SquaredSpeed(p)) << i;
   }
 }
 
@@ -105,14 +106,14 @@ TEST(InitVelocities, DrawOrderGridPositionsAndPieces) {
   for (int i = 1; i <= 5; ++i)
     for (int k = 0; k < 3; ++k) {
       const Extended m = Random(replay, 10000);
-      EXPECT_EQ(gs.Particles[i].Pos[k], float(m / 10000.0L * gs.BoxEdge)) << i << k;
+      EXPECT_EQ(gs.Particles[i].Pos[k], float(m / X(10000.0L) * gs.BoxEdge)) << i << k;
       EXPECT_LT(gs.Particles[i].Pos[k], gs.BoxEdge);
     }
   const Extended rms2 = Extended(gs.RmsSpeed) * gs.RmsSpeed;
   for (int i = 1; i <= 5; ++i) {
     const Extended s = rms2 * 2 * i / 5;
-    const Extended c1 = Random(replay, 10000) / 10000.0L, c2 = Random(replay, 10000) / 10000.0L;
-    const Extended lo = std::fmin(c1, c2), hi = std::fmax(c1, c2);
+    const Extended c1 = Random(replay, 10000) / X(10000.0L), c2 = Random(replay, 10000) / X(10000.0L);
+    const Extended lo = std::min(c1, c2), hi = std::max(c1, c2);
     const float* v = gs.Particles[i].Vel;
     EXPECT_NEAR(double(Extended(v[0]) * v[0] / s), double(1 - hi), 1e-6) << i;
     EXPECT_NEAR(double(Extended(v[1]) * v[1] / s), double(hi - lo), 1e-6) << i;

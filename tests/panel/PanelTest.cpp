@@ -11,6 +11,7 @@
 #include "TestFonts.h"
 #include "panel/Panel.h"
 #include "platform/NumberText.h"
+#include "TestExtended.h"
 
 using namespace idealgas;
 
@@ -46,7 +47,7 @@ GasState Argon() {
   GasState gs;
   gs.Temperature = 300;
   gs.Pressure = 100000;
-  gs.Volume = 4.14e-26L;
+  gs.Volume = X(4.14e-26L);
   gs.GasName = "Argon";
   gs.ParticleCount = 10;
   gs.Diameter = 2e-10f;
@@ -110,7 +111,7 @@ TEST(Counters, ErasedAndRedrawnInWhite) {
   GasState gs = Argon();
   gs.EventCount = 1234567;
   gs.PairCollisions = 4567;
-  gs.SimTime = 0.5L;
+  gs.SimTime = X(0.5L);
   Canvas cv = test::FontCanvas();
   // Left-overs of longer, earlier values, which the erase bars must remove.
   cv.SetColor(14);
@@ -139,26 +140,26 @@ TEST(Counters, LongestValuesStayInTheirFields) {
   // The largest counts (10 digits) and the widest times (21 characters) are erased whole
   // by the next value; a time too long for its field loses decimals, and from 10^19 s on
   // it is shown in the scientific form.
-  EXPECT_EQ(SimTimeText(0.5L), "0.50000000000000");
-  EXPECT_EQ(SimTimeText(99999.25L), "99999.25000000000000");
-  EXPECT_EQ(SimTimeText(99999.25L), RealToText(99999.25L, 14));
-  EXPECT_EQ(SimTimeText(123456.75L), "123456.75000000000000");
-  EXPECT_EQ(SimTimeText(1234567.75L), "1234567.7500000000000");
-  EXPECT_EQ(SimTimeText(1e18L), "1000000000000000000.0");
-  EXPECT_EQ(SimTimeText(1e19L), " 1.0E+0019");
-  EXPECT_EQ(SimTimeText(1e300L), " 1.0E+0300");
+  EXPECT_EQ(SimTimeText(X(0.5L)), "0.50000000000000");
+  EXPECT_EQ(SimTimeText(X(99999.25L)), "99999.25000000000000");
+  EXPECT_EQ(SimTimeText(X(99999.25L)), RealToText(X(99999.25L), 14));
+  EXPECT_EQ(SimTimeText(X(123456.75L)), "123456.75000000000000");
+  EXPECT_EQ(SimTimeText(X(1234567.75L)), "1234567.7500000000000");
+  EXPECT_EQ(SimTimeText(X(1e18L)), "1000000000000000000.0");
+  EXPECT_EQ(SimTimeText(X(1e19L)), " 1.0E+0019");
+  EXPECT_EQ(SimTimeText(X(1e300L)), " 1.0E+0300");
 
   GasState gs = Argon();
   gs.EventCount = 2147483647;
   gs.PairCollisions = 1999999999;
-  gs.SimTime = 99999.25L;
+  gs.SimTime = X(99999.25L);
   Canvas cv = test::FontCanvas();
   ShowWallCollisions(gs, cv);
   ShowPairCollisions(gs, cv);
   ShowSimTime(gs, cv);
   gs.EventCount = 7;
   gs.PairCollisions = 3;
-  gs.SimTime = 0.25L;
+  gs.SimTime = X(0.25L);
   ShowWallCollisions(gs, cv);
   ShowPairCollisions(gs, cv);
   ShowSimTime(gs, cv);

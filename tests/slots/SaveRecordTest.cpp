@@ -10,6 +10,7 @@
 
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
+#include "TestExtended.h"
 
 namespace idealgas {
 namespace {
@@ -78,7 +79,7 @@ TEST(SaveRecord, DecodesARecordLaidOutByHand) {
   EXPECT_EQ(rec.AverageHistogram[1], 5);
   EXPECT_EQ(rec.AverageHistogram[60], 7);
   EXPECT_EQ(rec.AverageSamples, 40);
-  EXPECT_EQ(rec.SimTime, 1.5L);
+  EXPECT_EQ(rec.SimTime, X(1.5L));
   EXPECT_EQ(rec.Temperature, 300);
   EXPECT_EQ(rec.Pressure, 101325);
   EXPECT_EQ(rec.Diameter, 2e-10f);
@@ -87,8 +88,8 @@ TEST(SaveRecord, DecodesARecordLaidOutByHand) {
   EXPECT_EQ(rec.GasName, "Salzs\x84ure");
   EXPECT_EQ(rec.MolarMass, 0.03646f);
   EXPECT_EQ(rec.RmsSpeed, 452.5f);
-  EXPECT_EQ(rec.BoxEdge, 1.0L / 3.0L / 1024.0L);
-  EXPECT_EQ(rec.Volume, 2.0L + std::ldexp(1.0L, -62));
+  EXPECT_EQ(rec.BoxEdge, X(1.0L) / X(3.0L) / X(1024.0L));
+  EXPECT_EQ(rec.Volume, X(2.0L) + Ldexp(X(1.0L), -62));
   EXPECT_TRUE(rec.AveragingOn);
   EXPECT_EQ(rec.CurrentScale, 9.6f);
   EXPECT_EQ(rec.CurrentBinsPerJoule, 1e21f);
@@ -111,7 +112,7 @@ TEST(SaveRecord, RoundTripIsBitForBit) {
   gs->Particles[11].Pos[0] = std::bit_cast<float>(0x7fc12345u);  // NaN with a payload
   gs->Particles[11].Vel[1] = -0.0f;
   gs->Particles[2600].Vel[2] = std::numeric_limits<float>::denorm_min();
-  gs->Volume = gs->Volume * (1.0L + std::ldexp(1.0L, -63));  // lowest bit of 80 set
+  gs->Volume = gs->Volume * (X(1.0L) + Ldexp(X(1.0L), -63));  // lowest bit of 80 set
   gs->GasName = std::string("\x8e\x99\x9a\xe1 ") + std::string(250, '\xdb');  // 255 bytes
 
   const auto bytes = Encoded(*gs);
@@ -157,9 +158,7 @@ TEST(SaveRecord, FiniteExtendedAcceptsOnlyEncodingsTheFpuProduces) {
       {0x8000000000000000u, 0x0000, false},           // pseudo-denormal
   };
   for (const Case& c : cases) {
-    Extended x = 0;
-    std::memcpy(&x, &c.significand, 8);
-    std::memcpy(reinterpret_cast<uint8_t*>(&x) + 8, &c.signExponent, 2);
+    const Extended x = ExtendedFromBits({c.significand, c.signExponent});
     EXPECT_EQ(IsFiniteExtended(x), c.finite) << std::hex << c.significand << " " << c.signExponent;
   }
 }

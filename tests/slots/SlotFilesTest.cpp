@@ -28,6 +28,7 @@
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
 #include "slots/Slots.h"
+#include "TestExtended.h"
 
 namespace idealgas {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(SlotFiles, StoreReplacesTheSlotAndLoadBringsBackEveryBit) {
   auto first = slottest::MakeSampleState(2600);
   SaveSlot(*first, '3', dir);
   auto gs = slottest::MakeSampleState(10);
-  gs->SimTime = std::nextafter(gs->SimTime, 1.0L);
+  gs->SimTime = NextExtended(gs->SimTime, true);
   gs->Particles[2000].Vel[0] = -1234.5f;  // behind the count, stored all the same
   gs->ShowParticleEnergies = true;
   SaveSlot(*gs, '3', dir);
@@ -196,15 +197,15 @@ TEST_F(SlotFiles, LoadRefusesFilesARunCannotContinueFrom) {
       {"molar mass negative", f32(O::MolarMass, -0.032f), invalid("Masse")},
       {"rms speed 0", f32(O::RmsSpeed, 0.0f), invalid("Geschwindigkeit")},
       {"rms speed too small for an energy", f32(O::RmsSpeed, 1e-30f), invalid("Geschwindigkeit")},
-      {"volume 0", x80(O::Volume, 0.0L), invalid("Volumen")},
-      {"volume negative", x80(O::Volume, -1e-20L), invalid("Volumen")},
+      {"volume 0", x80(O::Volume, X(0.0L)), invalid("Volumen")},
+      {"volume negative", x80(O::Volume, X(-1e-20L)), invalid("Volumen")},
       {"volume infinite", raw80(O::Volume, 0x8000000000000000u, 0x7fff), invalid("Volumen")},
       {"volume unnormal", raw80(O::Volume, 0x4000000000000000u, 0x3fc0), invalid("Volumen")},
       {"box edge NaN", raw80(O::BoxEdge, 0xc000000000000000u, 0x7fff), invalid("Kantenl\x84nge")},
-      {"box edge 0", x80(O::BoxEdge, 0.0L), invalid("Kantenl\x84nge")},
-      {"time negative", x80(O::SimTime, -1e-9L), invalid("Zeit")},
+      {"box edge 0", x80(O::BoxEdge, X(0.0L)), invalid("Kantenl\x84nge")},
+      {"time negative", x80(O::SimTime, X(-1e-9L)), invalid("Zeit")},
       {"time NaN", raw80(O::SimTime, 0xc000000000000000u, 0x7fff), invalid("Zeit")},
-      {"time 0", x80(O::SimTime, 0.0L), ""},
+      {"time 0", x80(O::SimTime, X(0.0L)), ""},
       {"position NaN, last in use", f32(pos(10, 2), nan), invalid("Teilchenort")},
       {"velocity infinite", f32(vel(1, 0), inf), invalid("Teilchengeschwindigkeit")},
       {"energy beyond a float", f32(vel(1, 1), 1e33f), invalid("Teilchengeschwindigkeit")},

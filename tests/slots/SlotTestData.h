@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 #include "model/GasState.h"
+#include "model/InitialConditions.h"
+#include "TestExtended.h"
 
 namespace idealgas::slottest {
 
@@ -20,10 +22,10 @@ inline std::unique_ptr<GasState> MakeSampleState(int16_t count) {
   gs->Pressure = 101325;
   gs->Diameter = 2e-10f;
   gs->MolarMass = 0.032f;
-  gs->RmsSpeed = float(std::sqrt(ThreeGasConstant * 300 / Extended(gs->MolarMass)));
+  gs->RmsSpeed = float(Sqrt(ThreeGasConstant * 300 / Extended(gs->MolarMass)));
   gs->Volume = Extended(count) / Avogadro * GasConstant * 300 / 101325;
-  gs->BoxEdge = std::cbrt(gs->Volume);
-  gs->SimTime = 1.0L / 3.0L * 1e-9L;  // all 64 significand bits in use
+  gs->BoxEdge = CubeRoot(gs->Volume);
+  gs->SimTime = X(1.0L) / X(3.0L) * X(1e-9L);  // all 64 significand bits in use
   gs->EventCount = 123456;
   gs->PairCollisions = 654;
   gs->GasName = "Sauerstoff";
@@ -34,7 +36,7 @@ inline std::unique_ptr<GasState> MakeSampleState(int16_t count) {
   };
   for (int i = 1; i <= MaxParticles; ++i) {
     for (int k = 0; k < 3; ++k) gs->Particles[i].Pos[k] = float(next() * gs->BoxEdge);
-    for (int k = 0; k < 3; ++k) gs->Particles[i].Vel[k] = float((next() - 0.5L) * 1000.0L);
+    for (int k = 0; k < 3; ++k) gs->Particles[i].Vel[k] = float((next() - X(0.5L)) * X(1000.0L));
   }
   gs->AveragingOn = true;
   gs->CurrentScale = 8.0f;

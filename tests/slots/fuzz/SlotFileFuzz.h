@@ -12,6 +12,7 @@
 #include "model/GasState.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
+#include "TestExtended.h"
 
 namespace idealgas::slotfuzz {
 
@@ -78,17 +79,17 @@ inline std::string CheckSlotFile(const std::vector<uint8_t>& file, std::string& 
 
   // What the charts and the panel compute from the loaded state.
   for (float scale : {gs->CurrentScale, gs->AverageScale}) {
-    const auto n = static_cast<int32_t>(std::nearbyint(230.0L / scale));
+    const auto n = static_cast<int32_t>(NearbyInt(X(230.0L) / scale));
     if (n < 0) return "caption particle count negative";
   }
   for (float bpj : {gs->CurrentBinsPerJoule, gs->AverageBinsPerJoule}) {
-    const auto q = static_cast<int32_t>(std::nearbyint(Extended(bpj) / 1e20L));
+    const auto q = static_cast<int32_t>(NearbyInt(Extended(bpj) / X(1e20L)));
     if (q < 1 || q > std::numeric_limits<int16_t>::max()) return "caption bin count out of range";
-    static_cast<void>(static_cast<int32_t>(std::nearbyint(1.0L / q * 100.0L)));
+    static_cast<void>(static_cast<int32_t>(NearbyInt(X(1.0L) / q * X(100.0L))));
   }
-  const float meanEnergy = float(Extended(gs->RmsSpeed) * gs->RmsSpeed * 0.5L *
+  const float meanEnergy = float(Extended(gs->RmsSpeed) * gs->RmsSpeed * X(0.5L) *
                                  Extended(gs->MolarMass) / Avogadro);
-  if (!(meanEnergy > 0) || !std::isfinite(float(46.0L / meanEnergy))) return "mean energy unusable";
+  if (!(meanEnergy > 0) || !std::isfinite(float(X(46.0L) / meanEnergy))) return "mean energy unusable";
   for (int i = 1; i <= gs->ParticleCount; ++i)
     if (!std::isfinite(ParticleEnergy(*gs, i))) return "particle energy not finite";
   if (gs->EventCount - gs->PairCollisions < 0) return "wall count negative";

@@ -28,6 +28,7 @@
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
 #include "slots/Slots.h"
+#include "TestExtended.h"
 
 namespace idealgas::pathfuzz {
 
@@ -110,10 +111,10 @@ inline const std::vector<Field>& ScalarFields() {
 // Values an edit may set a floating field to: the edges of the formats and of the
 // ranges a load check may draw.
 inline Extended SpecialValue(uint8_t k) {
-  const Extended values[] = {0.0L,
-                             -0.0L,
-                             1.0L,
-                             -1.0L,
+  const Extended values[] = {X(0.0L),
+                             X(-0.0L),
+                             X(1.0L),
+                             X(-1.0L),
                              std::numeric_limits<float>::denorm_min(),
                              std::numeric_limits<float>::min(),
                              std::numeric_limits<float>::max(),
@@ -122,18 +123,18 @@ inline Extended SpecialValue(uint8_t k) {
                              std::numeric_limits<Extended>::max(),
                              std::numeric_limits<Extended>::denorm_min(),
                              std::numeric_limits<Extended>::min(),
-                             1e-400L,
-                             1e300L,
-                             1e30L,
-                             2.5e-6L,
-                             1.0713e-7L,
-                             80.0L,
-                             0.25L,
-                             2000.0L,
-                             1e-3L,
-                             1e-15L,
-                             1e5L,
-                             1e19L,
+                             X(1e-400L),
+                             X(1e300L),
+                             X(1e30L),
+                             X(2.5e-6L),
+                             X(1.0713e-7L),
+                             X(80.0L),
+                             X(0.25L),
+                             X(2000.0L),
+                             X(1e-3L),
+                             X(1e-15L),
+                             X(1e5L),
+                             X(1e19L),
                              std::numeric_limits<Extended>::infinity(),
                              std::numeric_limits<Extended>::quiet_NaN()};
   constexpr int n = sizeof values / sizeof values[0];
@@ -146,7 +147,13 @@ inline Extended ReadValue(const uint8_t* b, FieldKind k) {
     case FieldKind::Int16: { int16_t v; std::memcpy(&v, b, 2); return v; }
     case FieldKind::Int32: { int32_t v; std::memcpy(&v, b, 4); return v; }
     case FieldKind::Float: { float v; std::memcpy(&v, b, 4); return v; }
-    case FieldKind::Extended80: { Extended v = 0; std::memcpy(&v, b, 10); return v; }
+    case FieldKind::Extended80: {
+      uint64_t significand;
+      uint16_t signExponent;
+      std::memcpy(&significand, b, 8);
+      std::memcpy(&signExponent, b + 8, 2);
+      return ExtendedFromBits({significand, signExponent});
+    }
     default: return b[0];
   }
 }
@@ -155,16 +162,16 @@ inline Extended ReadValue(const uint8_t* b, FieldKind k) {
 // becomes an infinity), NaN integers become 0.
 inline void WriteValue(uint8_t* b, FieldKind k, Extended v) {
   auto saturated = [v](Extended lo, Extended hi) {
-    return v != v ? 0.0L : v < lo ? lo : v > hi ? hi : v;
+    return v != v ? X(0.0L) : v < lo ? lo : v > hi ? hi : v;
   };
   switch (k) {
     case FieldKind::Int16: {
-      const auto x = int16_t(std::nearbyint(saturated(-32768, 32767)));
+      const auto x = int16_t(int(NearbyInt(saturated(-32768, 32767))));
       std::memcpy(b, &x, 2);
       break;
     }
     case FieldKind::Int32: {
-      const auto x = int32_t(std::nearbyint(saturated(-2147483648.0L, 2147483647.0L)));
+      const auto x = int32_t(NearbyInt(saturated(X(-2147483648.0L), X(2147483647.0L))));
       std::memcpy(b, &x, 4);
       break;
     }
@@ -176,8 +183,13 @@ inline void WriteValue(uint8_t* b, FieldKind k, Extended v) {
       std::memcpy(b, &x, 4);
       break;
     }
-    case FieldKind::Extended80: std::memcpy(b, &v, 10); break;
-    default: b[0] = uint8_t(std::nearbyint(saturated(0, 255)));
+    case FieldKind::Extended80: {
+      const ExtendedBits bits = BitsOf(v);
+      std::memcpy(b, &bits.Significand, 8);
+      std::memcpy(b + 8, &bits.SignExponent, 2);
+      break;
+    }
+    default: b[0] = uint8_t(int(NearbyInt(saturated(0, 255))));
   }
 }
 
@@ -208,9 +220,9 @@ inline void ApplyEdit(InputReader& in, RecordBytes& rec, int count) {
     case 1: {
       const int e = int8_t(in.Byte());
       if (f.kind == FieldKind::Float || f.kind == FieldKind::Extended80)
-        WriteValue(b, f.kind, std::ldexp(old, e));
+        WriteValue(b, f.kind, Ldexp(old, e));
       else
-        WriteValue(b, f.kind, old + e * std::ldexp(1.0L, (mode >> 2) % 32));
+        WriteValue(b, f.kind, old + e * Ldexp(X(1.0L), (mode >> 2) % 32));
       break;
     }
     case 2: WriteValue(b, f.kind, SpecialValue(in.Byte())); break;
@@ -225,7 +237,7 @@ inline void ApplyEdit(InputReader& in, RecordBytes& rec, int count) {
       } else if (f.kind == FieldKind::Extended80) {
         Extended x = old;
         for (int s = 0; s < std::abs(steps); ++s)
-          x = std::nextafter(x, steps > 0 ? HUGE_VALL : -HUGE_VALL);
+          x = NextExtended(x, steps > 0);
         WriteValue(b, f.kind, x);
       } else {
         WriteValue(b, f.kind, old + steps);
@@ -344,7 +356,7 @@ inline bool UnresolvedContact(const GasState& gs, const Event& ev) {
     r2 += dx * dx;
   }
   const Extended d2 = Extended(gs.Diameter) * gs.Diameter;
-  return std::fabs(r2 / d2 - 1) > 0x1p-6L;
+  return Fabs(r2 / d2 - 1) > X(0x1p-6L);
 }
 
 // The large objects of one input, kept from input to input (fresh pages for each input
