@@ -5,16 +5,80 @@ namespace idealgas {
 DoubleStep PrepareDoubleStep(Extended Dt) {
   const Extended size = Fabs(Dt);
   if (Dt == 0) return {0, true};
-  if (!(size >= 0x1p-1000 && size <= 0x1p1000)) return {};
+  if (!(size >= 0x1p-800 && size <= 0x1p1000)) return {};
   return {double(Dt), true};
 }
 
+namespace {
+
+// Two coordinates at once, in two lanes (compilers without vectors of their own make
+// two scalar steps of it): x and y of a particle, or z of two particles.
+typedef float Floats2 __attribute__((vector_size(8)));
+typedef double Doubles2 __attribute__((vector_size(16)));
+typedef int64_t Masks2 __attribute__((vector_size(16)));
+typedef int32_t Ints2 __attribute__((vector_size(8)));
+
+// The double step of CoordinateStep in both lanes: true when both are certain, with
+// the two floats in `moved`.
+inline bool StepLanes(double dt, Floats2 x, Floats2 v, Floats2& moved) {
+  const Doubles2 product = Doubles2{dt, dt} * __builtin_convertvector(v, Doubles2);
+  const Doubles2 sum = product + __builtin_convertvector(x, Doubles2);
+  const Masks2 magnitude = {0x7fffffffffffffff, 0x7fffffffffffffff};
+  const Doubles2 bound =
+      ((Doubles2)((Masks2)product & magnitude) + (Doubles2)((Masks2)sum & magnitude)) * 0x1p-51;
+  moved = __builtin_convertvector(sum - bound, Floats2);
+  const Floats2 high = __builtin_convertvector(sum + bound, Floats2);
+  const Ints2 certain = (moved == high) & (moved != 0);
+  return certain[0] && certain[1];
+}
+
+Floats2 Lanes(float a, float b) { return Floats2{a, b}; }
+
+// x and y of p.
+void StepXY(const DoubleStep& step, Extended Dt, Particle& p) {
+  Floats2 moved;
+  if (StepLanes(step.Dt, Lanes(p.Pos[0], p.Pos[1]), Lanes(p.Vel[0], p.Vel[1]), moved)) {
+    p.Pos[0] = moved[0];
+    p.Pos[1] = moved[1];
+    return;
+  }
+  for (int k = 0; k < 2; ++k) p.Pos[k] = CoordinateStep(step, Dt, p.Vel[k], p.Pos[k]);
+}
+
+// z of p and q.
+void StepZZ(const DoubleStep& step, Extended Dt, Particle& p, Particle& q) {
+  Floats2 moved;
+  if (StepLanes(step.Dt, Lanes(p.Pos[2], q.Pos[2]), Lanes(p.Vel[2], q.Vel[2]), moved)) {
+    p.Pos[2] = moved[0];
+    q.Pos[2] = moved[1];
+    return;
+  }
+  p.Pos[2] = CoordinateStep(step, Dt, p.Vel[2], p.Pos[2]);
+  q.Pos[2] = CoordinateStep(step, Dt, q.Vel[2], q.Pos[2]);
+}
+
+}  // namespace
+
 void AdvanceParticles(GasState& gs, Extended Dt) {
-  // The x87 does the extended step faster than the doubles and their check; the
-  // software type takes the doubles.
-  const DoubleStep step = IDEALGAS_SOFT_EXTENDED ? PrepareDoubleStep(Dt) : DoubleStep{};
   const int n = gs.ParticleCount;
-  for (int i = 1; i <= n; ++i) {
+  if (!IDEALGAS_SOFT_EXTENDED) {  // the x87 does the extended step faster than doubles
+    for (int i = 1; i <= n; ++i) {
+      Particle& p = gs.Particles[i];
+      for (int k = 0; k < 3; ++k) p.Pos[k] = CoordinateStep(Dt, p.Vel[k], p.Pos[k]);
+    }
+    return;
+  }
+  const DoubleStep step = PrepareDoubleStep(Dt);
+  int i = 1;
+  if (step.Usable) {
+    for (; i + 1 <= n; i += 2) {
+      Particle &p = gs.Particles[i], &q = gs.Particles[i + 1];
+      StepXY(step, Dt, p);
+      StepXY(step, Dt, q);
+      StepZZ(step, Dt, p, q);
+    }
+  }
+  for (; i <= n; ++i) {
     Particle& p = gs.Particles[i];
     for (int k = 0; k < 3; ++k) p.Pos[k] = CoordinateStep(step, Dt, p.Vel[k], p.Pos[k]);
   }
