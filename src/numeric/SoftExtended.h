@@ -176,11 +176,10 @@ constexpr ExtendedBits RoundPack(uint16_t sign, int e, U128 m) {
   uint64_t hi = uint64_t(m >> 64);
   const uint64_t lo = uint64_t(m);
   if (unsigned(e - 1) < 0x7ffdu) [[likely]] {  // 1 <= e < 0x7ffe: a carry stays finite
-    if (lo > IntBit || (lo == IntBit && (hi & 1))) {
-      if (++hi == 0) {
-        hi = IntBit;
-        ++e;
-      }
+    hi += uint64_t((lo > IntBit) | ((lo == IntBit) & hi));
+    if (hi == 0) [[unlikely]] {
+      hi = IntBit;
+      ++e;
     }
     return {hi, uint16_t(sign | e)};
   }
@@ -188,20 +187,20 @@ constexpr ExtendedBits RoundPack(uint16_t sign, int e, U128 m) {
 }
 
 // |a| + |b| or |a| - |b| for unpacked operands, the sign taken from the larger magnitude.
+// Without data-dependent branches: the signs and the order of the operands are random.
 constexpr ExtendedBits AddCore(Unpacked a, Unpacked b, bool subtract) {
-  if (a.E < b.E || (a.E == b.E && a.M < b.M)) {
-    const Unpacked t = a;
-    a = b;
-    b = t;
-  }
-  const U128 A = U128(a.M) << 62;
-  U128 B = U128(b.M) << 62;
-  const int d = a.E - b.E;
-  if (d != 0) B = d < 126 ? (B >> d) | U128((B << (128 - d)) != 0) : U128(1);
-  U128 s = subtract ? A - B : A + B;
+  const bool swap = ((U128(unsigned(a.E)) << 64) | a.M) < ((U128(unsigned(b.E)) << 64) | b.M);
+  const int ea = swap ? b.E : a.E, eb = swap ? a.E : b.E;
+  const uint16_t sign = swap ? b.Sign : a.Sign;
+  const U128 A = U128(swap ? b.M : a.M) << 62;
+  U128 B = U128(swap ? a.M : b.M) << 62;
+  const int d = ea - eb < 127 ? ea - eb : 127;  // B >> 127 is 0: all of it sticky
+  B = (B >> d) | U128((B & ((U128(1) << d) - 1)) != 0);
+  const U128 negate = U128(0) - U128(subtract);
+  const U128 s = A + ((B ^ negate) - negate);
   if (s == 0) return Zero(0);
   const int z = Clz128(s);
-  return RoundPack(a.Sign, a.E + 2 - z, s << z);
+  return RoundPack(sign, ea + 2 - z, s << z);
 }
 
 constexpr ExtendedBits MulCore(Unpacked a, Unpacked b) {
