@@ -189,7 +189,8 @@ constexpr ExtendedBits RoundPack(uint16_t sign, int e, U128 m) {
 // |a| + |b| or |a| - |b| for unpacked operands, the sign taken from the larger magnitude.
 // Without data-dependent branches: the signs and the order of the operands are random.
 constexpr ExtendedBits AddCore(Unpacked a, Unpacked b, bool subtract) {
-  const bool swap = ((U128(unsigned(a.E)) << 64) | a.M) < ((U128(unsigned(b.E)) << 64) | b.M);
+  // Exponents of normalised denormals go down to -62.
+  const bool swap = ((U128(unsigned(a.E + 64)) << 64) | a.M) < ((U128(unsigned(b.E + 64)) << 64) | b.M);
   const int ea = swap ? b.E : a.E, eb = swap ? a.E : b.E;
   const uint16_t sign = swap ? b.Sign : a.Sign;
   const U128 A = U128(swap ? b.M : a.M) << 62;
