@@ -7,7 +7,7 @@ JOBS  ?= $(shell nproc)
 WERROR ?= ON
 SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-long test-asan bench clean
 
 # Install the Debian packages listed in deps.txt that are not installed yet.
 deps:
@@ -28,8 +28,13 @@ build:
 run: deps build
 	$(BUILD)/tools/idealgas
 
+# The long comparisons (label `long`) are left to `make test-long`.
 test: deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+
+# The software extended type against the x87, 10^8 cases per operation (x86-64 only).
+test-long: deps build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L long
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang in
 # its own directory; the first error of either ends its test.  Leaks inside SDL and the
@@ -45,7 +50,7 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	ctest --output-on-failure -j $(JOBS)
+	ctest --output-on-failure -j $(JOBS) -LE long
 
 bench: deps build
 	$(BUILD)/tools/idealgas-bench
