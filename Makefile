@@ -7,7 +7,7 @@ JOBS  ?= $(shell nproc)
 WERROR ?= ON
 SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-long test-asan bench clean
 
 # Install the Debian packages listed in deps.txt that are not installed yet.
 deps:
@@ -28,8 +28,12 @@ build:
 run: deps build
 	$(BUILD)/tools/idealgas
 
+# The long tests (label long) apart: `make test-long`.
 test: deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+
+test-long: deps build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L long
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang in
 # its own directory; the first error of either ends its test.  Leaks inside SDL and the
