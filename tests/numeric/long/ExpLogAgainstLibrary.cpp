@@ -78,6 +78,48 @@ int Volumes(int shard, int shards) {
   return int(t.Log.Faults() + t.Exp.Faults() + t.Edge.Faults());
 }
 
+// The theory curve's rows, as charts/Theory.cpp computes them (row 230 - nearest of the
+// height), once with the library's functions and once with ours: how many differ.
+long TheoryRowsDiffering() {
+  const float masses[] = {0.032f, 0.038f, 0.0709f, 0.1598f, 0.2538f, 0.004f, 0.02018f, 0.0395f,
+                          0.0838f, 0.13129f, 0.222f, 0.01802f, 0.04401f, 0.03646f, 0.05814f,
+                          0.03608f, 0.02604f, 0.001f, 0.01f, 0.044f, 0.1f, 0.5f, 0.999f};
+  const float bpj = 3e21f, scale = 24.0f;
+  long rows = 0, differ = 0;
+  for (int t = 1; t <= 999; ++t) {
+    long double ours[60], library[60];
+    for (int a = 0; a < 60; ++a) {
+      const long double x = TheoryExponent(a, t, bpj);
+      ours[a] = X87(ExpBits(X87Bits(x)));
+      library[a] = expl(x);
+    }
+    for (float mass : masses) {
+      const long double y = TheoryPowerArgument(mass, t), m = mass;
+      const long double p[2] = {OurThreeHalves(y), LibraryThreeHalves(y)};
+      for (int n : {1, 100, 1000, 2600})
+        for (int a = 0; a < 60; ++a) {
+          long row[2];
+          for (int k = 0; k < 2; ++k) {
+            const long double mid = a + 0.5L;
+            const long double A = p[k] * X87(FourPi) * 2.0L * mid / bpj * X87(Avogadro) / m;
+            const long double B = A * (k == 0 ? ours[a] : library[a]);
+            const long double S = sqrtl(mid * 2.0L / bpj * X87(Avogadro) / m);
+            const long double h = B / S * X87(Avogadro) / m / bpj * (long double)scale * n;
+            row[k] = long(230 - llrintl(h));
+          }
+          ++rows;
+          if (row[0] != row[1]) {
+            if (++differ <= 12)
+              std::printf("  row differs: M=%g T=%d N=%d bin %d: ours %ld library %ld\n",
+                          double(mass), t, n, a + 1, row[0], row[1]);
+          }
+        }
+    }
+  }
+  std::printf("theory rows (bpj 3e21, scale 24) compared %ld  differ %ld\n", rows, differ);
+  return differ;
+}
+
 int Theory() {
   Tally log{"ln(M / (T 2 pi R))", true}, exp{"e^(ln * 3 / 2)", true};
   Tally power{"PowerThreeHalves", false}, bins{"e^(-E / kT)", true};
@@ -113,6 +155,7 @@ int Theory() {
   exp.Print();
   power.Print();
   bins.Print();
+  TheoryRowsDiffering();  // counted, not a fault: our rows are the right ones
   return int(log.Faults() + exp.Faults() + power.Faults() + bins.Faults());
 }
 
