@@ -30,11 +30,13 @@ constexpr ExtendedBits MinusInfinity{ExtendedIntegerBit, ExtendedSignBit | MaxFi
 constexpr ExtendedBits DomainNan{ExtendedIntegerBit | QuietBit, MaxField};
 constexpr ExtendedBits Indefinite{ExtendedIntegerBit | QuietBit, ExtendedSignBit | MaxField};
 
-// Error bound of both computations, in units of 2^-F (at most about 2^15.6 of them:
-// e^x loses up to 2 units of ln 2 for each of its at most 23640 halvings, ln x as much
-// for each of its at most 16445 doublings; the series and the division a few hundred).
+// Error bound of both computations, in units of 2^-F, twice what they may lose: e^x
+// carries ln 2's error (under 1.01 units) for each of up to 23640 multiples taken off
+// its argument, doubled as e^r < 2, and its series' few units 2^8-fold through the
+// squarings: under 2^16 in all; ln x carries it for each of up to 16446 multiples
+// added, its reciprocal, series and doubling a few hundred more: under 2^15.
 constexpr uint64_t ErrorUnits = uint64_t(1) << 17;
-constexpr int Halvings = 8;  // e^x sums its series at r / 2^8
+constexpr int Halvings = 8;  // e^x sums its series at r / 2^8, then squares 8 times
 
 template <int L>
 struct Fixed {
