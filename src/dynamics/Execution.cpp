@@ -1,5 +1,8 @@
 #include "dynamics/Execution.h"
 
+#include <bit>
+#include <cstring>
+
 namespace idealgas {
 
 DoubleStep PrepareDoubleStep(Extended Dt) {
@@ -28,33 +31,41 @@ inline bool StepLanes(double dt, Floats2 x, Floats2 v, Floats2& moved) {
       ((Doubles2)((Masks2)product & magnitude) + (Doubles2)((Masks2)sum & magnitude)) * 0x1p-51;
   moved = __builtin_convertvector(sum - bound, Floats2);
   const Floats2 high = __builtin_convertvector(sum + bound, Floats2);
-  const Ints2 certain = (moved == high) & (moved != 0);
-  return certain[0] && certain[1];
+  const Ints2 certain = (moved == high) & (moved != 0);  // lanes all ones or zero
+  return std::bit_cast<uint64_t>(certain) == ~uint64_t(0);
 }
 
 Floats2 Lanes(float a, float b) { return Floats2{a, b}; }
 
+// The rare coordinates whose double step is uncertain: one at a time.
+[[gnu::noinline, gnu::cold]] float UncertainStep(const DoubleStep& step, Extended Dt,
+                                                 float v, float x) {
+  return CoordinateStep(step, Dt, v, x);
+}
+
 // x and y of p.
-void StepXY(const DoubleStep& step, Extended Dt, Particle& p) {
-  Floats2 moved;
-  if (StepLanes(step.Dt, Lanes(p.Pos[0], p.Pos[1]), Lanes(p.Vel[0], p.Vel[1]), moved)) {
-    p.Pos[0] = moved[0];
-    p.Pos[1] = moved[1];
+inline void StepXY(const DoubleStep& step, Extended Dt, Particle& p) {
+  Floats2 x, v, moved;
+  std::memcpy(&x, p.Pos, sizeof x);
+  std::memcpy(&v, p.Vel, sizeof v);
+  if (StepLanes(step.Dt, x, v, moved)) [[likely]] {
+    std::memcpy(p.Pos, &moved, sizeof moved);
     return;
   }
-  for (int k = 0; k < 2; ++k) p.Pos[k] = CoordinateStep(step, Dt, p.Vel[k], p.Pos[k]);
+  for (int k = 0; k < 2; ++k) p.Pos[k] = UncertainStep(step, Dt, p.Vel[k], p.Pos[k]);
 }
 
 // z of p and q.
-void StepZZ(const DoubleStep& step, Extended Dt, Particle& p, Particle& q) {
+inline void StepZZ(const DoubleStep& step, Extended Dt, Particle& p, Particle& q) {
   Floats2 moved;
-  if (StepLanes(step.Dt, Lanes(p.Pos[2], q.Pos[2]), Lanes(p.Vel[2], q.Vel[2]), moved)) {
+  if (StepLanes(step.Dt, Lanes(p.Pos[2], q.Pos[2]), Lanes(p.Vel[2], q.Vel[2]), moved))
+      [[likely]] {
     p.Pos[2] = moved[0];
     q.Pos[2] = moved[1];
     return;
   }
-  p.Pos[2] = CoordinateStep(step, Dt, p.Vel[2], p.Pos[2]);
-  q.Pos[2] = CoordinateStep(step, Dt, q.Vel[2], q.Pos[2]);
+  p.Pos[2] = UncertainStep(step, Dt, p.Vel[2], p.Pos[2]);
+  q.Pos[2] = UncertainStep(step, Dt, q.Vel[2], q.Pos[2]);
 }
 
 }  // namespace
