@@ -1,23 +1,35 @@
 # idealgas — build, run and test.  `make run` and `make test` are all a newcomer needs.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+ARM64_BUILD ?= build-arm64
 JOBS  ?= $(shell nproc)
 # Compiler warnings are errors (as in CI); `make WERROR=OFF ...` builds past a warning
 # that a newer compiler finds.
 WERROR ?= ON
 SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test test-long test-asan bench clean
+.PHONY: deps deps-arm64 build run test test-long test-asan arm64 test-arm64 bench clean
 
-# Install the Debian packages listed in deps.txt that are not installed yet.
-deps:
-	@missing=$$(for p in $$(grep -v '^#' deps.txt); do \
+# Installs the Debian packages listed in the file $(1) that are not installed yet.
+define install_missing
+	@missing=$$(for p in $$(grep -v '^#' $(1)); do \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	    echo "installing:" $$missing; \
 	    $(SUDO) apt-get update -q && \
 	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,deps.txt)
+
+# The cross build's packages: the architecture arm64 added to dpkg (once), then those of
+# deps-arm64.txt not installed yet.
+deps-arm64:
+	@dpkg --print-foreign-architectures | grep -qx arm64 || \
+	    { echo "adding the architecture arm64"; $(SUDO) dpkg --add-architecture arm64; }
+	$(call install_missing,deps-arm64.txt)
 
 # Configured on every build (a fraction of a second), so that the settings here hold
 # in a build directory made earlier, too.
@@ -52,8 +64,19 @@ test-asan: deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	ctest --output-on-failure -j $(JOBS) -LE long
 
+# The whole project cross-compiled for 64-bit ARM in its own directory, with Debian's
+# cross compiler against the arm64 packages (cmake/aarch64-linux-gnu.cmake); the whole
+# suite runs there under qemu-user, which every test's program is started through.
+arm64: deps deps-arm64
+	cmake -S . -B $(ARM64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DIDEALGAS_WERROR=$(WERROR)
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+
+test-arm64: arm64
+	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 bench: deps build
 	$(BUILD)/tools/idealgas-bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(ARM64_BUILD)

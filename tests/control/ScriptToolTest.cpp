@@ -21,7 +21,8 @@ struct Outcome {
 
 Outcome RunTool(const std::string& arguments) {
   Outcome o;
-  const std::string command = std::string(IDEALGAS_SCRIPT) + " " + arguments + " 2>&1";
+  const std::string command =
+      std::string(IDEALGAS_EMULATOR) + " " + IDEALGAS_SCRIPT + " " + arguments + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return o;
   char buffer[512];

@@ -12,10 +12,10 @@ for display in unset ":$unused"; do
   status=0
   if [ "$display" = unset ]; then
     env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
-      timeout "$LIMIT" "$IDEALGAS" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null || status=$?
+      timeout "$LIMIT" "${EMULATOR[@]}" "$IDEALGAS" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null || status=$?
   else
     env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY=$display \
-      timeout "$LIMIT" "$IDEALGAS" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null || status=$?
+      timeout "$LIMIT" "${EMULATOR[@]}" "$IDEALGAS" >"$WORK/stdout" 2>"$WORK/stderr" </dev/null || status=$?
   fi
   [ "$status" = 1 ] || fail "DISPLAY $display: status $status, not 1"
   [ "$(tail -1 "$WORK/stderr")" = "BGI Error: Graphics not initialized (use InitGraph)" ] ||

@@ -3,8 +3,10 @@
 #
 # Each test is called as: bash TEST.sh PATH-TO-idealgas PATH-TO-idealgas-script
 # The helpers keyecho, wmclose and winshot are built in tests/window of the same
-# build tree.  Without Xvfb a test skips (status 77); everything else it needs
-# missing is a failure.
+# build tree.  In a cross build every program of the build tree runs through the
+# emulator command in IDEALGAS_EMULATOR (set by ctest; empty in a native build).
+# Without Xvfb a test skips (status 77); everything else it needs missing is a
+# failure.
 #
 #   start_xvfb                   own Xvfb on a free display; killed at exit
 #   script_png PNG KEYS          the screen idealgas-script shows after KEYS, as PNG
@@ -32,6 +34,7 @@ KEYECHO=$HELPERS/keyecho
 WMCLOSE=$HELPERS/wmclose
 WINSHOT=$HELPERS/winshot
 SKIP=77  # ctest counts this status as skipped
+read -r -a EMULATOR <<<"${IDEALGAS_EMULATOR:-}"  # prefix of every program built here
 LIMIT=60  # seconds a wait may take before the test fails
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/idealgas-window.XXXXXX")
@@ -115,7 +118,7 @@ focus_window() {
 }
 
 start_program() {
-  "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
+  "${EMULATOR[@]}" "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
   PROGRAM_PID=$!
   wait_until "$LIMIT" focus_window || fail "no window \"idealgas\" of the program appeared and took the focus"
 }
@@ -149,7 +152,7 @@ window_matches() {  # window_matches IMAGE
     [ $((WIN_X + WIN_W)) -le "${screen[0]}" ] && [ $((WIN_Y + WIN_H)) -le "${screen[1]}" ] ||
     fail "the window (${WIN_W}x${WIN_H} at $WIN_X,$WIN_Y) does not lie wholly on the screen"
   local status=0
-  DIFFERENT=$("$WINSHOT" "$WID" --compare "$1" --keep "$WORK" 2>&1) || status=$?
+  DIFFERENT=$("${EMULATOR[@]}" "$WINSHOT" "$WID" --compare "$1" --keep "$WORK" 2>&1) || status=$?
   [ "$status" -le 1 ] || fail "$DIFFERENT"
   [ "$status" = 0 ]
 }
@@ -174,7 +177,7 @@ expect_window_shows() {  # expect_window_shows IMAGE
 script_png() {  # script_png PNG KEYS
   need_file "$IDEALGAS_SCRIPT"
   local status=0
-  "$IDEALGAS_SCRIPT" --seed 1 --dir "$WORK" --png "$1" -e "$2" >"$WORK/script.out" 2>&1 || status=$?
+  "${EMULATOR[@]}" "$IDEALGAS_SCRIPT" --seed 1 --dir "$WORK" --png "$1" -e "$2" >"$WORK/script.out" 2>&1 || status=$?
   [ "$status" = 3 ] || fail "idealgas-script -e '$2' ended with status $status: $(cat "$WORK/script.out")"
 }
 
@@ -206,19 +209,19 @@ window_differs() { ! window_matches "$1"; }
 # A run goes on: its counters and histograms change, and the window follows
 # without a key being typed.
 expect_window_running() {
-  "$WINSHOT" "$WID" --save "$WORK/running0.png" || fail "cannot read the window"
+  "${EMULATOR[@]}" "$WINSHOT" "$WID" --save "$WORK/running0.png" || fail "cannot read the window"
   wait_until "$LIMIT" window_changed "$WORK/running0.png" ||
     fail "the window stood still for $LIMIT s: no run is shown"
 }
 
 window_changed() {  # window_changed PNG: the window no longer shows the screenshot PNG
-  "$WINSHOT" "$WID" --save "$WORK/running.png" || fail "cannot read the window"
+  "${EMULATOR[@]}" "$WINSHOT" "$WID" --save "$WORK/running.png" || fail "cannot read the window"
   ! cmp -s "$1" "$WORK/running.png"
 }
 
 close_window() {
   need_file "$WMCLOSE"
-  "$WMCLOSE" "$WID" || fail "could not ask the window to close"
+  "${EMULATOR[@]}" "$WMCLOSE" "$WID" || fail "could not ask the window to close"
 }
 
 wait_program() {
