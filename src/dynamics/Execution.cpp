@@ -71,14 +71,20 @@ inline void StepZZ(const DoubleStep& step, Extended Dt, Particle& p, Particle& q
 }  // namespace
 
 void AdvanceParticles(GasState& gs, Extended Dt) {
-  const int n = gs.ParticleCount;
-  if (!IDEALGAS_SOFT_EXTENDED) {  // the x87 does the extended step faster than doubles
-    for (int i = 1; i <= n; ++i) {
-      Particle& p = gs.Particles[i];
-      for (int k = 0; k < 3; ++k) p.Pos[k] = CoordinateStep(Dt, p.Vel[k], p.Pos[k]);
-    }
+  if (IDEALGAS_SOFT_EXTENDED) {
+    AdvanceParticlesInDoubles(gs, Dt);
     return;
   }
+  // The x87 does the extended step faster than the doubles and their check.
+  const int n = gs.ParticleCount;
+  for (int i = 1; i <= n; ++i) {
+    Particle& p = gs.Particles[i];
+    for (int k = 0; k < 3; ++k) p.Pos[k] = CoordinateStep(Dt, p.Vel[k], p.Pos[k]);
+  }
+}
+
+void AdvanceParticlesInDoubles(GasState& gs, Extended Dt) {
+  const int n = gs.ParticleCount;
   const DoubleStep step = PrepareDoubleStep(Dt);
   int i = 1;
   if (step.Usable) {

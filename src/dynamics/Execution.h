@@ -8,8 +8,11 @@
 
 namespace idealgas {
 
-// Pos[k] = float(Dt * Vel[k] + Pos[k]) for every particle in use (CoordinateStep).
+// Pos[k] = float(Dt * Vel[k] + Pos[k]) for every particle in use (CoordinateStep): with
+// the x87's own arithmetic where it is the type, else AdvanceParticlesInDoubles.
 void AdvanceParticles(GasState& gs, Extended Dt);
+// The same positions, through the double steps below, two coordinates at a time.
+void AdvanceParticlesInDoubles(GasState& gs, Extended Dt);
 
 // One coordinate moved for Dt s at v m/s from x m: float(Dt * v + x), the product and
 // the sum each rounded to 64 bits, then the sum to a float.

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "dynamics/Execution.h"
+#include "dynamics/DoubleStepOracle.h"
 #include "dynamics/Prediction.h"
 #include "TestGas.h"
 #include "model/InitialConditions.h"
@@ -288,3 +290,20 @@ TEST(ResolveEvent, PairKeepsMomentumAndAtContactEnergy) {
 }
 
 }  // namespace
+
+// The double steps give the extended step's floats: gases, any bit patterns, and sums on
+// and next to midpoints between floats (the long run takes 10^9 coordinates).
+TEST(AdvanceParticlesInDoubles, GivesTheExtendedStep) {
+  steporacle::Rng rng{2026};
+  auto batch = std::make_unique<steporacle::Batch>();
+  auto gs = std::make_unique<GasState>();
+  int printed = 0;
+  long wrong = 0, coordinates = 0;
+  for (int round = 0; round < 150; ++round) {
+    const int kind = round % 3;
+    steporacle::MakeBatch(rng, kind, 1 + rng.Below(MaxParticles), *batch);
+    wrong += steporacle::CompareBatch(*batch, *gs, printed);
+    coordinates += 3 * batch->Count;
+  }
+  EXPECT_EQ(wrong, 0) << "of " << coordinates;
+}
