@@ -1,6 +1,7 @@
 # idealgas — build, run and test.  `make run` and `make test` are all a newcomer needs.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+SOFT_BUILD ?= build-soft
 ARM64_BUILD ?= build-arm64
 JOBS  ?= $(shell nproc)
 # Compiler warnings are errors (as in CI); `make WERROR=OFF ...` builds past a warning
@@ -8,7 +9,7 @@ JOBS  ?= $(shell nproc)
 WERROR ?= ON
 SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-arm64 build run test test-long test-asan arm64 test-arm64 bench clean
+.PHONY: deps deps-arm64 build run test test-long test-soft test-asan arm64 test-arm64 bench clean
 
 # Installs the Debian packages listed in the file $(1) that are not installed yet.
 define install_missing
@@ -48,6 +49,14 @@ test: deps build
 test-long: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L long
 
+# The whole suite with the software extended type on this machine, in its own directory:
+# every result must be the same as with the x87's own.
+test-soft: deps
+	cmake -S . -B $(SOFT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DIDEALGAS_SOFT_EXTENDED=ON -DIDEALGAS_WERROR=$(WERROR)
+	cmake --build $(SOFT_BUILD) -j $(JOBS)
+	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang in
 # its own directory; the first error of either ends its test.  Leaks inside SDL and the
 # system's libraries are suppressed (tests/lsan.supp), never leaks of our own code.  The
@@ -79,4 +88,4 @@ bench: deps build
 	$(BUILD)/tools/idealgas-bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) $(ARM64_BUILD)
