@@ -28,6 +28,13 @@ struct Rng {
   int Below(int n) { return int((*this)() % uint64_t(n)); }
 };
 
+// A C++ cast of long double out of the integer's range is undefined; the x87 gives the
+// integer indefinite, which is what the software type is compared with.
+template <class Integer>
+__attribute__((no_sanitize("float-cast-overflow"))) Integer HardCast(long double h) {
+  return Integer(h);
+}
+
 inline long double Hard(ExtendedBits b) {
   long double v = 0;
   std::memcpy(&v, &b.Significand, 8);
@@ -307,9 +314,9 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
       case Op::ToInteger: {
         const ExtendedBits a = IntegerLike(rng);
         const long double h = V(Hard(a));
-        CheckInt(out, "ToInt", a, int(Soft(a)), int(h));
-        CheckInt(out, "ToLong", a, long(Soft(a)), long(h));
-        CheckInt(out, "ToLongLong", a, (long long)(Soft(a)), (long long)(h));
+        CheckInt(out, "ToInt", a, int(Soft(a)), HardCast<int>(h));
+        CheckInt(out, "ToLong", a, long(Soft(a)), HardCast<long>(h));
+        CheckInt(out, "ToLongLong", a, (long long)(Soft(a)), HardCast<long long>(h));
         break;
       }
       case Op::Floor: case Op::NearbyInt: {
