@@ -191,7 +191,7 @@ long double HardwareF2xm1(long double f) {
 // logl against their reproduction (every encoding, special ones included: a result that
 // is not finite or zero must be the same bits), and the three instructions against
 // their correctly rounded values (fyl2x and fyl2xp1 with the ln 2 the library gives
-// them, on positive x and on |t| <= 0.29; f2xm1 on |f| <= 1).
+// them, on positive x and on |t| <= 0.29; f2xm1 on |f| < 1).
 int Random(int shard, int shards) {
   constexpr long Count = 10'000'000;
   const ExtendedBits ln2{0xb17217f7d1cf79acu, 0x3ffe};
@@ -229,7 +229,7 @@ int Random(int shard, int shards) {
     const long double t = X87(ExtendedBits{r | ExtendedIntegerBit, uint16_t(sign | (0x3fbe + (q >> 32) % 0x3f))});
     if (fabsl(t) <= 0.29L)
       fyl2xp1.Add(what, t, X87(detail::Fyl2xp1(X87Bits(t), ln2)), HardwareFyl2xp1(t, X87(ln2)));
-    const ExtendedBits f{r | ExtendedIntegerBit, uint16_t(sign | (0x3f80 + (q >> 32) % 0x80))};
+    const ExtendedBits f{r | ExtendedIntegerBit, uint16_t(sign | (0x3f80 + (q >> 32) % 0x7f))};
     f2xm1.Add(what, X87(f), X87(detail::F2xm1(f)), HardwareF2xm1(X87(f)));
   }
   std::printf("random arguments, shard %d of %d\n", shard, shards);
