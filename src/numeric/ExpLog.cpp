@@ -12,6 +12,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "numeric/SoftExtended.h"
+
 namespace idealgas {
 
 namespace {
@@ -30,12 +32,12 @@ constexpr ExtendedBits MinusInfinity{ExtendedIntegerBit, ExtendedSignBit | MaxFi
 constexpr ExtendedBits DomainNan{ExtendedIntegerBit | QuietBit, MaxField};
 constexpr ExtendedBits Indefinite{ExtendedIntegerBit | QuietBit, ExtendedSignBit | MaxField};
 
-// Error bound of both computations, in units of 2^-F, twice what they may lose: e^x
-// carries ln 2's error (under 1.01 units) for each of up to 23640 multiples taken off
-// its argument, doubled as e^r < 2, and its series' few units 2^8-fold through the
+// Error bound of both computations, 2^ErrorLog2 units of 2^-F, twice what they may lose:
+// e^x carries ln 2's error (under 1.01 units) for each of up to 23640 multiples taken
+// off its argument, doubled as e^r < 2, and its series' few units 2^8-fold through the
 // squarings: under 2^16 in all; ln x carries it for each of up to 16446 multiples
 // added, its reciprocal, series and doubling a few hundred more: under 2^15.
-constexpr uint64_t ErrorUnits = uint64_t(1) << 17;
+constexpr int ErrorLog2 = 17;
 constexpr int Halvings = 8;  // e^x sums its series at r / 2^8, then squares 8 times
 
 template <int L>
@@ -128,6 +130,18 @@ constexpr Fixed<L> ShiftRight(const Fixed<L>& a, int n) {
   return r;
 }
 
+// floor(a / 2^n) for any n >= 0.
+template <int L>
+constexpr Fixed<L> ShiftRightBits(const Fixed<L>& a, int n) {
+  Fixed<L> r;
+  const int limbs = n / 64, bits = n % 64;
+  for (int i = 0; i + limbs < L; ++i) {
+    const uint64_t low = a.w[i + limbs], high = i + limbs + 1 < L ? a.w[i + limbs + 1] : 0;
+    r.w[i] = bits ? low >> bits | high << (64 - bits) : low;
+  }
+  return r;
+}
+
 // floor(a / n) for 0 < n < 2^32, in halves of limbs (the processor's own 64-bit division).
 template <int L>
 constexpr Fixed<L> DivSmall(const Fixed<L>& a, uint64_t n) {
@@ -188,17 +202,31 @@ constexpr Fixed<L> ComputeLn2() {
 template <int L>
 constexpr Fixed<L> Ln2 = ComputeLn2<L>();
 
+// log2 e = 2 / (2 ln 2): within 11 units (the reciprocal's 4, ln 2's error carried on,
+// doubled).
+template <int L>
+constexpr Fixed<L> Log2e = MulSmall(Reciprocal(MulSmall(Ln2<L>, 2)), 2);
+
+// significand * 2^(exponent - 63) < 2^64, truncated to F fraction bits.
+template <int L>
+constexpr Fixed<L> FromSignificand(uint64_t significand, int exponent) {
+  const int shift = Fixed<L>::FractionBits + exponent - 63;
+  if (shift >= 0) return FromInteger<L>(significand, shift);
+  return ShiftRightBits(FromInteger<L>(significand, 0), -shift);
+}
+
 struct Rounded {
   ExtendedBits Bits;
   bool Undecided = false;  // a rounding midpoint lies within the error bound
 };
 
-// The value w * 2^(scale - F) > 0, known to within ErrorUnits units of w, rounded to the
-// nearest extended value with the given sign (denormal results rounded once, overflow
-// to infinity).
+// The value w * 2^(scale - F) > 0, known to within 2^errorLog2 units of w (errorLog2 <
+// 64 (L - 1)), rounded to the nearest extended value with the given sign (denormal
+// results rounded once, overflow to infinity).  A w of 0 is undecided.
 template <int L>
-constexpr Rounded Round(const Fixed<L>& w, int scale, bool negative) {
+constexpr Rounded Round(const Fixed<L>& w, int scale, bool negative, int errorLog2 = ErrorLog2) {
   constexpr int F = Fixed<L>::FractionBits;
+  if (IsZero(w)) return {{0, uint16_t(negative ? ExtendedSignBit : 0)}, true};
   int top = 64 * L - 1;  // the leading bit of w
   while (!(w.w[top / 64] >> (top % 64) & 1)) --top;
   const int field = top - F + scale + ExtendedBias;  // biased exponent if normal
@@ -223,10 +251,10 @@ constexpr Rounded Round(const Fixed<L>& w, int scale, bool negative) {
   half.w[(drop - 1) / 64] = uint64_t(1) << ((drop - 1) % 64);
   const bool above = Less(half, rest);
   const Fixed<L> distance = above ? Sub(rest, half) : Sub(half, rest);
-  bool undecided = drop < 20;  // the bound would reach the midpoint
+  bool undecided = drop <= errorLog2 + 2;  // the bound would reach the midpoint
   if (!undecided) {
     Fixed<L> bound;
-    bound.w[0] = ErrorUnits;
+    bound.w[errorLog2 / 64] = uint64_t(1) << (errorLog2 % 64);
     undecided = !Less(bound, distance);
   }
   // On a tie (only ever undecided) round to even.
@@ -285,6 +313,24 @@ constexpr Rounded ExpAt(uint64_t significand, int exponent, bool negative) {
   return Round(sum, scale, false);
 }
 
+// |ln m| for 1/sqrt 2 <= m <= sqrt 2, within a few hundred units; *below: m < 1.
+// ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172.
+template <int L>
+constexpr Fixed<L> LnNearOne(const Fixed<L>& m, bool* below) {
+  const Fixed<L> one = Unit<L>();
+  *below = Less(m, one);
+  const Fixed<L> s = Mul(*below ? Sub(one, m) : Sub(m, one), Reciprocal(Add(m, one)));
+  const Fixed<L> s2 = Mul(s, s);
+  Fixed<L> atanh = s;
+  Fixed<L> power = s;
+  for (uint64_t n = 3;; n += 2) {
+    power = Mul(power, s2);
+    if (IsZero(power)) break;
+    atanh = Add(atanh, DivSmall(power, n));
+  }
+  return MulSmall(atanh, 2);
+}
+
 // ln x for x = significand * 2^(exponent - 63) > 0, x != 1, significand's bit 63 set.
 template <int L>
 constexpr Rounded LogAt(uint64_t significand, int exponent) {
@@ -297,19 +343,8 @@ constexpr Rounded LogAt(uint64_t significand, int exponent) {
     --shift;
   }
   const Fixed<L> m = FromInteger<L>(significand, shift);
-  const Fixed<L> one = Unit<L>();
-  // ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172.
-  const bool below = Less(m, one);
-  const Fixed<L> s = Mul(below ? Sub(one, m) : Sub(m, one), Reciprocal(Add(m, one)));
-  const Fixed<L> s2 = Mul(s, s);
-  Fixed<L> atanh = s;
-  Fixed<L> power = s;
-  for (uint64_t n = 3;; n += 2) {
-    power = Mul(power, s2);
-    if (IsZero(power)) break;
-    atanh = Add(atanh, DivSmall(power, n));
-  }
-  const Fixed<L> lnm = MulSmall(atanh, 2);
+  bool below = false;
+  const Fixed<L> lnm = LnNearOne(m, &below);
   // ln x = e ln 2 + ln m, in two's complement.
   Fixed<L> total = MulSmall(Ln2<L>, uint64_t(e < 0 ? -e : e));
   if (e < 0) total = Sub(Fixed<L>{}, total);
@@ -317,6 +352,60 @@ constexpr Rounded LogAt(uint64_t significand, int exponent) {
   const bool negative = total.w[L - 1] >> 63;
   if (negative) total = Sub(Fixed<L>{}, total);
   return Round(total, 0, negative);
+}
+
+// The x87's transcendental instructions, each as its exact value rounded once.
+
+// y log2(m 2^e) for 1/sqrt 2 <= m <= sqrt 2 (exact), y finite and normal.  The error:
+// ln m's few hundred units, times log2 e, plus |ln m| times log2 e's 11 units, then
+// times y's significand / 2^64 < 1: under 2^11 units.
+template <int L>
+constexpr Rounded YLog2At(const Fixed<L>& m, int e, ExtendedBits y) {
+  constexpr int F = Fixed<L>::FractionBits;
+  bool below = false;
+  const Fixed<L> fraction = Mul(LnNearOne(m, &below), Log2e<L>);  // |log2 m|
+  Fixed<L> total = FromInteger<L>(uint64_t(e < 0 ? -e : e), F);   // log2 m + e, two's complement
+  if (e < 0) total = Sub(Fixed<L>{}, total);
+  total = below ? Sub(total, fraction) : Add(total, fraction);
+  const bool negative = total.w[L - 1] >> 63;
+  if (negative) total = Sub(Fixed<L>{}, total);
+  // y = (significand / 2^64) 2^(exponent + 1)
+  const Fixed<L> product = Mul(total, FromInteger<L>(y.Significand, F - 64));
+  const int exponent = (y.SignExponent & ExtendedExponentMask) - ExtendedBias;
+  const bool yNegative = y.SignExponent & ExtendedSignBit;
+  return Round(product, exponent + 1, negative != yNegative, 12);
+}
+
+// 2^f - 1 for f = significand * 2^(exponent - 63), exponent <= 0 (|f| < 2),
+// significand's bit 63 set: |f| ln 2 times the series S = sum over n >= 0 of
+// (f ln 2)^n / (n + 1)!, so that the result keeps its relative precision however small
+// f is.  p = significand ln 2 / 2 is low by under 0.51 * 2^64 units (ln 2's error times
+// the significand), S within a few hundred units; p S < 2^64 within 2^72 units.
+template <int L>
+constexpr Rounded F2xm1At(uint64_t significand, int exponent, bool negative) {
+  const Fixed<L> p = ShiftRight(MulSmall(Ln2<L>, significand), 1);
+  const Fixed<L> z = ShiftRightBits(p, 62 - exponent);  // |f| ln 2
+  Fixed<L> even = Unit<L>(), odd;  // S's terms of even and of odd n
+  Fixed<L> term = Unit<L>();
+  for (uint64_t n = 1;; ++n) {
+    term = DivSmall(Mul(term, z), n + 1);
+    if (IsZero(term)) break;
+    if (n & 1)
+      odd = Add(odd, term);
+    else
+      even = Add(even, term);
+  }
+  const Fixed<L> series = negative ? Sub(even, odd) : Add(even, odd);
+  return Round(Mul(p, series), exponent - 62, negative, 73);
+}
+
+// The first of 4, 8 and 16 limbs that decides; the last one's guess if none does.
+template <class At>
+ExtendedBits Decided(const At& at) {
+  Rounded r = at.template operator()<4>();
+  if (r.Undecided) r = at.template operator()<8>();
+  if (r.Undecided) r = at.template operator()<16>();
+  return r.Bits;
 }
 
 bool Unsupported(ExtendedBits x) {  // unnormal, pseudo-infinity or pseudo-NaN
@@ -334,8 +423,8 @@ bool ExpSpecial(ExtendedBits x, ExtendedBits& result) {
       result = {x.Significand | QuietBit, x.SignExponent};
     return true;
   }
-  if (Unsupported(x)) {
-    result = Indefinite;
+  if (Unsupported(x)) {  // the library takes an unnormal beyond 2^15 as +-2^15
+    result = field > ExtendedBias + 14 ? (negative ? PlusZero : PlusInfinity) : Indefinite;
     return true;
   }
   if (field < ExtendedBias - 70) {  // |x| < 2^-70: e^x within a quarter unit of 1
@@ -410,6 +499,46 @@ ExtendedBits LogBitsAt(int limbs, ExtendedBits x, bool* undecided) {
   return r.Bits;
 }
 
+ExtendedBits Fyl2x(ExtendedBits x, ExtendedBits y) {
+  const uint16_t ySign = y.SignExponent & ExtendedSignBit;
+  if (Unsupported(x)) return Indefinite;
+  if (soft_extended::IsNaN(x)) return soft_extended::QuietNaN(x);
+  if (soft_extended::IsZero(x)) return {ExtendedIntegerBit, uint16_t((ySign ^ ExtendedSignBit) | MaxField)};
+  if (x.SignExponent & ExtendedSignBit) return Indefinite;
+  if (soft_extended::IsInfinity(x)) return {ExtendedIntegerBit, uint16_t(ySign | MaxField)};
+  if (x == One) return {0, ySign};
+  const soft_extended::Unpacked u = soft_extended::Unpack(x);  // u.M * 2^(u.E - bias - 63)
+  const bool high = u.M > 0xB504F333F9DE6484u;                 // floor(sqrt(2) * 2^63)
+  const int e = u.E - ExtendedBias + high;
+  return Decided([&]<int L>() {
+    return YLog2At<L>(FromInteger<L>(u.M, Fixed<L>::FractionBits - 63 - high), e, y);
+  });
+}
+
+ExtendedBits Fyl2xp1(ExtendedBits t, ExtendedBits y) {
+  if (Unsupported(t)) return Indefinite;
+  if (soft_extended::IsNaN(t)) return soft_extended::QuietNaN(t);
+  if (soft_extended::IsZero(t)) return {0, uint16_t((t.SignExponent ^ y.SignExponent) & ExtendedSignBit)};
+  const soft_extended::Unpacked u = soft_extended::Unpack(t);
+  return Decided([&]<int L>() {
+    const Fixed<L> magnitude = FromSignificand<L>(u.M, u.E - ExtendedBias);
+    const Fixed<L> m = u.Sign ? Sub(Unit<L>(), magnitude) : Add(Unit<L>(), magnitude);
+    return YLog2At<L>(m, 0, y);
+  });
+}
+
+ExtendedBits F2xm1(ExtendedBits f) {
+  if (Unsupported(f)) return Indefinite;
+  if (soft_extended::IsNaN(f)) return soft_extended::QuietNaN(f);
+  if (soft_extended::IsZero(f)) return f;
+  const bool negative = f.SignExponent & ExtendedSignBit;
+  if (soft_extended::IsInfinity(f)) return negative ? ExtendedBits{ExtendedIntegerBit, 0xbfff} : f;
+  const soft_extended::Unpacked u = soft_extended::Unpack(f);
+  const int exponent = u.E - ExtendedBias;
+  if (exponent > 0) return Indefinite;  // |f| >= 2: the processor's result is undefined
+  return Decided([&]<int L>() { return F2xm1At<L>(u.M, exponent, negative); });
+}
+
 }  // namespace detail
 
 ExtendedBits ExpBits(ExtendedBits x) {
@@ -426,6 +555,62 @@ ExtendedBits LogBits(ExtendedBits x) {
   if (undecided) r = detail::LogBitsAt(8, x, &undecided);
   if (undecided) r = detail::LogBitsAt(16, x, &undecided);
   return r;
+}
+
+// The C library's expl and logl on x86-64, step by step: the x87's arithmetic in
+// SoftExtended, its transcendental instructions from detail::.
+namespace {
+
+using S = SoftExtended;
+constexpr S Log2eRounded = S::FromBits({0xb8aa3b295c17f0bcu, 0x3fff});  // fldl2e: log2 e
+constexpr S Log2eHigh = S::FromBits({0xb8aa000000000000u, 0x3fff});     // its first 16 bits
+constexpr S Log2eLow = S::FromBits({0xeca5705fc2eefa20u, 0x3fed});      // log2 e - Log2eHigh
+constexpr S Saturation = S::FromBits({ExtendedIntegerBit, 0x400e});     // 2^15
+constexpr ExtendedBits Ln2Rounded{0xb17217f7d1cf79acu, 0x3ffe};          // fldln2: ln 2
+constexpr S Log1pLimit = S(0.29);  // below it (as a double) ln x goes through fyl2xp1
+
+}  // namespace
+
+// e^x = 2^(x log2 e) = 2^i 2^f with i the nearest integer to x log2 e and f the rest,
+// -1/2 <= f <= 1/2 and some, computed without the rounding error of x log2 e as
+//   f = (c0 xi - i) + c0 xf + c1 x,   x = xi + xf, xi an integer, log2 e = c0 + c1,
+// c0 of 16 bits (so c0 xi is exact); then (f2xm1(f) + 1) fscale i.  Arguments beyond
+// 2^15 are taken as +-2^15 (over- or underflowing all the same), below 2^-67 e^x is 1 + x.
+// (The library's wrapper's own results for overflow and underflow, +inf and +0, are
+// what the computation gives.)
+ExtendedBits LibraryExpBits(ExtendedBits x) {
+  const int field = x.SignExponent & ExtendedExponentMask;
+  const bool negative = x.SignExponent & ExtendedSignBit;
+  S a = S::FromBits(x);
+  if (field > ExtendedBias + 14) {  // |x| >= 2^15, infinities, NaNs, pseudo-infinities
+    if (soft_extended::IsInfinity(x)) return negative ? PlusZero : x;
+    if (soft_extended::IsNaN(x)) return (a + a).Bits();
+    a = negative ? -Saturation : Saturation;
+  } else if (field < ExtendedBias - 67) {
+    return (a + S(1)).Bits();  // 1, or the default NaN of an unnormal
+  }
+  const S i = NearbyInt(a * Log2eRounded);
+  const S xi = NearbyInt(a);
+  S f = Log2eHigh * xi - i;
+  f = f + Log2eHigh * (a - xi);
+  f = f + Log2eLow * a;
+  const S power = S::FromBits(detail::F2xm1(f.Bits())) + S(1);  // 2^f
+  return Ldexp(power, int(long(i))).Bits();  // fscale: rounded once
+}
+
+// ln x = ln 2 log2 x: for x <= 0 the wrapper's -inf (x = 0) or positive quiet NaN;
+// otherwise fyl2x(x, ln 2), or fyl2xp1(x - 1, ln 2) where |x - 1| <= 0.29 (x - 1 exact
+// there; for x <= -2 the subtraction is left out, which only an unsupported encoding
+// reaches).  ln 2 is the x87's own constant, rounded to nearest.
+ExtendedBits LibraryLogBits(ExtendedBits x) {
+  const S a = S::FromBits(x);
+  if (a <= S(0)) return soft_extended::IsZero(x) ? MinusInfinity : DomainNan;
+  if (soft_extended::IsNaN(x)) return (a + a).Bits();
+  if (soft_extended::IsInfinity(x)) return PlusInfinity;
+  S t = x.SignExponent >= (ExtendedSignBit | (ExtendedBias + 1)) ? a : a - S(1);
+  if (Fabs(t) > Log1pLimit) return detail::Fyl2x(x, Ln2Rounded);
+  if (soft_extended::IsZero(t.Bits())) t = Fabs(t);  // ln 1 = +0
+  return detail::Fyl2xp1(t.Bits(), Ln2Rounded);
 }
 
 }  // namespace idealgas

@@ -4,12 +4,8 @@
 
 namespace idealgas {
 
-#if IDEALGAS_SOFT_EXTENDED
-Extended Exp(Extended x) { return ExtendedFromBits(ExpBits(BitsOf(x))); }
-Extended Log(Extended x) { return ExtendedFromBits(LogBits(BitsOf(x))); }
-#else
-Extended Exp(Extended x) { return std::exp(x); }
-Extended Log(Extended x) { return std::log(x); }
-#endif
+// As the x86-64 C library computes them, on every target and with either extended type.
+Extended Exp(Extended x) { return ExtendedFromBits(LibraryExpBits(BitsOf(x))); }
+Extended Log(Extended x) { return ExtendedFromBits(LibraryLogBits(BitsOf(x))); }
 
 }  // namespace idealgas

@@ -69,7 +69,7 @@ constexpr Extended ExtendedConstant(uint16_t signExponent, uint64_t significand)
   return ExtendedFromBits({significand, signExponent});
 }
 
-// e^x and the natural logarithm, correctly rounded to 64 bits on every target.
+// e^x and the natural logarithm as the x86-64 C library computes them, on every target.
 Extended Exp(Extended x);
 Extended Log(Extended x);
 

@@ -2,6 +2,7 @@
 // results.  The expected bits of the finite cases come from mpmath at 1000 bits through
 // tests/numeric/explog_reference.py: feed it the lines "exp 3fff.8000000000000000" (the
 // function, then sign-exponent and significand in hex) and it appends the result.
+// LibraryExpBits and LibraryLogBits: special values and a table of the library's results.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace idealgas {
 namespace {
 
-enum Function { E, L };  // e^x, ln x
+enum Function { E, L, LE, LL };  // e^x, ln x; the same as the x86-64 library computes them
 
 struct Case {
   const char* note;
@@ -22,7 +23,16 @@ struct Case {
   ExtendedBits x, expected;  // {significand, sign and exponent}
 };
 
-ExtendedBits Apply(Function f, ExtendedBits x) { return f == E ? ExpBits(x) : LogBits(x); }
+ExtendedBits Apply(Function f, ExtendedBits x) {
+  switch (f) {
+    case E: return ExpBits(x);
+    case L: return LogBits(x);
+    case LE: return LibraryExpBits(x);
+    case LL: return LibraryLogBits(x);
+  }
+  return {};
+}
+const char* Name(Function f) { return f == E ? "exp " : f == L ? "ln " : f == LE ? "expl " : "logl "; }
 
 std::string Show(ExtendedBits b) {
   char s[32];
@@ -34,7 +44,7 @@ void ExpectAll(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
     const ExtendedBits got = Apply(c->f, c->x);
     EXPECT_EQ(Show(got), Show(c->expected))
-        << (c->f == E ? "exp " : "ln ") << Show(c->x) << ": " << c->note;
+        << Name(c->f) << Show(c->x) << ": " << c->note;
   }
 }
 
@@ -60,6 +70,9 @@ constexpr Case Specials[] = {
     {"pseudo-NaN as +inf", E, {0x4000000000001234u, 0x7fff}, PlusInf},
     {"-pseudo-infinity as -inf", E, {0, 0xffff}, {0, 0}},
     {"unnormal", E, {0x4000000000000000u, 0x3fff}, Indefinite},
+    {"unnormal beyond 2^15 taken as 2^15", E, {0x4000000000000000u, 0x4010}, PlusInf},
+    {"-unnormal beyond 2^15", E, {0x4000000000000000u, 0xc010}, {0, 0}},
+    {"unnormal below 2^-67", E, {0x4000000000000000u, 0x3f00}, Indefinite},
     {"2^14", E, {Int, 0x400d}, PlusInf},
     {"-2^14", E, {Int, 0xc00d}, {0, 0}},
     {"+0", L, {0, 0x0000}, MinusInf},
@@ -73,9 +86,75 @@ constexpr Case Specials[] = {
     {"signalling NaN quieted", L, {Int | 0x1234, 0x7fff}, {0xc000000000001234u, 0x7fff}},
     {"pseudo-infinity", L, {0, 0x7fff}, Indefinite},
     {"-unnormal", L, {0x4000000000000000u, 0xbfff}, Indefinite},
+    {"-unnormal beyond -2", L, {0x4000000000000000u, 0xc010}, Indefinite},
+    {"-pseudo-infinity", L, {0, 0xffff}, Indefinite},
+    {"-pseudo-denormal", L, {Int | 1, 0x8000}, DomainNan},
 };
 
 TEST(ExpLog, SpecialValues) { ExpectAll(std::begin(Specials), std::end(Specials)); }
+
+// The reproduction of the library's algorithm gives the same special values.
+TEST(LibraryExpLog, SpecialValues) {
+  for (const Case& c : Specials) {
+    const Function f = c.f == E ? LE : LL;
+    EXPECT_EQ(Show(Apply(f, c.x)), Show(c.expected)) << Name(f) << Show(c.x) << ": " << c.note;
+  }
+}
+
+// The library's results, from expl and logl on this machine (an AMD EPYC), where the
+// reproduction agrees.  "CR" marks where they are the correctly rounded result too.
+// Not here: V 100 600 9999999 (3fab.cd15b2c69424bbcd), whose ln 2 log2 V is 0.535
+// units above ...2d4f: the processor's fyl2x gives ...2d4f, exact rounding ...2d50.
+constexpr Case Library[] = {
+    // the golden setups' volumes V (N, T/K, P/Pa), ln V, and e^(ln V / 3)
+    {"V 100 300 100000", LL, {0xa038f29e54b60767u, 0x3fb1}, {0xd75d21416f5e0204u, 0xc004}},
+    {"edge 100 300 100000, CR", LE, {0x8f936b80f4e956adu, 0xc003}, {0x89f29bec4a55735cu, 0x3fe5}},
+    {"V 500 500 1000000, CR", LL, {0x8584ca2e9bed062cu, 0x3fb1}, {0xd817d3c1fe82b5b5u, 0xc004}},
+    {"edge 500 500 1000000, CR", LE, {0x900fe281545723ceu, 0xc003}, {0x81d051c9c033ad57u, 0x3fe5}},
+    {"V 1000 80 50000, CR", LL, {0xd5a1437dc64809e0u, 0x3fb3}, {0xd0aafa609d81cd0fu, 0xc004}},
+    {"edge 1000 80 50000, CR", LE, {0x8b1ca6eb13abde0au, 0xc003}, {0xf1044e22837ec48au, 0x3fe5}},
+    {"V 400 250 200000, CR", LL, {0x8584ca2e9bed062bu, 0x3fb2}, {0xd5520b621f3b77cfu, 0xc004}},
+    {"edge 400 250 200000, CR", LE, {0x8e36b2416a27a535u, 0xc003}, {0xa38e194e9a51cb71u, 0x3fe5}},
+    {"V 2600 300 9999999, CR", LL, {0xa6a1a141585dd897u, 0x3faf}, {0xdcc08880f6a904d0u, 0xc004}},
+    {"edge 2600 300 9999999", LE, {0x932b05ab4f1b588bu, 0xc003}, {0xb017215e83db7226u, 0x3fe4}},
+    {"edge 100 600 9999999, CR", LE, {0x9a02070f0a4a1e35u, 0xc003}, {0x95c770a8cf77bee5u, 0x3fe3}},
+    {"V 100 1 9999999, CR", LL, {0xaf01730233528bc7u, 0x3fa2}, {0x804cbfa867a621afu, 0xc005}},
+    {"edge 100 1 9999999", LE, {0xab10ff8b34dd823fu, 0xc003}, {0x8e10f0a8adc84c44u, 0x3fe0}},
+    {"V 2600 1 9999999, CR", LL, {0x8e312d71c9b31191u, 0x3fa7}, {0xf39134db573edcf9u, 0xc004}},
+    {"edge 2600 1 9999999, CR", LE, {0xa260cde78f7f3dfbu, 0xc003}, {0xd26f6bc607894962u, 0x3fe1}},
+    {"V 1 999 1", LL, {0x82424c3ef89e7cc4u, 0x3fbd}, {0xb6ebbeaf20ce135bu, 0xc004}},
+    {"edge 1 999 1, CR", LE, {0xf3e4fe3ed66819cfu, 0xc002}, {0x80bfa497c2457d08u, 0x3fe9}},
+    // away from the correctly rounded result elsewhere
+    {"1/e", LE, {Int, 0xbfff}, {0xbc5ab1b16779be36u, 0x3ffd}},
+    {"1e-30", LL, {0xa2425ff75e14fc32u, 0x3f9b}, {0x8a27b4ffcffe2156u, 0xc005}},
+    {"1e4000", LL, {0xd1ba8323fe558c61u, 0x73e6}, {0x8fe95c8a78a8b80fu, 0x400c}},
+    // fyl2xp1 for |x - 1| <= 0.29 (as a double), fyl2x beyond
+    {"1 + 2^-63, CR", LL, {Int | 1, 0x3fff}, {0xffffffffffffffffu, 0x3fbf}},
+    {"1 - 2^-64, CR", LL, {0xffffffffffffffffu, 0x3ffe}, {Int, 0xbfbf}},
+    {"1 + 2^-40, CR", LL, {0x8000000000800000u, 0x3fff}, {0xffffffffff800000u, 0x3fd6}},
+    {"1 - 2^-20, CR", LL, {0xfffff00000000000u, 0x3ffe}, {0x80000400002aaaadu, 0xbfeb}},
+    {"last below 1.29, CR", LL, {0xa51eb851eb851eb8u, 0x3fff}, {0x8260770030dad715u, 0x3ffd}},
+    {"first above 1.29, CR", LL, {0xa51eb851eb851eb9u, 0x3fff}, {0x8260770030dad718u, 0x3ffd}},
+    {"first above 0.71, CR", LL, {0xb5c28f5c28f5c290u, 0x3ffe}, {0xaf5ae3c83f264695u, 0xbffd}},
+    {"last below 0.71, CR", LL, {0xb5c28f5c28f5c28eu, 0x3ffe}, {0xaf5ae3c83f26469bu, 0xbffd}},
+    {"1/2, CR", LL, {Int, 0x3ffe}, {0xb17217f7d1cf79acu, 0xbffe}},
+    // large and tiny arguments
+    {"2^-67: the full computation, CR", LE, {Int, 0x3fbc}, One},
+    {"below 2^-67: 1 + x, CR", LE, {0xffffffffffffffffu, 0x3fbb}, One},
+    {"11356.5, CR", LE, {0xb172000000000000u, 0x400c}, {0xfa13dba329dd768du, 0x7ffe}},
+    {"11357.2 overflows", LE, {0xb174cccccccccccdu, 0x400c}, PlusInf},
+    {"-11355, CR", LE, {0xb16c000000000000u, 0xc00c}, {0x92cf78ab801959c5u, 0x0001}},
+    {"-11390.5: denormal, CR", LE, {0xb1fa000000000000u, 0xc00c}, {0xfce, 0x0000}},
+    {"-11400 underflows", LE, {0xb220000000000000u, 0xc00c}, {0, 0}},
+    {"32767", LE, {0xfffe000000000000u, 0x400d}, PlusInf},
+    {"-1e10 taken as -2^15", LE, {0x9502f90000000000u, 0xc020}, {0, 0}},
+    {"largest finite, CR", LL, {0xffffffffffffffffu, 0x7ffe}, {0xb17217f7d1cf79acu, 0x400c}},
+    {"least denormal, CR", LL, {1, 0x0000}, {0xb21b38b6aa03736cu, 0xc00c}},
+    {"denormal, CR", LL, {0x123456789, 0x0000}, {0xb1c1fb7de86ff5dfu, 0xc00c}},
+    {"pseudo-denormal, CR", LL, {Int | 1, 0x0000}, {0xb16c8c671210eb30u, 0xc00c}},
+};
+
+TEST(LibraryExpLog, Results) { ExpectAll(std::begin(Library), std::end(Library)); }
 
 // Correctly rounded (mpmath); "library" marks where the x86-64 C library is one unit off.
 constexpr Case Finite[] = {
@@ -176,12 +255,16 @@ TEST(ExpLog, PrecisionsAgree) {
 
 #if defined(__x86_64__)
 
-// The special values are the library's own.
+// The special values and the table of the library's results are the library's own.
 TEST(ExpLogAgainstLibrary, SpecialValues) {
   for (const Case& c : Specials) {
     const long double x = test::X87(c.x);
     const ExtendedBits library = test::X87Bits(c.f == E ? expl(x) : logl(x));
     EXPECT_EQ(Show(Apply(c.f, c.x)), Show(library)) << c.note;
+  }
+  for (const Case& c : Library) {
+    const long double x = test::X87(c.x);
+    EXPECT_EQ(Show(c.expected), Show(test::X87Bits(c.f == LE ? expl(x) : logl(x)))) << c.note;
   }
 }
 
@@ -197,10 +280,18 @@ TEST(ExpLogAgainstLibrary, VolumesWithinOneUnit) {
   std::mt19937_64 rng(7);
   for (int i = 0; i < 7400; ++i)
     t.Add(int(rng() % 2600) + 1, int(rng() % 999) + 1, int32_t(rng() % 9999999) + 1);
-  for (const test::Tally* tally : {&t.Log, &t.Exp, &t.Edge}) tally->Print(false);
+  for (const test::Tally* tally : {&t.Log, &t.Exp, &t.Edge, &t.ModelLogT, &t.ModelExpT, &t.ModelEdge})
+    tally->Print(false);
   EXPECT_EQ(t.Log.compared, 10000);
   EXPECT_EQ(t.Log.beyondOneUnit, 0);
   EXPECT_EQ(t.Exp.beyondOneUnit, 0);
+  // The reproduction of the library's algorithm is off only where the processor's
+  // instruction is (by one unit, in some 2% of the logs and 0.5% of the exps): far
+  // less often than the correctly rounded functions.
+  EXPECT_EQ(t.ModelLogT.beyondOneUnit, 0);
+  EXPECT_EQ(t.ModelExpT.beyondOneUnit, 0);
+  EXPECT_LT(t.ModelLogT.differ * 5, t.Log.differ);
+  EXPECT_LT(t.ModelExpT.differ * 5, t.Exp.differ);
 }
 
 #endif  // __x86_64__

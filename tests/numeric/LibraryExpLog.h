@@ -58,6 +58,11 @@ inline long double LibraryThreeHalves(long double y) { return expl(logl(y) * 3.0
 inline long double OurThreeHalves(long double y) {
   return X87(ExpBits(X87Bits(X87(LogBits(X87Bits(y))) * 3.0L / 2.0L)));
 }
+// The same with our reproduction of the library's functions.
+inline long double ModelExp(long double x) { return X87(LibraryExpBits(X87Bits(x))); }
+inline long double ModelLog(long double x) { return X87(LibraryLogBits(X87Bits(x))); }
+inline long double ModelCubeRoot(long double v) { return ModelExp(ModelLog(v) / 3.0L); }
+inline long double ModelThreeHalves(long double y) { return ModelExp(ModelLog(y) * 3.0L / 2.0L); }
 
 // Units in the last place between two finite values of the same sign.
 inline uint64_t UnitsApart(ExtendedBits a, ExtendedBits b) {
@@ -115,10 +120,23 @@ struct Tally {
 };
 
 // Every comparison of one volume: the log, the cube root's exponential of the library's
-// own log / 3, and the composed box edge.
+// own log / 3, and the composed box edge; for the correctly rounded functions and for
+// the reproduction of the library's (the Model tallies, which should not differ at all).
 struct VolumeTallies {
   Tally Log{"ln V", true}, Exp{"e^(ln V / 3)", true}, Edge{"box edge", false};
+  Tally ModelLogT{"model ln V", true}, ModelExpT{"model e^(ln V / 3)", true};
+  Tally ModelEdge{"model box edge", false};
+  void AddModel(int n, int t, int32_t p) {
+    const long double v = SetupVolume(n, t, p);
+    const std::string what = "N=" + std::to_string(n) + " T=" + std::to_string(t) +
+                             " P=" + std::to_string(p);
+    const long double libraryLog = logl(v), third = libraryLog / 3.0L;
+    ModelLogT.Add(what, v, ModelLog(v), libraryLog);
+    ModelExpT.Add(what, third, ModelExp(third), expl(third));
+    ModelEdge.Add(what, v, ModelCubeRoot(v), expl(third));
+  }
   void Add(int n, int t, int32_t p) {
+    AddModel(n, t, p);
     const long double v = SetupVolume(n, t, p);
     const std::string what = "N=" + std::to_string(n) + " T=" + std::to_string(t) +
                              " P=" + std::to_string(p);

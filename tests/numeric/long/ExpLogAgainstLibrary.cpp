@@ -3,11 +3,17 @@
 //   explog-against-library volumes <shard> <shards>   every particle count at a grid of
 //       temperatures and pressures, then random setups, this shard's share of them;
 //   explog-against-library theory                       the theory curve's arguments for
-//       every molar mass the setup offers and every temperature.
-// Prints how many results differ and examples with their bits.  Fails if a result of
-// one function is more than one unit in the last place from the library's (the
-// library's own error bound), or if the first computation of ours and a finer one disagree where both are
-// decided (every 16th argument is computed at all three precisions).
+//       every molar mass the setup offers and every temperature;
+//   explog-against-library random <shard> <shards>      random arguments over the whole
+//       range, for expl, logl and the x87 instructions inside them.
+// Each compares the correctly rounded functions and the reproduction of the library's
+// (LibraryExpBits, LibraryLogBits: "model").  Prints how many results differ and
+// examples with their bits.  Fails if a result of one function is more than one unit
+// in the last place from the library's (the library's own error bound; the processor's
+// instructions are not correctly rounded everywhere, so the model differs by one unit
+// now and then), if a special result differs at all, or if the first computation of
+// ours and a finer one disagree where both are decided (every 16th argument is computed
+// at all three precisions).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,10 +78,10 @@ int Volumes(int shard, int shards) {
   }
   std::printf("volumes, shard %d of %d: %ld setups (of %ld grid + %ld random)\n", shard, shards,
               count, GridSize, RandomSetups);
-  t.Log.Print();
-  t.Exp.Print();
-  t.Edge.Print();
-  return int(t.Log.Faults() + t.Exp.Faults() + t.Edge.Faults());
+  for (const Tally* tally : {&t.Log, &t.Exp, &t.Edge, &t.ModelLogT, &t.ModelExpT, &t.ModelEdge})
+    tally->Print();
+  return int(t.Log.Faults() + t.Exp.Faults() + t.Edge.Faults() + t.ModelLogT.Faults() +
+             t.ModelExpT.Faults());
 }
 
 // The theory curve's rows, as charts/Theory.cpp computes them (row 230 - nearest of the
@@ -123,6 +129,8 @@ long TheoryRowsDiffering() {
 int Theory() {
   Tally log{"ln(M / (T 2 pi R))", true}, exp{"e^(ln * 3 / 2)", true};
   Tally power{"PowerThreeHalves", false}, bins{"e^(-E / kT)", true};
+  Tally modelLog{"model ln(M/(T 2piR))", true}, modelExp{"model e^(ln * 3/2)", true};
+  Tally modelPower{"model ThreeHalves", false}, modelBins{"model e^(-E / kT)", true};
   std::vector<float> masses = {0.032f, 0.038f, 0.0709f, 0.1598f, 0.2538f, 0.004f,
                                0.02018f, 0.0395f, 0.0838f, 0.13129f, 0.222f, 0.01802f,
                                0.04401f, 0.03646f, 0.05814f, 0.03608f, 0.02604f};
@@ -137,6 +145,9 @@ int Theory() {
       log.Add(what, y, X87(LogBits(X87Bits(y))), libraryLog);
       exp.Add(what, arg, X87(ExpBits(X87Bits(arg))), expl(arg));
       power.Add(what, y, OurThreeHalves(y), LibraryThreeHalves(y));
+      modelLog.Add(what, y, ModelLog(y), libraryLog);
+      modelExp.Add(what, arg, ModelExp(arg), expl(arg));
+      modelPower.Add(what, y, ModelThreeHalves(y), LibraryThreeHalves(y));
       if (count++ % 16 == 0) {
         CheckPrecisions(detail::LogBitsAt, y, "ln");
         CheckPrecisions(detail::ExpBitsAt, arg, "exp");
@@ -149,14 +160,83 @@ int Theory() {
         char what[48];
         std::snprintf(what, sizeof what, "bin %d T=%d bpj=%g", a + 1, t, double(bpj));
         bins.Add(what, x, X87(ExpBits(X87Bits(x))), expl(x));
+        modelBins.Add(what, x, ModelExp(x), expl(x));
         CheckPrecisions(detail::ExpBitsAt, x, "exp");
       }
-  log.Print();
-  exp.Print();
-  power.Print();
-  bins.Print();
+  for (const Tally* tally : {&log, &exp, &power, &bins, &modelLog, &modelExp, &modelPower, &modelBins})
+    tally->Print();
   TheoryRowsDiffering();  // counted, not a fault: our rows are the right ones
-  return int(log.Faults() + exp.Faults() + power.Faults() + bins.Faults());
+  return int(log.Faults() + exp.Faults() + power.Faults() + bins.Faults() + modelLog.Faults() +
+             modelExp.Faults() + modelBins.Faults());
+}
+
+// The x87's transcendental instructions themselves.
+long double HardwareFyl2x(long double x, long double y) {
+  long double r;
+  __asm__("fyl2x" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
+  return r;
+}
+long double HardwareFyl2xp1(long double t, long double y) {
+  long double r;
+  __asm__("fyl2xp1" : "=t"(r) : "0"(t), "u"(y) : "st(1)");
+  return r;
+}
+long double HardwareF2xm1(long double f) {
+  long double r;
+  __asm__("f2xm1" : "=t"(r) : "0"(f));
+  return r;
+}
+
+// Random arguments over the whole range, this shard's share of 10^7 for each: expl and
+// logl against their reproduction (every encoding, special ones included: a result that
+// is not finite or zero must be the same bits), and the three instructions against
+// their correctly rounded values (fyl2x and fyl2xp1 with the ln 2 the library gives
+// them, on positive x and on |t| <= 0.29; f2xm1 on |f| < 1).
+int Random(int shard, int shards) {
+  constexpr long Count = 10'000'000;
+  const ExtendedBits ln2{0xb17217f7d1cf79acu, 0x3ffe};
+  Tally exp{"model expl", true}, log{"model logl", true};
+  Tally fyl2x{"fyl2x", true}, fyl2xp1{"fyl2xp1", true}, f2xm1{"f2xm1", true};
+  long specialFaults = 0;
+  auto special = [&](const char* f, ExtendedBits x, ExtendedBits ours, long double library) {
+    const ExtendedBits l = X87Bits(library);
+    const bool finite = (l.SignExponent & ExtendedExponentMask) != 0x7fff;
+    const bool zero = (l.SignExponent & ExtendedExponentMask) == 0 && l.Significand == 0;
+    if ((finite && !zero) || ours == l) return;
+    if (++specialFaults <= 12)
+      std::printf("  %s(%s): ours %s library %s\n", f, Hex(x).c_str(), Hex(ours).c_str(), Hex(l).c_str());
+  };
+  for (long i = shard; i < Count; i += shards) {
+    const uint64_t r = SplitMix(uint64_t(i) ^ 0x5eed), q = SplitMix(r);
+    const uint16_t sign = uint16_t(q & ExtendedSignBit);
+    // Mostly normal, every 64th any encoding at all.
+    const uint64_t significand = (q >> 16) % 64 == 0 ? r : r | ExtendedIntegerBit;
+    const ExtendedBits anyX{significand, uint16_t(q >> 32)};
+    const ExtendedBits expX = (q >> 16) % 64 == 0 ? anyX
+                              : ExtendedBits{significand, uint16_t(sign | (0x3fb8 + (q >> 32) % 0x58))};
+    const ExtendedBits logX = (q >> 16) % 64 == 0
+                                  ? anyX
+                                  : ExtendedBits{significand, uint16_t((q >> 32) % 0x7fff)};
+    const std::string what = "random " + std::to_string(i);
+    const ExtendedBits modelExp = LibraryExpBits(expX), modelLog = LibraryLogBits(logX);
+    const long double libraryExp = expl(X87(expX)), libraryLog = logl(X87(logX));
+    special("expl", expX, modelExp, libraryExp);
+    special("logl", logX, modelLog, libraryLog);
+    exp.Add(what, X87(expX), X87(modelExp), libraryExp);
+    log.Add(what, X87(logX), X87(modelLog), libraryLog);
+    const ExtendedBits x{r | ExtendedIntegerBit, uint16_t(1 + (q >> 32) % 0x7ffe)};
+    fyl2x.Add(what, X87(x), X87(detail::Fyl2x(x, ln2)), HardwareFyl2x(X87(x), X87(ln2)));
+    const long double t = X87(ExtendedBits{r | ExtendedIntegerBit, uint16_t(sign | (0x3fbe + (q >> 32) % 0x3f))});
+    if (fabsl(t) <= 0.29L)
+      fyl2xp1.Add(what, t, X87(detail::Fyl2xp1(X87Bits(t), ln2)), HardwareFyl2xp1(t, X87(ln2)));
+    const ExtendedBits f{r | ExtendedIntegerBit, uint16_t(sign | (0x3f80 + (q >> 32) % 0x7f))};
+    f2xm1.Add(what, X87(f), X87(detail::F2xm1(f)), HardwareF2xm1(X87(f)));
+  }
+  std::printf("random arguments, shard %d of %d\n", shard, shards);
+  for (const Tally* tally : {&exp, &log, &fyl2x, &fyl2xp1, &f2xm1}) tally->Print();
+  std::printf("special results differing: %ld\n", specialFaults);
+  return int(exp.Faults() + log.Faults() + fyl2x.Faults() + fyl2xp1.Faults() + f2xm1.Faults() +
+             specialFaults);
 }
 
 }  // namespace
@@ -168,11 +248,15 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "volumes") == 0) {
     const int shard = std::atoi(argv[2]), shards = std::atoi(argv[3]);
     if (shards >= 1 && shard >= 0 && shard < shards) faults = Volumes(shard, shards);
+  } else if (argc == 4 && std::strcmp(argv[1], "random") == 0) {
+    const int shard = std::atoi(argv[2]), shards = std::atoi(argv[3]);
+    if (shards >= 1 && shard >= 0 && shard < shards) faults = Random(shard, shards);
   } else if (argc == 2 && std::strcmp(argv[1], "theory") == 0) {
     faults = Theory();
   }
   if (faults < 0) {
-    std::fprintf(stderr, "usage: %s volumes <shard> <shards> | theory\n", argv[0]);
+    std::fprintf(stderr, "usage: %s volumes <shard> <shards> | random <shard> <shards> | theory\n",
+                 argv[0]);
     return 2;
   }
   std::printf("beyond one unit: %d, disagreeing precisions: %ld\n", faults, Disagreements);
