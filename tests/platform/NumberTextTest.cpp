@@ -7,24 +7,10 @@
 
 #include "numeric/Extended.h"
 #include "platform/NumberText.h"
+#include "TestExtended.h"
 
 namespace idealgas {
 namespace {
-
-// The extended value nearest to a long double literal (normal or zero; exact where long
-// double is the x87's own, and long double holds at least 64 bits on every target).
-Extended X(long double v) {
-  const uint16_t sign = std::signbit(v) ? ExtendedSignBit : 0;
-  if (v == 0) return ExtendedFromBits({0, sign});
-  int e = 0;
-  const long double f = std::frexp(std::fabs(v), &e);  // [0.5, 1)
-  long double scaled = std::nearbyint(std::ldexp(f, 64));
-  if (scaled == std::ldexp(1.0L, 64)) {
-    scaled /= 2;
-    ++e;
-  }
-  return ExtendedFromBits({uint64_t(scaled), uint16_t(sign | (ExtendedBias + e - 1))});
-}
 
 TEST(NumberText, RealToText) {
   struct Case {
