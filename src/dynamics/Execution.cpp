@@ -15,17 +15,21 @@ DoubleStep PrepareDoubleStep(Extended Dt) {
 namespace {
 
 // Two coordinates at once, in two lanes (compilers without vectors of their own make
-// two scalar steps of it): x and y of a particle, or z of two particles.
+// two scalar steps of it): x and y of a particle, or z of two particles.  The floats sit
+// in the low half of four lanes, the form in which compilers widen them in one step.
+typedef float Floats4 __attribute__((vector_size(16)));
 typedef float Floats2 __attribute__((vector_size(8)));
 typedef double Doubles2 __attribute__((vector_size(16)));
 typedef int64_t Masks2 __attribute__((vector_size(16)));
 typedef int32_t Ints2 __attribute__((vector_size(8)));
 
+Doubles2 Widen(Floats4 f) { return Doubles2{double(f[0]), double(f[1])}; }
+
 // The double step of CoordinateStep in both lanes: true when both are certain, with
 // the two floats in `moved`.
-inline bool StepLanes(double dt, Floats2 x, Floats2 v, Floats2& moved) {
-  const Doubles2 product = Doubles2{dt, dt} * __builtin_convertvector(v, Doubles2);
-  const Doubles2 sum = product + __builtin_convertvector(x, Doubles2);
+inline bool StepLanes(double dt, Floats4 x, Floats4 v, Floats2& moved) {
+  const Doubles2 product = Doubles2{dt, dt} * Widen(v);
+  const Doubles2 sum = product + Widen(x);
   const Masks2 magnitude = {0x7fffffffffffffff, 0x7fffffffffffffff};
   const Doubles2 bound =
       ((Doubles2)((Masks2)product & magnitude) + (Doubles2)((Masks2)sum & magnitude)) * 0x1p-51;
@@ -35,7 +39,7 @@ inline bool StepLanes(double dt, Floats2 x, Floats2 v, Floats2& moved) {
   return std::bit_cast<uint64_t>(certain) == ~uint64_t(0);
 }
 
-Floats2 Lanes(float a, float b) { return Floats2{a, b}; }
+Floats4 Lanes(float a, float b) { return Floats4{a, b, 0, 0}; }
 
 // The rare coordinates whose double step is uncertain: one at a time.
 [[gnu::noinline, gnu::cold]] float UncertainStep(const DoubleStep& step, Extended Dt,
@@ -45,10 +49,9 @@ Floats2 Lanes(float a, float b) { return Floats2{a, b}; }
 
 // x and y of p.
 inline void StepXY(const DoubleStep& step, Extended Dt, Particle& p) {
-  Floats2 x, v, moved;
-  std::memcpy(&x, p.Pos, sizeof x);
-  std::memcpy(&v, p.Vel, sizeof v);
-  if (StepLanes(step.Dt, x, v, moved)) [[likely]] {
+  Floats2 moved;
+  if (StepLanes(step.Dt, Lanes(p.Pos[0], p.Pos[1]), Lanes(p.Vel[0], p.Vel[1]), moved))
+      [[likely]] {
     std::memcpy(p.Pos, &moved, sizeof moved);
     return;
   }
