@@ -42,10 +42,19 @@
   // ---- Presenting: the program's pixels (palette indices) into the canvas.
   let shown = null;        // the indices last copied, or null before the first picture
   let framePending = false;
+  let shownWords = null;
   function copyIfChanged(ptr) {
     const pixels = Module.HEAPU8.subarray(ptr, ptr + W * H);
-    if (shown && pixels.every((v, i) => v === shown[i])) return false;
-    if (!shown) shown = new Uint8Array(W * H);
+    if (!shown) {
+      shown = new Uint8Array(W * H);
+      shownWords = new Uint32Array(shown.buffer);
+    } else {
+      // Compared four pixels at a time (the canvas is aligned: it starts an allocation).
+      const words = new Uint32Array(Module.HEAPU8.buffer, ptr, W * H / 4);
+      let k = 0;
+      while (k < words.length && words[k] === shownWords[k]) ++k;
+      if (k === words.length) return false;
+    }
     shown.set(pixels);
     return true;
   }
@@ -210,8 +219,10 @@
                pairCollisions: 0, simTime: '0.00000000000000'};
   const shotsPending = [];
   const page = {
-    firstPicture: 0,
+    firstPicture: 0,  // ms after the page's start when the first picture was shown
+    turns: 0,         // the browser's turns while the program computed
     turn(ptr) {
+      ++page.turns;
       if (copyIfChanged(ptr) && !framePending) {
         framePending = true;
         requestAnimationFrame(paint);
