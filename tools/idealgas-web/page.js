@@ -74,7 +74,9 @@
   }
   const SCAN = {ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
                 PageUp: 73, PageDown: 81, Insert: 82, Delete: 83};
+  let ended = false;  // the program has ended (Esc): the keys are the browser's again
   function onKey(e) {
+    if (ended) return;
     const t = e.target;
     if (t && t !== screen && t !== document.body && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(t.tagName))
       return;  // the side's controls keep their keys
@@ -236,7 +238,13 @@
       return new Promise(resolve => { keyArrived = resolve; });
     },
     takeKey() { return typed.length ? typed.shift() : -1; },
-    publish(s) { state = s; },
+    publish(s) {
+      if (state.ready && !s.ready) {
+        ended = true;
+        say('Das Programm ist beendet.  Neu laden (F5) startet es von vorn.');
+      }
+      state = s;
+    },
     offerPng(ptr, name) {
       const blob = encodePng(Module.HEAPU8.slice(ptr, ptr + W * H));
       const done = dataUrl(blob).then(url => { window.idealgasShots[name] = url; });
