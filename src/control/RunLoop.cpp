@@ -128,8 +128,12 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
         break;
       default:
         if (key >= '0' && key <= '9') {
+          const char shownBefore = gs.SlotChar;
           SlotStore store = SaveSlot(gs, char(key), sv.SlotDir);
-          if (store.Stored && sv.KeepSlot && !sv.KeepSlot(store.Digit)) store.Stored = false;
+          if (store.Stored && sv.KeepSlot && !sv.KeepSlot(store.Digit)) {
+            store.Stored = false;  // not kept: the slot row goes on showing the slot before
+            gs.SlotChar = store.SlotChar = shownBefore;
+          }
           ShowSlotStore(cv, store.Digit, store.Stored, store.SlotChar);
         }
         break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,8 +23,10 @@ struct ScenarioResult {
 // A fresh empty directory for slot files, removed at the end of the test program.
 std::filesystem::path FreshDir();
 
+// keepSlot: the program's hook after a slot file was stored (empty as on the desktop).
 ScenarioResult RunScenario(const std::string& script, uint64_t seed = 7,
-                           const std::filesystem::path& dir = FreshDir());
+                           const std::filesystem::path& dir = FreshDir(),
+                           std::function<bool(char)> keepSlot = {});
 
 // Keys that answer the setup: no slot, gas, temperature, count, pressure, distribution.
 std::string SetupKeys(char gas, int temperature, int count, int pressure, char distribution);

@@ -178,6 +178,22 @@ TEST(SlotScenario, FailedStoreLeavesTheRunGoing) {
   EXPECT_TRUE(SameRegion(shot, TextAlone(510, 420, White, " ?"), 514, 420, 639, 428));
 }
 
+// A slot file stored but not kept beyond it (the page's browser storage refused it) is
+// shown as a failed store, and the slot row keeps the slot of the run before.
+TEST(SlotScenario, SlotNotKeptIsShownAsAFailedStore) {
+  const fs::path dir = FreshDir();
+  std::string kept;
+  ScenarioResult r = RunScenario(Oxygen100 + "wait 10 5 wait 20 6 wait 30 png after <Esc>", 7, dir,
+                                 [&](char digit) { kept += digit; return digit == '5'; });
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(kept, "56");
+  EXPECT_EQ(r.gs->SlotChar, '5');
+  const Canvas& shot = r.shots.at("after");
+  EXPECT_GT(CountColour(shot, panel::SlotMessageX, panel::SlotMessageY, panel::SlotMessageRight,
+                        panel::SlotMessageBottom, LightRed), 0);
+  EXPECT_TRUE(SameRegion(shot, TextAlone(510, 420, White, " 5"), 514, 420, 639, 428));
+}
+
 // Write protection of the directory.  Root is not stopped by it, so as root the
 // store runs in a child process that has become the unprivileged user "nobody".
 TEST(SlotScenario, StoreIntoAReadOnlyDirectoryKeepsTheOldSlot) {
