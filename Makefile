@@ -3,13 +3,16 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 SOFT_BUILD ?= build-soft
 ARM64_BUILD ?= build-arm64
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 JOBS  ?= $(shell nproc)
 # Compiler warnings are errors (as in CI); `make WERROR=OFF ...` builds past a warning
 # that a newer compiler finds.
 WERROR ?= ON
 SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-arm64 build run test test-long test-soft test-asan arm64 test-arm64 bench clean
+.PHONY: deps deps-arm64 deps-web build run test test-long test-soft test-asan arm64 test-arm64 bench \
+        web serve clean
 
 # Installs the Debian packages listed in the file $(1) that are not installed yet.
 define install_missing
@@ -31,6 +34,10 @@ deps-arm64:
 	@dpkg --print-foreign-architectures | grep -qx arm64 || \
 	    { echo "adding the architecture arm64"; $(SUDO) dpkg --add-architecture arm64; }
 	$(call install_missing,deps-arm64.txt)
+
+# The web page's compiler and what the page carries.
+deps-web:
+	$(call install_missing,deps-web.txt)
 
 # Configured on every build (a fraction of a second), so that the settings here hold
 # in a build directory made earlier, too.
@@ -87,5 +94,17 @@ test-arm64: arm64
 bench: deps build
 	$(BUILD)/tools/idealgas-bench
 
+# The program as a web page in $(WEB_BUILD)/ (index.html, idealgas.js, idealgas.wasm and
+# the page's scripts), built with Debian's emscripten.  Its JavaScript tools find their
+# modules only in Debian's node path, whichever node comes first on the PATH.
+web: deps deps-web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	    -DCMAKE_BUILD_TYPE=Release -DIDEALGAS_WERROR=$(WERROR)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on this machine only: http://127.0.0.1:$(WEB_PORT)/
+serve: web
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) -d $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) $(ARM64_BUILD) $(WEB_BUILD)

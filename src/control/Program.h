@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include "model/GasState.h"
 #include "model/Random.h"
 #include "platform/Canvas.h"
@@ -14,6 +15,10 @@ struct Services {
   Canvas& cv;
   Keyboard& kb;
   std::filesystem::path SlotDir;  // where the slot files live
+  // Called after slot `digit` was stored, before the store is shown; false: the record
+  // could not be kept beyond the slot file (the page's browser storage refused it), and
+  // the store is shown as failed.  Empty on the desktop, where the file is the slot.
+  std::function<bool(char digit)> KeepSlot{};
 };
 
 // Defaults of the run variables before each setup.

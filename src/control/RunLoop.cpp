@@ -128,7 +128,8 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
         break;
       default:
         if (key >= '0' && key <= '9') {
-          const SlotStore store = SaveSlot(gs, char(key), sv.SlotDir);
+          SlotStore store = SaveSlot(gs, char(key), sv.SlotDir);
+          if (store.Stored && sv.KeepSlot && !sv.KeepSlot(store.Digit)) store.Stored = false;
           ShowSlotStore(cv, store.Digit, store.Stored, store.SlotChar);
         }
         break;

@@ -1,8 +1,11 @@
 #include "platform/Fonts.h"
 
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
+#endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -46,6 +49,7 @@ constexpr std::array<char32_t, 256> Cp437 = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+#ifndef __EMSCRIPTEN__
 // Reads a whole file; gzread passes uncompressed files through unchanged.
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
   gzFile f = gzopen(path.c_str(), "rb");
@@ -62,6 +66,25 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& e
   if (!ok) error = "cannot read " + path;
   return ok;
 }
+#else
+// The page carries the font files inside its module, the compressed one unpacked
+// when the page was built: plain reads.
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    error = "cannot open " + path;
+    return false;
+  }
+  out.clear();
+  uint8_t buf[16384];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) error = "cannot read " + path;
+  return ok;
+}
+#endif
 
 uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
   return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |

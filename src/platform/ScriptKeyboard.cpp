@@ -159,9 +159,13 @@ bool ScriptKeyboard::KeyPressed() {
   return !steps_.empty() && steps_.front().kind == ScriptStep::Key;
 }
 
-void ScriptKeyboard::WaitForKey() {
+bool ScriptKeyboard::AdvanceToKey() {
   Advance(true);
-  if (steps_.empty()) throw ProgramEnd{3};
+  return !steps_.empty();
+}
+
+void ScriptKeyboard::WaitForKey() {
+  if (!AdvanceToKey()) throw ProgramEnd{3};
 }
 
 uint8_t ScriptKeyboard::ReadKey() {

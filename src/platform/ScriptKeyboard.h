@@ -58,6 +58,11 @@ class ScriptKeyboard : public Keyboard {
   // A script types each key after the program has asked for it, so there is
   // never anything typed ahead to throw away.
   void DiscardTypeahead() override {}
+  // True once every step has been taken.
+  bool Done() const { return steps_.empty(); }
+  // Takes the steps before the next key as a read that waits would (png steps
+  // written, waits released): true when a key is next, false when the script is done.
+  bool AdvanceToKey();
 
  private:
   // Executes png steps and releases satisfied waits; blocking: a read that waits

@@ -6,19 +6,13 @@
 #include <deque>
 #include <string_view>
 
+#include "platform/CodePage.h"
 #include "platform/Keyboard.h"
 #include "platform/SdlWindow.h"
 
 union SDL_Event;
 
 namespace idealgas {
-
-// The code page 437 code of a Unicode character, or -1 where it has none.
-// Printable ASCII maps to itself; control characters have none.
-int UnicodeToCp437(char32_t c);
-// Appends the code page 437 codes of the UTF-8 text to `codes`, dropping
-// characters without one.
-void AppendCp437(std::string_view utf8, std::deque<uint8_t>& codes);
 
 class SdlKeyboard final : public Keyboard {
  public:

@@ -1,0 +1,15 @@
+// Forced into every source of the web build: the libc++ of Debian's emscripten (of
+// LLVM 13) has no std::bit_cast yet; the compiler's builtin is the same operation.
+#pragma once
+#include <bit>
+#include <type_traits>
+#if !defined(__cpp_lib_bit_cast)
+namespace std {
+template <class To, class From>
+  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+           is_trivially_copyable_v<From>)
+constexpr To bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+}  // namespace std
+#endif

@@ -1,0 +1,76 @@
+// idealgas-web: the program as a web page (built by `make web`).  The page passes the
+// keys and the seed of its link as arguments:
+//
+//   idealgas-web KEYS [SEED]
+//
+// KEYS in the notation of idealgas-script (empty: none), SEED a whole number (absent:
+// the clock seeds).  The slot files live in /slots, which the page fills from the
+// browser's storage before the program starts and which every store writes back.
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "control/Program.h"
+#include "model/GasState.h"
+#include "platform/Canvas.h"
+#include "platform/Fonts.h"
+#include "platform/NumberText.h"
+#include "platform/ScriptKeyboard.h"
+#include "platform/WebKeyboard.h"
+#include "platform/WebPage.h"
+#include "slots/Slots.h"
+
+using namespace idealgas;
+
+int main(int argc, char** argv) {
+  const std::string keys = argc > 1 ? argv[1] : "";
+  uint64_t seed = ClockSeed();
+  if (argc > 2 && ParseWholeNumber(argv[2], std::numeric_limits<uint64_t>::max(), seed) !=
+                      WholeNumber::Ok) {
+    ShowPageError("seed= braucht eine ganze Zahl von 0 bis " +
+                  std::to_string(std::numeric_limits<uint64_t>::max()) + ", nicht '" +
+                  std::string(argv[2]) + "'");
+    return 2;
+  }
+  std::deque<ScriptStep> steps;
+  std::string error;
+  if (!ParseScript(keys, steps, error)) {
+    ShowPageError("keys=: " + error);
+    return 2;
+  }
+  auto fonts = std::make_unique<Fonts>();
+  if (!LoadFonts(*fonts, error, FontPaths{"/fonts/Uni2-VGA8.psf", "/fonts/rowmant.jhf"})) {
+    ShowPageError(error);
+    return 1;
+  }
+  auto gs = std::make_unique<GasState>();  // all zero at the start
+  auto cv = std::make_unique<Canvas>();
+  cv->FontData = fonts.get();
+
+  std::unique_ptr<WebKeyboard> kb;
+  auto publish = [&] {
+    PageState s;
+    s.Ready = true;
+    s.ScriptDone = kb->ScriptDone();
+    s.Waiting = kb->Waiting();
+    s.EventCount = gs->EventCount;
+    s.PairCollisions = gs->PairCollisions;
+    s.SimTime = RealToText(gs->SimTime, 14);
+    PublishState(s);
+  };
+  kb = std::make_unique<WebKeyboard>(
+      std::move(steps), &gs->EventCount, [&](const std::string& name) { OfferPng(*cv, name); },
+      *cv, publish);
+  Services sv{*cv, *kb, "/slots"};
+  sv.KeepSlot = [](char digit) { return KeepSlotFile("/slots/" + SlotFileName(digit)); };
+  const int status = RunProgram(*gs, sv, seed);
+  PageState end;  // the program has ended (Esc)
+  end.ScriptDone = kb->ScriptDone();
+  end.EventCount = gs->EventCount;
+  end.PairCollisions = gs->PairCollisions;
+  end.SimTime = RealToText(gs->SimTime, 14);
+  PublishState(end);
+  return status;
+}

@@ -1,0 +1,320 @@
+// The page's side of the program: the canvas, the keys, the slots in the browser's
+// storage (IndexedDB), the PNG files, the link's keys and seed, and what the tests see.
+'use strict';
+
+(function () {
+  const W = 640, H = 480;
+  // The 16 screen colours, as the desktop's PNG files have them (0xRRGGBB).
+  const PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
+                   0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF,
+                   0xFFFF55, 0xFFFFFF];
+  const SLOT_RECORD_BYTES = 62976;
+  const RAW_CODE = 0x110000;  // a program code, not a character (platform/WebKeyboard.cpp)
+
+  const screen = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const context = screen.getContext('2d', {alpha: false});
+  const image = context.createImageData(W, H);
+  const rgba = new Uint32Array(image.data.buffer);
+  const lut = new Uint32Array(16);
+  for (let k = 0; k < 16; ++k) {  // ImageData is RGBA in memory: ABGR as a little-endian word
+    const c = PALETTE[k];
+    lut[k] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+  }
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, W, H);
+
+  // ---- The canvas at the largest whole multiple that fits, letterboxed in black.
+  function fit() {
+    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / W, stage.clientHeight / H)));
+    screen.style.width = W * scale + 'px';
+    screen.style.height = H * scale + 'px';
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fit();
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+
+  // ---- Presenting: the program's pixels (palette indices) into the canvas.
+  let shown = null;        // the indices last copied, or null before the first picture
+  let framePending = false;
+  function copyIfChanged(ptr) {
+    const pixels = Module.HEAPU8.subarray(ptr, ptr + W * H);
+    if (shown && pixels.every((v, i) => v === shown[i])) return false;
+    if (!shown) shown = new Uint8Array(W * H);
+    shown.set(pixels);
+    return true;
+  }
+  function paint() {
+    framePending = false;
+    for (let i = 0; i < W * H; ++i) rgba[i] = lut[shown[i] & 15];
+    context.putImageData(image, 0, 0);
+    if (!page.firstPicture) page.firstPicture = performance.now();
+  }
+
+  // ---- Keys: a queue the program takes from whenever it gets control back.
+  const typed = [];
+  let keyArrived = null;  // resolves the program's wait for a key
+  function type(...values) {
+    typed.push(...values);
+    if (keyArrived) { const r = keyArrived; keyArrived = null; r(); }
+  }
+  const SCAN = {ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
+                PageUp: 73, PageDown: 81, Insert: 82, Delete: 83};
+  function onKey(e) {
+    const t = e.target;
+    if (t && t !== screen && t !== document.body && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(t.tagName))
+      return;  // the side's controls keep their keys
+    const k = e.key;
+    if (k === 'F11' || (k === 'Enter' && e.altKey)) {
+      if (!e.repeat) toggleFullScreen();
+    } else if (k === 'Enter') {
+      type(RAW_CODE + 13);
+    } else if (k === 'Escape') {
+      type(RAW_CODE + 27);
+    } else if (k === 'Backspace') {
+      type(RAW_CODE + 8);
+    } else if (k === 'Tab') {
+      if (e.shiftKey) type(RAW_CODE, RAW_CODE + 15); else type(RAW_CODE + 9);
+    } else if (k in SCAN) {
+      type(RAW_CODE, RAW_CODE + SCAN[k]);
+    } else if (/^F([1-9]|10)$/.test(k)) {
+      type(RAW_CODE, RAW_CODE + 58 + Number(k.slice(1)));
+    } else if ([...k].length === 1 && !e.metaKey && !(e.ctrlKey && !e.altKey)) {
+      type(k.codePointAt(0));  // a character (AltGr comes as Ctrl+Alt)
+    } else {
+      return;  // the browser's own (Ctrl+R, say)
+    }
+    e.preventDefault();
+  }
+  document.addEventListener('keydown', onKey);
+
+  // ---- The browser's turns while the program computes: a macrotask (not clamped
+  // like a timer), the picture at the next animation frame.
+  const channel = new MessageChannel();
+  let turnDone = null;
+  channel.port1.onmessage = () => { const r = turnDone; turnDone = null; r(); };
+
+  // ---- The slots in IndexedDB: database "idealgas", store "slots", key "saveN.dat".
+  const kept = {};  // file name -> bytes, as the browser's storage has them
+  function openDb() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open('idealgas', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('slots');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  }
+  let db = null;
+  async function loadKept() {
+    try {
+      db = await openDb();
+      await new Promise((resolve, reject) => {
+        const tx = db.transaction('slots', 'readonly');
+        const cursor = tx.objectStore('slots').openCursor();
+        cursor.onsuccess = () => {
+          const c = cursor.result;
+          if (!c) return;
+          if (/^save[0-9]\.dat$/.test(c.key)) kept[c.key] = new Uint8Array(c.value);
+          c.continue();
+        };
+        tx.oncomplete = resolve;
+        tx.onerror = () => reject(tx.error);
+      });
+    } catch (err) {
+      showError('Der Speicher des Browsers ist nicht zugänglich (' + err + '): ' +
+                'Speichern geht nur bis zum Schließen der Seite.');
+    }
+  }
+  function putKept(name, bytes) {
+    if (!db) return Promise.reject(new Error('kein Speicher'));
+    return new Promise((resolve, reject) => {
+      const tx = db.transaction('slots', 'readwrite');
+      tx.objectStore('slots').put(bytes, name);
+      tx.oncomplete = () => { kept[name] = bytes; showSlotInfo(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+      tx.onabort = () => reject(tx.error);
+    });
+  }
+  function slotName(n) { return 'save' + n + '.dat'; }
+
+  // ---- PNG files, byte for byte those of the desktop's libpng: palette, no filter,
+  // zlib's deflate at its default level, IDAT chunks of 8192 bytes.
+  const crcTable = new Uint32Array(256);
+  for (let n = 0; n < 256; ++n) {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    crcTable[n] = c >>> 0;
+  }
+  function chunk(type, data) {
+    const out = new Uint8Array(12 + data.length);
+    const view = new DataView(out.buffer);
+    view.setUint32(0, data.length);
+    for (let i = 0; i < 4; ++i) out[4 + i] = type.charCodeAt(i);
+    out.set(data, 8);
+    let c = 0xFFFFFFFF;
+    for (let i = 4; i < 8 + data.length; ++i) c = crcTable[(c ^ out[i]) & 0xFF] ^ (c >>> 8);
+    view.setUint32(8 + data.length, (c ^ 0xFFFFFFFF) >>> 0);
+    return out;
+  }
+  function encodePng(indices) {
+    const raw = new Uint8Array((W + 1) * H);
+    for (let y = 0; y < H; ++y) raw.set(indices.subarray(y * W, (y + 1) * W), y * (W + 1) + 1);
+    const z = pako.deflate(raw, {level: 6, windowBits: 15, memLevel: 8, strategy: 0});
+    const ihdr = new Uint8Array(13);
+    new DataView(ihdr.buffer).setUint32(0, W);
+    new DataView(ihdr.buffer).setUint32(4, H);
+    ihdr.set([8, 3, 0, 0, 0], 8);
+    const plte = new Uint8Array(48);
+    PALETTE.forEach((c, k) => plte.set([c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF], 3 * k));
+    const parts = [new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', ihdr),
+                   chunk('PLTE', plte)];
+    for (let at = 0; at < z.length; at += 8192) parts.push(chunk('IDAT', z.subarray(at, at + 8192)));
+    parts.push(chunk('IEND', new Uint8Array(0)));
+    return new Blob(parts, {type: 'image/png'});
+  }
+  function download(blob, name) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  }
+  function dataUrl(blob) {
+    return new Promise(resolve => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(reader.result);
+      reader.readAsDataURL(blob);
+    });
+  }
+
+  // ---- Messages beside the canvas.
+  const message = document.getElementById('message');
+  function say(text) { message.textContent = text; }
+  function showError(text) { document.getElementById('error').textContent = text; }
+  const slotSelect = document.getElementById('slot');
+  function showSlotInfo() {
+    const bytes = kept[slotName(slotSelect.value)];
+    document.getElementById('slotinfo').textContent = bytes ? '(belegt)' : '(leer)';
+  }
+  slotSelect.addEventListener('change', showSlotInfo);
+
+  // ---- What the program calls (platform/WebKeyboard.cpp, platform/WebPage.cpp).
+  let state = {ready: false, scriptDone: false, waiting: false, eventCount: 0,
+               pairCollisions: 0, simTime: '0.00000000000000'};
+  const shotsPending = [];
+  const page = {
+    firstPicture: 0,
+    turn(ptr) {
+      if (copyIfChanged(ptr) && !framePending) {
+        framePending = true;
+        requestAnimationFrame(paint);
+      }
+      return new Promise(resolve => { turnDone = resolve; channel.port2.postMessage(0); });
+    },
+    waitForKey(ptr) {
+      // Nothing is drawn while the program waits: show the picture at once.
+      if (copyIfChanged(ptr) || framePending) paint();
+      if (typed.length) return Promise.resolve();
+      return new Promise(resolve => { keyArrived = resolve; });
+    },
+    takeKey() { return typed.length ? typed.shift() : -1; },
+    publish(s) { state = s; },
+    offerPng(ptr, name) {
+      const blob = encodePng(Module.HEAPU8.slice(ptr, ptr + W * H));
+      const done = dataUrl(blob).then(url => { window.idealgasShots[name] = url; });
+      shotsPending.push(done);
+      download(blob, name);
+    },
+    async keepSlot(path) {
+      const bytes = Module.FS.readFile(path);
+      try {
+        await putKept(path.replace(/^.*\//, ''), bytes);
+        return true;
+      } catch (err) {
+        say('Der Browser hat den Speicherplatz nicht gespeichert: ' + err);
+        return false;
+      }
+    },
+    showError,
+  };
+  window.idealgasPage = page;
+
+  // ---- For tests, and the slot controls.
+  window.idealgasShots = {};
+  window.idealgasState = () => Object.assign({}, state);
+  window.idealgasSlot = n => (kept[slotName(n)] ? new Uint8Array(kept[slotName(n)]) : null);
+  window.idealgasPutSlot = async (n, bytes) => {
+    if (!(n >= 0 && n <= 9)) throw new Error('slot ' + n + ' is not 0 to 9');
+    bytes = new Uint8Array(bytes);
+    await started;
+    Module.FS.writeFile('/slots/' + slotName(n), bytes);
+    await putKept(slotName(n), bytes);
+  };
+  let runtimeReady;
+  const runtime = new Promise(resolve => { runtimeReady = resolve; });
+  window.idealgasBench = async (count, pressure, seconds) => {
+    await runtime;
+    return Module._idealgas_bench(count, pressure, seconds);
+  };
+
+  document.getElementById('download').addEventListener('click', () => {
+    const n = slotSelect.value;
+    const bytes = kept[slotName(n)];
+    if (!bytes) { say('Speicherplatz ' + n + ' ist leer.'); return; }
+    download(new Blob([bytes], {type: 'application/octet-stream'}), slotName(n));
+    say(slotName(n) + ' wird heruntergeladen.');
+  });
+  document.getElementById('upload').addEventListener('change', async e => {
+    const input = e.target;
+    const file = input.files[0];
+    if (!file) return;
+    const n = slotSelect.value;
+    try {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (bytes.length !== SLOT_RECORD_BYTES) {
+        say(file.name + ' ist keine Datei eines Speicherplatzes (' + bytes.length +
+            ' Bytes statt ' + SLOT_RECORD_BYTES + '): Platz ' + n + ' bleibt, wie er war.');
+        return;
+      }
+      await window.idealgasPutSlot(Number(n), bytes);
+      say(file.name + ' liegt jetzt in Platz ' + n + '.');
+    } catch (err) {
+      say(file.name + ' konnte nicht geladen werden: ' + err);
+    } finally {
+      input.value = '';
+      screen.focus();
+    }
+  });
+
+  // ---- The start: the slots into the program's file system, then the program with
+  // the link's keys and seed.
+  const params = new URLSearchParams(location.search);
+  const args = [params.get('keys') || ''];
+  if (params.has('seed')) args.push(params.get('seed'));
+  let startedResolve;
+  const started = new Promise(resolve => { startedResolve = resolve; });
+  const keptLoaded = loadKept();
+  window.Module = {
+    noInitialRun: true,
+    print: text => console.log(text),
+    printErr: text => console.warn(text),
+    onRuntimeInitialized() {
+      runtimeReady();
+      keptLoaded.then(() => {
+        Module.FS.mkdir('/slots');
+        for (const name in kept) Module.FS.writeFile('/slots/' + name, kept[name]);
+        showSlotInfo();
+        startedResolve();
+        screen.focus();
+        Module.callMain(args);
+      });
+    },
+  };
+})();

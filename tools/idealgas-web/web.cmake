@@ -1,0 +1,58 @@
+# The web page, built by emscripten (`make web`) into the build directory's top:
+#   index.html  the page (the canvas, the slot controls, the fonts' acknowledgement)
+#   page.js     the page's side of the program (canvas, keys, slots, PNG files)
+#   pako_deflate.min.js  the deflate of the PNG files (Debian's node-pako)
+#   idealgas.js, idealgas.wasm  the program, with the two font files inside
+set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/idealgas-web)
+set(IDEALGAS_BITMAP_FONT /usr/share/consolefonts/Uni2-VGA8.psf.gz CACHE FILEPATH
+    "the 8 x 8 console font (Debian: console-setup-linux)")
+set(IDEALGAS_STROKE_FONT /usr/share/hershey-fonts/rowmant.jhf CACHE FILEPATH
+    "the Hershey roman triplex font (Debian: hershey-fonts-data)")
+set(IDEALGAS_STROKE_FONT_COPYRIGHT /usr/share/doc/hershey-fonts-data/copyright CACHE FILEPATH
+    "the Hershey fonts' copyright file, whose acknowledgement the page shows")
+set(IDEALGAS_PAKO /usr/share/nodejs/pako/dist/pako_deflate.min.js CACHE FILEPATH
+    "pako's deflate for the browser (Debian: node-pako)")
+
+# The font files as the desktop reads them, the console font unpacked (the page has
+# no zlib: gzip does it here).
+set(font_dir ${CMAKE_BINARY_DIR}/fonts)
+add_custom_command(
+  OUTPUT ${font_dir}/Uni2-VGA8.psf ${font_dir}/rowmant.jhf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${font_dir}
+  COMMAND sh -c "gzip -dc \"$0\" > \"$1\"" ${IDEALGAS_BITMAP_FONT} ${font_dir}/Uni2-VGA8.psf
+  COMMAND ${CMAKE_COMMAND} -E copy ${IDEALGAS_STROKE_FONT} ${font_dir}/rowmant.jhf
+  DEPENDS ${IDEALGAS_BITMAP_FONT} ${IDEALGAS_STROKE_FONT}
+  COMMENT "Fonts for the page"
+  VERBATIM)
+add_custom_target(idealgas_web_fonts DEPENDS ${font_dir}/Uni2-VGA8.psf ${font_dir}/rowmant.jhf)
+
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_dir}/index.html.in
+          -DCOPYRIGHT=${IDEALGAS_STROKE_FONT_COPYRIGHT} -DOUT=${CMAKE_BINARY_DIR}/index.html
+          -P ${web_dir}/page.cmake
+  DEPENDS ${web_dir}/index.html.in ${web_dir}/page.cmake ${IDEALGAS_STROKE_FONT_COPYRIGHT}
+  COMMENT "The page")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/page.js ${CMAKE_BINARY_DIR}/pako_deflate.min.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/page.js ${CMAKE_BINARY_DIR}/page.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${IDEALGAS_PAKO} ${CMAKE_BINARY_DIR}/pako_deflate.min.js
+  DEPENDS ${web_dir}/page.js ${IDEALGAS_PAKO})
+add_custom_target(idealgas_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html
+                  ${CMAKE_BINARY_DIR}/page.js ${CMAKE_BINARY_DIR}/pako_deflate.min.js)
+
+add_executable(idealgas-web idealgas-web/main.cpp idealgas-bench/RunLoopRate.cpp
+               idealgas-bench/WebBench.cpp)
+target_link_libraries(idealgas-web PRIVATE idealgas_control idealgas_platform idealgas_slots)
+add_dependencies(idealgas-web idealgas_web_fonts idealgas_web_page)
+set_target_properties(idealgas-web PROPERTIES OUTPUT_NAME idealgas SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# Asyncify: the program's waits for the browser (platform/WebKeyboard.cpp) suspend it
+# and resume it where it stood.
+target_link_options(idealgas-web PRIVATE
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_idealgas_bench
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,HEAPU8,addRunDependency,removeRunDependency
+  --embed-file ${font_dir}@/fonts)
