@@ -125,7 +125,23 @@ export async function launch() {
     conn.send('Browser.getVersion'),
     exited.then(e => { throw new Error(`chromium exited (${e.code ?? e.signal}) at start:\n${log}`); }),
   ]);
-  return new Browser(conn, child, profile, version, exited, () => log);
+  // Downloads go into the profile, each named by its id (never into a home directory).
+  const downloads = join(profile, 'downloads');
+  await conn.send('Browser.setDownloadBehavior',
+                  { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
+  const browser = new Browser(conn, child, profile, version, exited, () => log);
+  browser.downloads = downloads;
+  browser.downloaded = [];  // {name, path, state} of every download begun
+  conn.listeners.push(m => {
+    if (m.method === 'Browser.downloadWillBegin')
+      browser.downloaded.push({ guid: m.params.guid, name: m.params.suggestedFilename,
+                                path: join(downloads, m.params.guid), state: 'inProgress' });
+    if (m.method === 'Browser.downloadProgress') {
+      const d = browser.downloaded.find(x => x.guid === m.params.guid);
+      if (d) d.state = m.params.state;
+    }
+  });
+  return browser;
 }
 
 export class Browser {
@@ -179,6 +195,19 @@ export class Page {
     await loaded;
   }
   async close() { await this.browser.conn.send('Target.closeTarget', { targetId: this.targetId }); }
+
+  // Clicks the element `selector` (as a script's click, with a user gesture).
+  async click(selector) {
+    await this.eval(`document.querySelector(${JSON.stringify(selector)}).click()`);
+  }
+
+  // Puts the file at `path` into the file input `selector`, as a user choosing it.
+  async chooseFile(selector, path) {
+    const { root } = await this.send('DOM.getDocument', { depth: 0 });
+    const { nodeId } = await this.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+    if (!nodeId) throw new Error(`no ${selector} on the page`);
+    await this.send('DOM.setFileInputFiles', { files: [path], nodeId });
+  }
 
   // Evaluates the expression in the page (awaiting a promise) and returns its value.
   async eval(expression) {

@@ -103,8 +103,11 @@ async function expectCanvas(page, picture, what) {
 
 // The page's shot NAME: the same PNG as the desktop's file, bytes and pixels.
 async function expectShot(page, name, dir, what) {
-  const url = await page.eval(`(window.idealgasShots || {})[${JSON.stringify(name)}] || null`);
-  assert(url && url.startsWith('data:image/png;base64,'), `${what}: no shot '${name}' in idealgasShots`);
+  let url = null;
+  await page.poll(`${what}: the shot '${name}' in idealgasShots`, async () =>
+    (url = await page.eval(`(window.idealgasShots || {})[${JSON.stringify(name)}] || null`)) !== null,
+    () => 'not there');
+  assert(url.startsWith('data:image/png;base64,'), `${what}: the shot '${name}' is not a PNG data URL`);
   const bytes = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
   const desktopPng = readPng(join(dir, name));
   const difference = pixelDifference(decodePng(bytes), desktopPng);
@@ -128,7 +131,9 @@ async function pageSlot(page, n) {
 
 // The bytes IndexedDB holds for slot n (database "idealgas", store "slots"), or null.
 async function storedSlot(page, n) {
-  const b64 = await page.eval(`new Promise((resolve, reject) => {
+  const b64 = await page.eval(`new Promise(async (resolve, reject) => {
+    // Never opened here before the page made it: that would make it without its store.
+    if (!(await indexedDB.databases()).some(d => d.name === 'idealgas')) { resolve(null); return; }
     const open = indexedDB.open('idealgas');
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
@@ -150,6 +155,27 @@ async function storedSlot(page, n) {
   return b64 === null ? null : Buffer.from(b64, 'base64');
 }
 
+// The slot controls beside the canvas: the slot chosen, then its file downloaded (the
+// bytes of the file the browser saved) or a file put into it.
+async function chooseSlot(page, n) {
+  await page.eval(`(() => { const s = document.getElementById('slot'); s.value = '${n}';
+                            s.dispatchEvent(new Event('change')); })()`);
+}
+async function downloadSlot(page, n) {
+  await chooseSlot(page, n);
+  const before = browser.downloaded.length;
+  await page.click('#download');
+  let d;
+  await page.poll(`the download of save${n}.dat`, async () =>
+    (d = browser.downloaded.slice(before).find(x => x.name === `save${n}.dat`)) !== undefined &&
+    d.state === 'completed', () => d ? `the download is ${d.state}` : 'no download began');
+  return readFileSync(d.path);
+}
+async function uploadSlot(page, n, path) {
+  await chooseSlot(page, n);
+  await page.chooseFile('#upload', path);
+}
+
 async function putSlot(page, n, bytes) {
   await page.eval(`window.idealgasPutSlot(${n}, Uint8Array.from(atob('${bytes.toString('base64')}'), c => c.charCodeAt(0)))`);
 }
@@ -160,14 +186,18 @@ async function waitStored(page, n, bytes, what) {
   await page.poll(`${what}: IndexedDB holding the slot file save${n}.dat`, async () => {
     last = await storedSlot(page, n);
     return last !== null && last.equals(bytes);
-  }, () => last === null ? 'nothing stored' : `${last.length} other bytes stored`);
+  }, () => last === null ? 'nothing stored' : `${last.length} bytes stored, ${firstDifference(last, bytes)}`);
 }
 
+// Where two files differ, as a short text.
+function firstDifference(a, b) {
+  const at = a.findIndex((x, i) => x !== b[i]);
+  const n = a.reduce((sum, x, i) => sum + (x !== b[i]), 0);
+  return at < 0 ? `the desktop's has ${b.length} bytes` : `${n} bytes differ, the first at offset ${at}`;
+}
 const sameBytes = (a, b, what) =>
   assert(a !== null && a.equals(b),
-         `${what}: ${a === null ? 'no slot' : `${a.length} bytes that differ`} ` +
-         `against the desktop's ${b.length} bytes` +
-         (a && a.length === b.length ? ` (first at ${a.findIndex((x, i) => x !== b[i])})` : ''));
+         `${what}: ${a === null ? 'no slot' : firstDifference(a, b)} (against the desktop's file)`);
 
 // ---------------------------------------------------------------- the tests
 
@@ -272,6 +302,7 @@ test('slots: stored as on the desktop, kept by a reload, continued as on the des
     await scripted(page, store, seed, false);
     await waitStored(page, 4, desktopSlot, 'the store of slot 4');
     sameBytes(await pageSlot(page, 4), desktopSlot, 'idealgasSlot(4) after the store');
+    sameBytes(await downloadSlot(page, 4), desktopSlot, 'save4.dat downloaded');
     await page.waitFor('output off', s => !s.waiting);
     await expectCanvas(page, first.final, 'the run after the store');
 
@@ -304,9 +335,9 @@ test('slots: a desktop file put into the page continues as on the desktop', asyn
   const cont = desktop(`${go} <Esc>`, 52, made.dir);
   await withPage(pageUrl(undefined, 52), async page => {
     await page.waitFor('the load prompt', s => s.ready && s.waiting);
-    await putSlot(page, 8, file);
-    await waitStored(page, 8, file, 'idealgasPutSlot(8)');
-    sameBytes(await pageSlot(page, 8), file, 'idealgasSlot(8) after idealgasPutSlot');
+    await uploadSlot(page, 8, join(made.dir, 'save8.dat'));
+    await waitStored(page, 8, file, 'save8.dat put into slot 8');
+    sameBytes(await pageSlot(page, 8), file, 'idealgasSlot(8) after the file was put there');
     await scripted(page, go, 52, false);
     await expectShot(page, 'cont8.png', made.dir, 'the desktop slot continued');
     const nine = readFileSync(join(made.dir, 'save9.dat'));
