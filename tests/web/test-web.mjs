@@ -115,6 +115,12 @@ async function expectShot(page, name, dir, what) {
   assert(bytes.equals(desktopPng.bytes),
          `${what}: shot '${name}' has the desktop's pixels but not its PNG bytes ` +
          `(${bytes.length} against ${desktopPng.bytes.length} bytes)`);
+  // The same file offered as a download named NAME.
+  let d;
+  await page.poll(`${what}: the download of ${name}`, async () =>
+    (d = browser.downloaded.findLast(x => x.name === name)) !== undefined && d.state === 'completed',
+    () => d ? `the download is ${d.state}` : 'no download began');
+  assert(readFileSync(d.path).equals(desktopPng.bytes), `${what}: the download ${name} is not the desktop's PNG`);
 }
 
 // The bytes of slot n as idealgasSlot gives them, or null.
@@ -180,20 +186,33 @@ async function putSlot(page, n, bytes) {
   await page.eval(`window.idealgasPutSlot(${n}, Uint8Array.from(atob('${bytes.toString('base64')}'), c => c.charCodeAt(0)))`);
 }
 
-// Waits until IndexedDB holds `bytes` for slot n.
+// Waits until IndexedDB holds slot n (each test stores a slot once), then expects `bytes`.
 async function waitStored(page, n, bytes, what) {
-  let last = null;
-  await page.poll(`${what}: IndexedDB holding the slot file save${n}.dat`, async () => {
-    last = await storedSlot(page, n);
-    return last !== null && last.equals(bytes);
-  }, () => last === null ? 'nothing stored' : `${last.length} bytes stored, ${firstDifference(last, bytes)}`);
+  let stored = null;
+  await page.poll(`${what}: IndexedDB holding the slot file save${n}.dat`, async () =>
+    (stored = await storedSlot(page, n)) !== null, () => 'nothing stored');
+  sameBytes(stored, bytes, `${what}: save${n}.dat in IndexedDB`);
 }
 
-// Where two files differ, as a short text.
+// The fields of a slot record by their first byte (src/slots/SaveRecord.h).
+const RecordFields = [[0, 'the particle count'], [2, 'the particles'], [62402, 'the averaged histogram'],
+  [62642, 'the averaged samples'], [62646, 'the clock'], [62656, 'the temperature'],
+  [62658, 'the pressure'], [62662, 'the diameter'], [62666, 'the event count'],
+  [62670, 'the pair collisions'], [62674, 'the gas name'], [62930, 'the molar mass'],
+  [62934, 'the rms speed'], [62938, 'the box edge'], [62948, 'the volume'],
+  [62958, 'the averaging flag'], [62959, 'the scales'], [62975, 'the view']];
+
+// Where two slot files differ, as a short text naming the fields.
 function firstDifference(a, b) {
-  const at = a.findIndex((x, i) => x !== b[i]);
-  const n = a.reduce((sum, x, i) => sum + (x !== b[i]), 0);
-  return at < 0 ? `the desktop's has ${b.length} bytes` : `${n} bytes differ, the first at offset ${at}`;
+  if (a.length !== b.length) return `${a.length} bytes against the desktop's ${b.length}`;
+  const fields = new Set();
+  let n = 0;
+  a.forEach((x, i) => {
+    if (x === b[i]) return;
+    ++n;
+    fields.add(RecordFields.findLast(([at]) => at <= i)[1]);
+  });
+  return `${n} bytes differ, in ${[...fields].join(', ')}`;
 }
 const sameBytes = (a, b, what) =>
   assert(a !== null && a.equals(b),
