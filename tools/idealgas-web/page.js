@@ -42,10 +42,19 @@
   // ---- Presenting: the program's pixels (palette indices) into the canvas.
   let shown = null;        // the indices last copied, or null before the first picture
   let framePending = false;
+  let shownWords = null;
   function copyIfChanged(ptr) {
     const pixels = Module.HEAPU8.subarray(ptr, ptr + W * H);
-    if (shown && pixels.every((v, i) => v === shown[i])) return false;
-    if (!shown) shown = new Uint8Array(W * H);
+    if (!shown) {
+      shown = new Uint8Array(W * H);
+      shownWords = new Uint32Array(shown.buffer);
+    } else {
+      // Compared four pixels at a time (the canvas is aligned: it starts an allocation).
+      const words = new Uint32Array(Module.HEAPU8.buffer, ptr, W * H / 4);
+      let k = 0;
+      while (k < words.length && words[k] === shownWords[k]) ++k;
+      if (k === words.length) return false;
+    }
     shown.set(pixels);
     return true;
   }
@@ -65,7 +74,9 @@
   }
   const SCAN = {ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
                 PageUp: 73, PageDown: 81, Insert: 82, Delete: 83};
+  let ended = false;  // the program has ended (Esc): the keys are the browser's again
   function onKey(e) {
+    if (ended) return;
     const t = e.target;
     if (t && t !== screen && t !== document.body && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(t.tagName))
       return;  // the side's controls keep their keys
@@ -210,8 +221,10 @@
                pairCollisions: 0, simTime: '0.00000000000000'};
   const shotsPending = [];
   const page = {
-    firstPicture: 0,
+    firstPicture: 0,  // ms after the page's start when the first picture was shown
+    turns: 0,         // the browser's turns while the program computed
     turn(ptr) {
+      ++page.turns;
       if (copyIfChanged(ptr) && !framePending) {
         framePending = true;
         requestAnimationFrame(paint);
@@ -225,7 +238,13 @@
       return new Promise(resolve => { keyArrived = resolve; });
     },
     takeKey() { return typed.length ? typed.shift() : -1; },
-    publish(s) { state = s; },
+    publish(s) {
+      if (state.ready && !s.ready) {
+        ended = true;
+        say('Das Programm ist beendet.  Neu laden (F5) startet es von vorn.');
+      }
+      state = s;
+    },
     offerPng(ptr, name) {
       const blob = encodePng(Module.HEAPU8.slice(ptr, ptr + W * H));
       const done = dataUrl(blob).then(url => { window.idealgasShots[name] = url; });

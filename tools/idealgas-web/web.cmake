@@ -50,9 +50,13 @@ set_target_properties(idealgas-web PROPERTIES OUTPUT_NAME idealgas SUFFIX .js
 # Asyncify: the program's waits for the browser (platform/WebKeyboard.cpp) suspend it
 # and resume it where it stood.
 target_link_options(idealgas-web PRIVATE
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[\"operator.new*\"]"
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_idealgas_bench
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,HEAPU8,addRunDependency,removeRunDependency
   --embed-file ${font_dir}@/fonts)
+# emcc's JavaScript tools find their modules (acorn) only in Debian's node path, whichever
+# node comes first on the PATH: the link sets it whoever starts the build.
+set_target_properties(idealgas-web PROPERTIES
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
