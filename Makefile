@@ -9,10 +9,12 @@ JOBS  ?= $(shell nproc)
 # Compiler warnings are errors (as in CI); `make WERROR=OFF ...` builds past a warning
 # that a newer compiler finds.
 WERROR ?= ON
+# The web tests' JavaScript runs on Debian's node where it is installed.
+NODE  ?= $(shell [ -x /usr/bin/node ] && echo /usr/bin/node || echo node)
 SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps deps-arm64 deps-web build run test test-long test-soft test-asan arm64 test-arm64 bench \
-        web serve clean
+        web serve test-web bench-web clean
 
 # Installs the Debian packages listed in the file $(1) that are not installed yet.
 define install_missing
@@ -48,9 +50,10 @@ build:
 run: deps build
 	$(BUILD)/tools/idealgas
 
-# The long comparisons (label `long`) are left to `make test-long`.
+# The long comparisons (label `long`) are left to `make test-long`, the web page's tests
+# (label `web`) to `make test-web`.
 test: deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE '^(long|web)$$'
 
 # The software extended type against the x87, 10^8 cases per operation (x86-64 only).
 test-long: deps build
@@ -62,7 +65,7 @@ test-soft: deps
 	cmake -S . -B $(SOFT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DIDEALGAS_SOFT_EXTENDED=ON -DIDEALGAS_WERROR=$(WERROR)
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
-	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS) -LE '^(long|web)$$'
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang in
 # its own directory; the first error of either ends its test.  Leaks inside SDL and the
@@ -78,7 +81,7 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	ctest --output-on-failure -j $(JOBS) -LE long
+	ctest --output-on-failure -j $(JOBS) -LE '^(long|web)$$'
 
 # The whole project cross-compiled for 64-bit ARM in its own directory, with Debian's
 # cross compiler against the arm64 packages (cmake/aarch64-linux-gnu.cmake); the whole
@@ -105,6 +108,16 @@ web: deps deps-web
 # Serves the page on this machine only: http://127.0.0.1:$(WEB_PORT)/
 serve: web
 	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) -d $(WEB_BUILD)
+
+# The page in Debian's chromium, headless, against idealgas-script (tests/web/): the
+# canvas and the slot files against the desktop's, real keys, a reload, and the key
+# latency of a big run (printed, not asserted).
+test-web: deps deps-web build web
+	$(NODE) tests/web/test-web.mjs --web $(WEB_BUILD) --script $(BUILD)/tools/idealgas-script
+
+# The run loop's events per second in the page beside the native build's, in one run.
+bench-web: deps deps-web build web
+	$(NODE) tests/web/bench-web.mjs --web $(WEB_BUILD) --bench $(BUILD)/tools/idealgas-bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) $(ARM64_BUILD) $(WEB_BUILD)

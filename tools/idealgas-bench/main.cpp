@@ -1,6 +1,7 @@
 // idealgas-bench: events per second of the run loop, no window.
 //
 //   idealgas-bench [--quick]
+//   idealgas-bench --rate COUNT PRESSURE SECONDS   (the run loop alone, as the web page's)
 //
 // For oxygen at 300 K, distribution A, 100 / 300 / 1000 / 2600 particles at
 // 100000 Pa and 9999999 Pa, and for two gases at 1 K whose spheres overlap (a user
@@ -191,6 +192,19 @@ long PeakKilobytes() {
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  if (argc == 5 && std::strcmp(argv[1], "--rate") == 0) {
+    // --rate COUNT PRESSURE SECONDS: bench::RunLoopRate alone, as the web page's
+    // idealgasBench measures it (relaxed for 6 events per particle), with this build's
+    // extended type and, on the hardware type, the software type too.
+    const int count = std::atoi(argv[2]), pressure = std::atoi(argv[3]);
+    const double seconds = std::atof(argv[4]);
+    std::printf("native %.0f\n", bench::RunLoopRate(count, pressure, 6L * count, seconds));
+#if IDEALGAS_BENCH_SOFT_TWIN
+    std::printf("native-soft %.0f\n",
+                idealgas_soft::bench::RunLoopRate(count, pressure, 6L * count, seconds));
+#endif
+    return 0;
+  }
   if (argc > 3 && std::strcmp(argv[1], "--pruned") == 0) {
     // --pruned [butane|user9999] COUNT PRESSURE [EPOCH [OCCUPANCY]]: the pruned loop
     // alone for a few seconds (for profiling); oxygen at 300 K unless a gas is named.
