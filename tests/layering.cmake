@@ -1,8 +1,8 @@
 # The layering of the rooms, checked on the include lines of src/ and tools/:
 #   cmake -DSOURCE_DIR=<project> -P tests/layering.cmake
 # A room includes its own headers and those of the rooms below it, each by its room's
-# name ("room/Header.h", never a path with ".."); SDL, X11, libpng and zlib only in
-# platform.  Fails with one line per offending include.
+# name ("room/Header.h", never a path with ".."); SDL, X11, libpng, zlib and
+# emscripten (the browser) only in platform.  Fails with one line per offending include.
 cmake_minimum_required(VERSION 3.20)
 set(rooms numeric model dynamics platform charts panel slots setup control)
 set(uses_numeric)
@@ -15,7 +15,8 @@ set(uses_slots numeric model platform)
 set(uses_setup numeric model platform slots)
 set(uses_control numeric model dynamics platform charts panel slots setup)
 set(uses_tools ${rooms})  # the programs: any room, but no system library directly
-set(system_libraries "^(SDL[^/]*\\.h|SDL2/.*|png\\.h|pngconf\\.h|zlib\\.h|zconf\\.h|X11/.*)$")
+set(system_libraries
+    "^(SDL[^/]*\\.h|SDL2/.*|png\\.h|pngconf\\.h|zlib\\.h|zconf\\.h|X11/.*|emscripten\\.h|emscripten/.*)$")
 
 set(faults)
 foreach(part ${rooms} tools)
@@ -46,7 +47,7 @@ foreach(part ${rooms} tools)
         endif()
       elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")
         if(CMAKE_MATCH_1 MATCHES "${system_libraries}" AND NOT part STREQUAL "platform")
-          list(APPEND faults "${name}: ${line}  (only platform uses SDL, X11, libpng, zlib)")
+          list(APPEND faults "${name}: ${line}  (only platform uses SDL, X11, libpng, zlib, the browser)")
         endif()
       endif()
     endforeach()
