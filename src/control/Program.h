@@ -6,6 +6,7 @@
 #include "model/GasState.h"
 #include "model/Random.h"
 #include "platform/Canvas.h"
+#include "platform/Language.h"
 #include "platform/Keyboard.h"
 
 namespace idealgas {
@@ -19,6 +20,7 @@ struct Services {
   // could not be kept beyond the slot file (the page's browser storage refused it), and
   // the store is shown as failed.  Empty on the desktop, where the file is the slot.
   std::function<bool(char digit)> KeepSlot{};
+  Language Lang = Language::German;  // of every screen text
 };
 
 // Defaults of the run variables before each setup.

@@ -1,0 +1,17 @@
+// The language of the screens: German, the program's own, unless English is asked for.
+#pragma once
+#include <optional>
+#include <string_view>
+
+namespace idealgas {
+
+enum class Language { German, English };
+
+// "de" or "en" (the codes of --lang and IDEALGAS_LANG); nothing for any other text.
+inline std::optional<Language> LanguageFromCode(std::string_view code) {
+  if (code == "de") return Language::German;
+  if (code == "en") return Language::English;
+  return std::nullopt;
+}
+
+}  // namespace idealgas
