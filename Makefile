@@ -119,5 +119,19 @@ test-web: deps deps-web build web
 bench-web: deps deps-web build web
 	$(NODE) tests/web/bench-web.mjs --web $(WEB_BUILD) --bench $(BUILD)/tools/idealgas-bench
 
+# The programs, their manual pages, the desktop entry, the icon and the metadata under
+# PREFIX; a DESTDIR given is put before every path, as a packager's staging area.
+PREFIX ?= /usr/local
+.PHONY: install package
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package $(BUILD)/idealgas_<version>_<arch>.deb, built by CPack, then checked
+# by lintian (whose errors fail the target).  `sudo apt install ./$(BUILD)/idealgas_*.deb`
+# installs it.
+package: deps build
+	cmake --build $(BUILD) --target package
+	lintian $$(ls -t $(BUILD)/idealgas_*.deb | head -n 1)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) $(ARM64_BUILD) $(WEB_BUILD)

@@ -27,6 +27,15 @@ void OnWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 bool WritePng(const Canvas& cv, const std::string& path, std::string& error) {
+  return WritePng(cv, path, error, PngArea{});
+}
+
+bool WritePng(const Canvas& cv, const std::string& path, std::string& error, const PngArea& area) {
+  if (area.Width < 1 || area.Width > ScreenWidth || area.Height < 1 ||
+      area.Height > ScreenHeight || area.Transparent < -1 || area.Transparent > 15) {
+    error = "no such part of the screen for " + path;
+    return false;
+  }
   File file;
   file.f = std::fopen(path.c_str(), "wb");
   if (!file.f) {
@@ -53,11 +62,18 @@ bool WritePng(const Canvas& cv, const std::string& path, std::string& error) {
     return false;
   }
   png_init_io(png, file.f);
-  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(area.Width), png_uint_32(area.Height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 16);
+  png_byte alpha[16];
+  if (area.Transparent >= 0) {  // opaque up to the transparent colour, which ends the table
+    for (int k = 0; k < area.Transparent; ++k) alpha[k] = 255;
+    alpha[area.Transparent] = 0;
+    png_set_tRNS(png, info, alpha, area.Transparent + 1, nullptr);
+  }
   png_write_info(png, info);
-  for (int y = 0; y < ScreenHeight; ++y) png_write_row(png, cv.Pixels[y].data());
+  for (int y = 0; y < area.Height; ++y) png_write_row(png, cv.Pixels[y].data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.f) != 0 || std::ferror(file.f)) {

@@ -94,5 +94,61 @@ TEST(Png, RefusesForeignImagesAndLeavesTheCanvasAlone) {
   std::remove(path.c_str());
 }
 
+// Reads any PNG as 8-bit RGBA, 0xRRGGBBAA per pixel, row by row.
+std::vector<uint32_t> ReadRgba(const std::string& path, png_uint_32& w, png_uint_32& h) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  EXPECT_TRUE(f);
+  if (!f) return {};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  w = png_get_image_width(png, info);
+  h = png_get_image_height(png, info);
+  std::vector<png_byte> row(size_t(w) * 4);
+  std::vector<uint32_t> out;
+  for (png_uint_32 y = 0; y < h; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    for (png_uint_32 x = 0; x < w; ++x)
+      out.push_back(uint32_t(row[4 * x]) << 24 | uint32_t(row[4 * x + 1]) << 16 |
+                    uint32_t(row[4 * x + 2]) << 8 | row[4 * x + 3]);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return out;
+}
+
+// The icons: a corner of the canvas, one colour see-through; every other colour
+// opaque, whether its index lies below or above the transparent one.
+TEST(Png, WritesACornerWithOneTransparentColour) {
+  static Canvas cv;
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) cv.Pixels[y][x] = uint8_t((x + 5 * y) % 16);
+  const std::string path = TempPath("corner.png");
+  std::string error;
+  ASSERT_TRUE(WritePng(cv, path, error, PngArea{48, 20, Magenta})) << error;
+  png_uint_32 w = 0, h = 0;
+  const std::vector<uint32_t> rgba = ReadRgba(path, w, h);
+  ASSERT_EQ(w, 48u);
+  ASSERT_EQ(h, 20u);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const int c = (x + 5 * y) % 16;
+      const uint32_t want = c == Magenta ? 0u : Palette[c] << 8 | 0xff;
+      ASSERT_EQ(rgba[size_t(y) * 48 + x] & (c == Magenta ? 0xffu : ~0u), want) << x << "," << y;
+    }
+  std::remove(path.c_str());
+
+  for (const PngArea bad : {PngArea{0, 10, -1}, PngArea{641, 10, -1}, PngArea{10, 481, -1},
+                            PngArea{10, 10, 16}, PngArea{10, 10, -2}}) {
+    EXPECT_FALSE(WritePng(cv, path, error, bad)) << bad.Width << " x " << bad.Height;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+  }
+  EXPECT_NE(access(path.c_str(), F_OK), 0);  // nothing written for a wrong area
+}
+
 }  // namespace
 }  // namespace idealgas
