@@ -15,6 +15,7 @@
 #include "model/DisplayLimits.h"  // the scales and bin widths the captions can show
 #include "model/GasState.h"
 #include "platform/Canvas.h"
+#include "platform/Texts.h"
 
 namespace idealgas {
 
@@ -31,12 +32,14 @@ struct ChartCaption {
   int X = 0;
   int Y = 0;
 };
-// "entspricht <n> Teilchen", n = Round(230 / scale) particles for the full chart height;
-// centred on row 115 at column x, measured with cv's current text style.
-ChartCaption ScaleCaption(const Canvas& cv, float scale, int x);
-// "je <w> * 10 hoch -21 Joule/Teilchen", w the bin width in 1e-21 J rounded to a tenth;
-// centred on column centre at row 234, measured with cv's current text style.
-ChartCaption BinWidthCaption(const Canvas& cv, float binsPerJoule, int centre);
+// "entspricht <n> Teilchen" (in tx's language), n = Round(230 / scale) particles for the
+// full chart height; centred on row 115 at column x, measured with cv's current text style.
+ChartCaption ScaleCaption(const Canvas& cv, float scale, int x, const Texts& tx = GermanTexts);
+// "je <w> * 10 hoch -21 Joule/Teilchen" (in tx's language), w the bin width in 1e-21 J
+// rounded to a tenth; centred on column centre at row 234, measured with cv's current
+// text style.
+ChartCaption BinWidthCaption(const Canvas& cv, float binsPerJoule, int centre,
+                             const Texts& tx = GermanTexts);
 
 // Empties the average histogram and shows the empty right chart.
 void ResetAverage(GasState& gs, Canvas& cv);

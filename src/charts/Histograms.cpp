@@ -1,5 +1,6 @@
 // The current (20 bins) and the averaged (60 bins) energy histograms.
 #include "charts/ChartPaint.h"
+#include "platform/Texts.h"
 
 namespace idealgas {
 
@@ -29,18 +30,18 @@ struct HistogramLayout {
   int step, width;  // bar k (0-based) covers left + step k .. + width - 1
   uint8_t barColour;
   int titleX;
-  const char* title;
+  std::string_view Texts::*title;
   int bars;
 };
 
 constexpr HistogramLayout CurrentLayout{
     chart::CurrentLeft,     chart::CurrentRight, chart::CurrentBarStep,
     chart::CurrentBarWidth, LightBlue,           chart::CurrentLeft + chart::TitleIndent,
-    "Aktuelle Energieverteilung", CurrentBins};
+    &Texts::CurrentTitle,   CurrentBins};
 constexpr HistogramLayout AverageLayout{
     chart::AverageLeft,     chart::AverageRight, chart::AverageBarStep,
     chart::AverageBarWidth, Yellow,              chart::AverageLeft + chart::TitleIndent,
-    "Durchschnittliche Energieverteilung", AverageBins};
+    &Texts::AverageTitle,   AverageBins};
 
 void PaintBar(const HistogramLayout& l, int k, int top, Canvas& cv) {
   const int x = l.left + l.step * k;
@@ -48,9 +49,10 @@ void PaintBar(const HistogramLayout& l, int k, int top, Canvas& cv) {
 }
 
 // Title, curve and the black row 0 over the bars: the same pixels however often drawn.
-void PaintOverlay(const HistogramLayout& l, const TheoryRows* theory, bool theoryOn, Canvas& cv) {
+void PaintOverlay(const HistogramLayout& l, const TheoryRows* theory, bool theoryOn,
+                  const Texts& tx, Canvas& cv) {
   cv.SetColor(LightGray);
-  cv.OutTextXY(l.titleX, chart::TitleRow, l.title);
+  cv.OutTextXY(l.titleX, chart::TitleRow, tx.*l.title);
   if (theoryOn && theory) chartpaint::PaintTheory(*theory, l.left, cv);
   cv.SetColor(Black);
   // Removes the curve where it was clipped onto the top row.
@@ -59,12 +61,12 @@ void PaintOverlay(const HistogramLayout& l, const TheoryRows* theory, bool theor
 
 // Area, bars with the given tops, title, curve, black row 0.
 void PaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows* theory,
-                    bool theoryOn, Canvas& cv) {
+                    bool theoryOn, const Texts& tx, Canvas& cv) {
   cv.SetFillStyle(SolidFill, DarkGray);
   cv.Bar(l.left, chart::PlotTop, l.right, chart::Baseline);
   cv.SetFillStyle(SolidFill, l.barColour);
   for (int k = 0; k < l.bars; ++k) PaintBar(l, k, top[k], cv);
-  PaintOverlay(l, theory, theoryOn, cv);
+  PaintOverlay(l, theory, theoryOn, tx, cv);
 }
 
 // The same picture as PaintHistogram, painting only the bars whose top moved, when
@@ -72,7 +74,8 @@ void PaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows* 
 // is the same: the bars' columns are rebuilt from the area colour up, and the overlay,
 // which covers bars and gaps alike, is drawn again on top.
 void RepaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows* theory,
-                      bool theoryOn, chartpaint::PaintedHistogram& last, int watch, Canvas& cv) {
+                      bool theoryOn, const Texts& tx, chartpaint::PaintedHistogram& last,
+                      int watch, Canvas& cv) {
   CanvasWatch& w = cv.Watches[size_t(watch)];
   if (w.X1 != l.left || w.Y1 != chart::TopRow || w.X2 != l.right || w.Y2 != chart::Baseline) {
     w = CanvasWatch{l.left, chart::TopRow, l.right, chart::Baseline, 0};
@@ -82,7 +85,7 @@ void RepaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows
   const bool same = last.Screen == &cv && last.Touches == w.Touches &&
                     last.CurveShown == showCurve && (!showCurve || last.Curve == *theory);
   if (!same) {
-    PaintHistogram(l, top, theory, theoryOn, cv);
+    PaintHistogram(l, top, theory, theoryOn, tx, cv);
   } else {
     bool changed = false;
     for (int k = 0; k < l.bars; ++k) {
@@ -95,7 +98,7 @@ void RepaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows
       changed = true;
     }
     cv.SetFillStyle(SolidFill, l.barColour);
-    if (changed) PaintOverlay(l, theory, theoryOn, cv);
+    if (changed) PaintOverlay(l, theory, theoryOn, tx, cv);
     cv.SetColor(Black);
   }
   last.Screen = &cv;
@@ -111,13 +114,13 @@ void chartpaint::PaintCurrentHistogram(const GasState& gs, const int32_t* count,
                                        const TheoryRows* theory, Canvas& cv) {
   int top[CurrentBins];
   for (int j = 0; j < CurrentBins; ++j) top[j] = CurrentBarTop(gs, count[j + 1]);
-  PaintHistogram(CurrentLayout, top, theory, gs.TheoryOn, cv);
+  PaintHistogram(CurrentLayout, top, theory, gs.TheoryOn, WordsOf(gs.Words), cv);
 }
 
 void chartpaint::PaintAverageHistogram(const GasState& gs, const TheoryRows* theory, Canvas& cv) {
   int top[AverageBins];
   for (int i = 0; i < AverageBins; ++i) top[i] = AverageBarTop(gs, gs.AverageHistogram[i + 1]);
-  PaintHistogram(AverageLayout, top, theory, gs.TheoryOn, cv);
+  PaintHistogram(AverageLayout, top, theory, gs.TheoryOn, WordsOf(gs.Words), cv);
 }
 
 void chartpaint::RepaintCurrentHistogram(const GasState& gs, const int32_t* count,
@@ -125,14 +128,14 @@ void chartpaint::RepaintCurrentHistogram(const GasState& gs, const int32_t* coun
                                          Canvas& cv) {
   int top[CurrentBins];
   for (int j = 0; j < CurrentBins; ++j) top[j] = CurrentBarTop(gs, count[j + 1]);
-  RepaintHistogram(CurrentLayout, top, theory, gs.TheoryOn, last, 0, cv);
+  RepaintHistogram(CurrentLayout, top, theory, gs.TheoryOn, WordsOf(gs.Words), last, 0, cv);
 }
 
 void chartpaint::RepaintAverageHistogram(const GasState& gs, const TheoryRows* theory,
                                          PaintedHistogram& last, Canvas& cv) {
   int top[AverageBins];
   for (int i = 0; i < AverageBins; ++i) top[i] = AverageBarTop(gs, gs.AverageHistogram[i + 1]);
-  RepaintHistogram(AverageLayout, top, theory, gs.TheoryOn, last, 1, cv);
+  RepaintHistogram(AverageLayout, top, theory, gs.TheoryOn, WordsOf(gs.Words), last, 1, cv);
 }
 
 void ResetAverage(GasState& gs, Canvas& cv) {

@@ -1,6 +1,7 @@
 // The particle view: one bar per particle, its height the particle's kinetic energy,
 // against a line at the mean energy of the gas at its temperature.
 #include "charts/ChartPaint.h"
+#include "platform/Texts.h"
 
 namespace idealgas {
 
@@ -10,17 +11,19 @@ using chartpaint::RowAbove;
 // Widest count that still leaves every particle a bar of at least one pixel.
 constexpr int MostParticleBars = 309;
 
-void DrawParticleAxes(const GasState&, Canvas& cv) {
+void DrawParticleAxes(const GasState& gs, Canvas& cv) {
+  const Texts& tx = WordsOf(gs.Words);
   cv.SetColor(White);
   cv.Line(chart::CurrentAxisX, chart::PlotTop, chart::CurrentAxisX, chart::AxisFoot);
   cv.Line(chart::CurrentAxisStart, chart::AxisRow, chart::ParticleRight, chart::AxisRow);
   cv.SetTextStyle(DefaultFont, VertDir, 1);
   cv.OutTextXY(chart::CurrentCaptionX,
-               chart::CaptionMiddle - int(Round(Extended(cv.TextWidth("Energie")) / 2)), "Energie");
+               chart::CaptionMiddle - int(Round(Extended(cv.TextWidth(tx.EnergyAxis)) / 2)),
+               tx.EnergyAxis);
   cv.SetTextStyle(DefaultFont, HorizDir, 1);
   cv.OutTextXY(chart::ParticleCaptionCentre -
-                   int(Round(Extended(cv.TextWidth("einzelne Teilchen")) / 2)),
-               chart::CaptionRow, "einzelne Teilchen");
+                   int(Round(Extended(cv.TextWidth(tx.ParticlesAxis)) / 2)),
+               chart::CaptionRow, tx.ParticlesAxis);
 }
 
 void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, Canvas& cv) {
@@ -36,8 +39,9 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
   const int y = RowAbove(Extended(eref) * k);
   cv.Line(chart::ParticleLeft, y, chart::ParticleRight, y);
   cv.SetFillStyle(SolidFill, Yellow);
+  const Texts& tx = WordsOf(gs.Words);
   if (n > MostParticleBars) {
-    const char* message = "Keine Ausgabe m\x94glich!";
+    const std::string_view message = tx.NoParticleBars;
     cv.OutTextXY(chart::ParticleMessageCentre - int(Round(Extended(cv.TextWidth(message)) / 2)),
                  chart::ParticleMessageRow, message);
   } else {
@@ -49,7 +53,7 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
   }
   cv.SetColor(LightGray);
   cv.OutTextXY(chart::ParticleLeft + chart::TitleIndent, chart::TitleRow,
-               "Aktuelle Energie der einzelnen Teilchen");
+               tx.ParticleTitle);
 }
 
 }  // namespace idealgas

@@ -6,6 +6,7 @@
 #include "control/RunLoop.h"
 #include "model/InitialConditions.h"
 #include "panel/Panel.h"
+#include "platform/Texts.h"
 #include "setup/Setup.h"
 
 namespace idealgas {
@@ -52,6 +53,7 @@ int RunProgram(GasState& gs, Services& sv, uint64_t seed) {
   InitGraphics(gs, sv.cv);
   RandomGenerator rng;
   SeedRandom(rng, seed);
+  gs.Words = &TextsOf(sv.Lang);
   do {
     ResetState(gs);
     SetupDialog(gs, sv.cv, sv.kb, sv.SlotDir);

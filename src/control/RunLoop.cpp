@@ -8,6 +8,7 @@
 #include "charts/EnergyBins.h"
 #include "panel/Panel.h"
 #include "panel/PanelLayout.h"
+#include "platform/Texts.h"
 #include "slots/Slots.h"
 
 namespace idealgas {
@@ -32,14 +33,16 @@ void RewriteLegendLine(Canvas& cv, int y, std::string_view text) {
 
 void ToggleOutput(GasState& gs, Canvas& cv) {
   gs.OutputOn = !gs.OutputOn;
-  RewriteLegendLine(cv, panel::OutputRow, gs.OutputOn ? ": keine Ergebnisausgabe" : ": Ergebnisausgabe");
+  const Texts& tx = WordsOf(gs.Words);
+  RewriteLegendLine(cv, panel::OutputRow, gs.OutputOn ? tx.OutputOff : tx.OutputOn);
 }
 
 void ToggleTheory(GasState& gs, Canvas& cv, ChartCache& cc) {
   gs.TheoryOn = !gs.TheoryOn;
   DrawCurrentHistogram(gs, cc, cv);
   if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
-  RewriteLegendLine(cv, panel::TheoryRow, gs.TheoryOn ? ": kein Theorievergleich" : ": Theorievergleich");
+  const Texts& tx = WordsOf(gs.Words);
+  RewriteLegendLine(cv, panel::TheoryRow, gs.TheoryOn ? tx.TheoryOff : tx.TheoryOn);
 }
 
 void SwitchView(GasState& gs, Canvas& cv, ChartCache& cc) {
@@ -52,7 +55,7 @@ void SwitchView(GasState& gs, Canvas& cv, ChartCache& cc) {
   } else {
     RedrawDistributions(gs, cv, cc);
   }
-  RewriteLegendLine(cv, panel::EnterRow, EnterLegendText(gs.ShowParticleEnergies));
+  RewriteLegendLine(cv, panel::EnterRow, EnterLegendText(gs.ShowParticleEnergies, WordsOf(gs.Words)));
 }
 
 void StartAveraging(GasState& gs, Canvas& cv) {
@@ -134,7 +137,7 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
             store.Stored = false;  // not kept: the slot row goes on showing the slot before
             gs.SlotChar = store.SlotChar = shownBefore;
           }
-          ShowSlotStore(cv, store.Digit, store.Stored, store.SlotChar);
+          ShowSlotStore(cv, store.Digit, store.Stored, store.SlotChar, WordsOf(gs.Words));
         }
         break;
     }

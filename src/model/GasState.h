@@ -11,6 +11,8 @@
 
 namespace idealgas {
 
+struct Texts;  // the screen texts of one language (platform/Texts.h)
+
 constexpr int MaxParticles = 2600;
 constexpr int AverageBins = 60;
 constexpr int CurrentBins = 20;
@@ -57,6 +59,8 @@ struct GasState {
   bool OutputOn = false;
   bool TheoryOn = false;
   char SlotChar = 0;              // '?' or '0'..'9'
+  // The language of the screens, set by the program; none: German.  Not stored in a slot.
+  const Texts* Words = nullptr;
 };
 
 // Physical constants, each a decimal number of its own rounded to the nearest extended

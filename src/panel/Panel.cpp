@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/NumberText.h"
+#include "platform/Texts.h"
 
 namespace idealgas {
 
@@ -14,22 +15,22 @@ namespace {
 
 struct LegendRow {
   int y;
-  const char* key;
-  const char* text;
+  std::string_view key;
+  std::string_view Texts::*text;  // none: the "Enter " row, chosen by the view
 };
 
-// The command keys and what they do; the "Enter " row is chosen by the view.
+// The command keys and what they do; the arrow keys' names are the table's.
 constexpr LegendRow Legend[] = {
-    {AverageStartRow, "a", ": Durchschnittsberechnung starten"},
-    {AverageStopRow, "o", ": Durchschnittsberechnug stoppen"},
-    {ScaleUpRow, "hoch ", ": Skalierungsfaktor vergr\x94\xe1" "ern"},
-    {ScaleDownRow, "runter ", ": Skalierungsfaktor verkleinern"},
-    {OutputRow, "k", ": keine Ergebnisausgabe"},
-    {TheoryRow, "v", ": kein Theorievergleich"},
-    {NewParametersRow, "q ", ": neue Parameter bestimmen"},
+    {AverageStartRow, "a", &Texts::AverageStart},
+    {AverageStopRow, "o", &Texts::AverageStop},
+    {ScaleUpRow, {}, &Texts::ScaleUp},
+    {ScaleDownRow, {}, &Texts::ScaleDown},
+    {OutputRow, "k", &Texts::OutputOff},
+    {TheoryRow, "v", &Texts::TheoryOff},
+    {NewParametersRow, "q ", &Texts::NewParameters},
     {EnterRow, "Enter ", nullptr},
-    {QuitRow, "Esc", ": das Programm beenden"},
-    {SlotKeysRow, "0-9", ": in den Speicherpl\x84tzen 0-9 speichern"},
+    {QuitRow, "Esc", &Texts::Quit},
+    {SlotKeysRow, "0-9", &Texts::SlotKeys},
 };
 
 void TextAt(Canvas& cv, int x, int y, std::string_view s) {
@@ -61,41 +62,43 @@ std::string SimTimeText(Extended t) {
   return RealToText(t, -1);
 }
 
-const char* EnterLegendText(bool showParticleEnergies) {
-  return showParticleEnergies ? ": Energieverteilung zeigen"
-                              : ": Energie der einzelnen Teilchen zeigen";
+std::string EnterLegendText(bool showParticleEnergies, const Texts& tx) {
+  return std::string(showParticleEnergies ? tx.ShowDistribution : tx.ShowParticles);
 }
 
 void DrawLegend(const GasState& gs, Canvas& cv) {
+  const Texts& tx = WordsOf(gs.Words);
   cv.SetColor(LightGray);
-  TextAt(cv, LegendKeyX, LegendTitleY, "Befehle:");
+  TextAt(cv, LegendKeyX, LegendTitleY, tx.CommandsTitle);
   for (const LegendRow& row : Legend) {
     cv.SetColor(White);
-    TextAt(cv, LegendKeyX, row.y, row.key);
+    const std::string_view key =
+        row.y == ScaleUpRow ? tx.UpKey : row.y == ScaleDownRow ? tx.DownKey : row.key;
+    TextAt(cv, LegendKeyX, row.y, key);
     cv.SetColor(LightGray);
     TextAt(cv, LegendTextX, row.y,
-           row.text ? row.text : EnterLegendText(gs.ShowParticleEnergies));
+           row.text ? std::string(tx.*row.text) : EnterLegendText(gs.ShowParticleEnergies, tx));
   }
 
   cv.SetColor(LightGray);
-  TextAt(cv, LegendKeyX, WallCounterRow, "Stoesse mit der Wand        :");
-  TextAt(cv, LegendKeyX, PairCounterRow, "Stoesse mit anderen Teilchen:");
-  TextAt(cv, LegendKeyX, TimeCounterRow, "Berechnete Zeit (in sek.)   :");
+  TextAt(cv, LegendKeyX, WallCounterRow, tx.WallCounter);
+  TextAt(cv, LegendKeyX, PairCounterRow, tx.PairCounter);
+  TextAt(cv, LegendKeyX, TimeCounterRow, tx.TimeCounter);
 
   const long massInU = LRint(Extended(gs.MolarMass) * 1000);
   const struct {
     int y;
-    const char* label;
+    std::string_view label;
     std::string value;
   } params[] = {
-      {TemperatureRow, "Temperatur  :", " " + IntToText(gs.Temperature) + " Kelvin"},
-      {PressureRow, "Druck       :", " " + IntToText(gs.Pressure) + " Pascal"},
-      {VolumeRow, "Volumen     :", RealToText(gs.Volume, -1) + " m^3"},
-      {GasRow, "Gas         :", " " + gs.GasName},
-      {CountRow, "Anzahl      :", " " + IntToText(gs.ParticleCount)},
-      {DiameterRow, "Durchmesser :", RealToText(gs.Diameter, -1) + " m"},
-      {MassRow, "Masse       :", " " + IntToText(int32_t(massInU)) + " u"},
-      {SlotRow, "Speicher    :", std::string(" ") + gs.SlotChar},
+      {TemperatureRow, tx.ParameterLabels[0], " " + IntToText(gs.Temperature) + " Kelvin"},
+      {PressureRow, tx.ParameterLabels[1], " " + IntToText(gs.Pressure) + " Pascal"},
+      {VolumeRow, tx.ParameterLabels[2], RealToText(gs.Volume, -1) + " m^3"},
+      {GasRow, tx.ParameterLabels[3], " " + gs.GasName},
+      {CountRow, tx.ParameterLabels[4], " " + IntToText(gs.ParticleCount)},
+      {DiameterRow, tx.ParameterLabels[5], RealToText(gs.Diameter, -1) + " m"},
+      {MassRow, tx.ParameterLabels[6], " " + IntToText(int32_t(massInU)) + " u"},
+      {SlotRow, tx.ParameterLabels[7], std::string(" ") + gs.SlotChar},
   };
   cv.SetColor(LightGray);
   for (const auto& p : params) TextAt(cv, ParameterLabelX, p.y, p.label);
@@ -135,7 +138,7 @@ void EraseSlotMessage(Canvas& cv) {
 
 }  // namespace
 
-void ShowSlotStore(Canvas& cv, char digit, bool stored, char slotChar) {
+void ShowSlotStore(Canvas& cv, char digit, bool stored, char slotChar, const Texts& tx) {
   DrawSlotValue(cv, digit);
   if (stored) {
     EraseSlotMessage(cv);
@@ -145,7 +148,7 @@ void ShowSlotStore(Canvas& cv, char digit, bool stored, char slotChar) {
   EraseSlotMessage(cv);
   cv.SetColor(LightRed);
   cv.OutTextXY(SlotMessageX, SlotMessageY,
-               std::string("Speichern in Platz ") + digit + " fehlgeschlagen");
+               std::string(tx.StoreFailedLead) + digit + std::string(tx.StoreFailedTail));
   cv.SetColor(White);
 }
 

@@ -5,6 +5,7 @@
 #include "model/GasState.h"
 #include "panel/PanelLayout.h"
 #include "platform/Canvas.h"
+#include "platform/Texts.h"
 
 namespace idealgas {
 
@@ -14,7 +15,7 @@ namespace idealgas {
 std::string SimTimeText(Extended t);
 
 // The text of the Enter legend line: what the next press of Enter shows.
-const char* EnterLegendText(bool showParticleEnergies);
+std::string EnterLegendText(bool showParticleEnergies, const Texts& tx = GermanTexts);
 
 void DrawLegend(const GasState& gs, Canvas& cv);
 void ShowWallCollisions(const GasState& gs, Canvas& cv);
@@ -24,8 +25,9 @@ void ShowSimTime(const GasState& gs, Canvas& cv);
 // The slot row after a store into slot `digit` ('0'..'9'): the digit first, as the key
 // asked.  A store that worked removes the message of an earlier failure.  One that
 // failed puts the row back to slotChar, the slot that still holds the run (0: none yet,
-// the row stays blank), and says "Speichern in Platz <digit> fehlgeschlagen" in light
-// red below the parameters.  Leaves colour White.
-void ShowSlotStore(Canvas& cv, char digit, bool stored, char slotChar);
+// the row stays blank), and says "Speichern in Platz <digit> fehlgeschlagen" (in tx's
+// language) in light red below the parameters.  Leaves colour White.
+void ShowSlotStore(Canvas& cv, char digit, bool stored, char slotChar,
+                   const Texts& tx = GermanTexts);
 
 }  // namespace idealgas

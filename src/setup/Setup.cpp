@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "setup/GasCatalogue.h"
+#include "platform/Texts.h"
 #include "slots/Slots.h"
 
 namespace idealgas {
@@ -82,7 +83,7 @@ void SetupDialog(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
   cv.ClearDevice();
   cv.SetTextStyle(TriplexFont, HorizDir, 4);
   cv.SetColor(White);
-  DrawCentred(cv, 0, "Boltzmann-Maxwell-Verteilung");
+  DrawCentred(cv, 0, WordsOf(gs.Words).Title);
   cv.SetTextStyle(TriplexFont, HorizDir, 1);
   gs.StateLoaded = false;
   if (AskLoadSlot(gs, cv, kb, slotDir)) {
@@ -100,7 +101,8 @@ void SetupDialog(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
 
 bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir) {
   DiscardWaitingKeys(kb);
-  DrawCentred(cv, LoadPromptY, "Wollen sie einen abgespeicherten Stand laden: (0-9/n)");
+  const Texts& tx = WordsOf(gs.Words);
+  DrawCentred(cv, LoadPromptY, tx.LoadPrompt);
   bool loaded = false;
   for (;;) {
     const uint8_t key = kb.ReadKey();
@@ -113,7 +115,8 @@ bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
     }
     // The slot cannot be used: say why and let the user choose again.
     Erase(cv, 0, LoadMessageY, ScreenWidth, LoadMessageY + LoadMessageHeight - 1);
-    DrawCentred(cv, LoadMessageY, "Speicherplatz " + std::string(1, char(key)) + ": " + why);
+    DrawCentred(cv, LoadMessageY, std::string(tx.SlotLead) + char(key) + ": " +
+                                      std::string(SlotReasonText(tx, why)));
   }
   Erase(cv, 0, LoadPromptY, ScreenWidth, LoadMessageY);
   Erase(cv, 0, LoadMessageY, ScreenWidth, LoadMessageY + LoadMessageHeight - 1);
@@ -122,9 +125,10 @@ bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
 
 void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb) {
   DiscardWaitingKeys(kb);
-  DrawCentred(cv, MenuHeadingY, "Welches Gas wollen Sie simulieren? (A-R dr\x81" "cken)");
+  const Texts& tx = WordsOf(gs.Words);
+  DrawCentred(cv, MenuHeadingY, tx.GasQuestion);
   for (int k = 0; k < int(GasCatalogue.size()); ++k)
-    cv.OutTextXY(MenuX, MenuTopY + MenuLineStep * k, GasCatalogue[k].MenuLine);
+    cv.OutTextXY(MenuX, MenuTopY + MenuLineStep * k, tx.GasMenu[k]);
   gs.MolarMass = 0;  // no gas chosen yet
   while (gs.MolarMass == 0) {
     const uint8_t key = UpperCase(kb.ReadKey());
@@ -132,45 +136,44 @@ void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb) {
       const CatalogueGas& gas = GasCatalogue[key - 'A'];
       gs.MolarMass = gas.MolarMass;
       gs.Diameter = gas.Diameter;
-      gs.GasName = gas.GasName;
+      gs.GasName = tx.GasNames[key - 'A'];
     } else if (key == 'A') {
       Erase(cv, 40, 50, 600, 480);
-      cv.OutTextXY(0, 150, "Welche Masse soll ein Molek\x81l haben? (in u) :");
+      cv.OutTextXY(0, 150, tx.MassQuestion);
       const int32_t mass = ReadNumber(cv, kb, 480, 150, 999, 3);       // u
       gs.MolarMass = UserMolarMass(mass);
-      cv.OutTextXY(0, 250, "Wie gro\xe1 ist der Durchmesser? (in pico Meter) :");
+      cv.OutTextXY(0, 250, tx.DiameterQuestion);
       const int32_t diameter = ReadNumber(cv, kb, 480, 250, 9999, 4);  // pm
       gs.Diameter = UserDiameter(diameter);
       Erase(cv, 0, 50, 640, 480);
-      gs.GasName = GasCatalogue[0].GasName;
+      gs.GasName = tx.GasNames[0];
     }
   }
   Erase(cv, 40, 50, 600, 480);
 }
 
 void AskTemperature(GasState& gs, Canvas& cv, Keyboard& kb) {
-  cv.OutTextXY(0, 150, "Welche Temperatur soll das Gas haben (in Kelvin) :");
+  cv.OutTextXY(0, 150, WordsOf(gs.Words).TemperatureQuestion);
   gs.Temperature = int16_t(ReadNumber(cv, kb, 480, 150, 999, 3));
 }
 
 void AskParticleCount(GasState& gs, Canvas& cv, Keyboard& kb) {
-  cv.OutTextXY(0, 250, "Wieviel Teilchen ? (bis 2600) :");
+  cv.OutTextXY(0, 250, WordsOf(gs.Words).CountQuestion);
   gs.ParticleCount = int16_t(ReadNumber(cv, kb, 480, 250, MaxParticles, 4));
 }
 
 void AskPressure(GasState& gs, Canvas& cv, Keyboard& kb) {
-  cv.OutTextXY(0, 350, "Welchen Druck soll das Gas haben (in Pascal) :");
+  cv.OutTextXY(0, 350, WordsOf(gs.Words).PressureQuestion);
   gs.Pressure = ReadNumber(cv, kb, 480, 350, 9999999, 7);
 }
 
 void ChooseDistribution(GasState& gs, Canvas& cv, Keyboard& kb) {
   Erase(cv, 0, 50, 600, 480);
   DiscardWaitingKeys(kb);
-  DrawCentred(cv, MenuHeadingY,
-              "Welche Ausgangsverteilung soll das Gas haben? (A-C dr\x81" "cken)");
-  cv.OutTextXY(MenuX, 120, "A. Funktion 0. Grades");
-  cv.OutTextXY(MenuX, 140, "B. Funktion 1. Grades");
-  cv.OutTextXY(MenuX, 160, "C. Funktion 2. Grades");
+  const Texts& tx = WordsOf(gs.Words);
+  DrawCentred(cv, MenuHeadingY, tx.DistributionQuestion);
+  for (int k = 0; k < 3; ++k)
+    cv.OutTextXY(MenuX, MenuTopY + MenuLineStep * k, tx.DistributionMenu[k]);
   uint8_t key;
   do key = UpperCase(kb.ReadKey());
   while (key < 'A' || key > 'C');

@@ -33,7 +33,7 @@ std::filesystem::path FreshDir() {
 
 ScenarioResult RunScenario(const std::string& script, uint64_t seed,
                            const std::filesystem::path& dir,
-                           std::function<bool(char)> keepSlot) {
+                           std::function<bool(char)> keepSlot, Language lang) {
   ScenarioResult r;
   r.gs = std::make_unique<GasState>();
   r.cv = std::make_unique<Canvas>();
@@ -43,7 +43,7 @@ ScenarioResult RunScenario(const std::string& script, uint64_t seed,
   EXPECT_TRUE(ParseScript(script, steps, error)) << error;
   ScriptKeyboard kb(std::move(steps), &r.gs->EventCount,
                     [&](const std::string& name) { r.shots[name] = *r.cv; });
-  Services sv{*r.cv, kb, dir, std::move(keepSlot)};
+  Services sv{*r.cv, kb, dir, std::move(keepSlot), lang};
   try {
     r.status = RunProgram(*r.gs, sv, seed);
   } catch (const ProgramEnd& end) {

@@ -10,6 +10,7 @@
 
 #include "model/GasState.h"
 #include "platform/Canvas.h"
+#include "platform/Language.h"
 
 namespace idealgas::testing {
 
@@ -23,10 +24,12 @@ struct ScenarioResult {
 // A fresh empty directory for slot files, removed at the end of the test program.
 std::filesystem::path FreshDir();
 
-// keepSlot: the program's hook after a slot file was stored (empty as on the desktop).
+// keepSlot: the program's hook after a slot file was stored (empty as on the desktop);
+// lang: the language of the screens.
 ScenarioResult RunScenario(const std::string& script, uint64_t seed = 7,
                            const std::filesystem::path& dir = FreshDir(),
-                           std::function<bool(char)> keepSlot = {});
+                           std::function<bool(char)> keepSlot = {},
+                           Language lang = Language::German);
 
 // Keys that answer the setup: no slot, gas, temperature, count, pressure, distribution.
 std::string SetupKeys(char gas, int temperature, int count, int pressure, char distribution);

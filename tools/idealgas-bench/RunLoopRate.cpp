@@ -7,6 +7,7 @@
 #include "control/Run.h"
 #include "model/InitialConditions.h"
 #include "platform/Canvas.h"
+#include "platform/Texts.h"
 #include "setup/GasCatalogue.h"
 
 namespace idealgas::bench {
@@ -21,7 +22,7 @@ double RunLoopRate(int count, int pressure, long relaxEvents, double seconds) {
   gs.Pressure = pressure;
   gs.MolarMass = oxygen.MolarMass;
   gs.Diameter = oxygen.Diameter;
-  gs.GasName = oxygen.GasName;
+  gs.GasName = GermanTexts.GasNames[1];
   gs.DistFlat = true;
   gs.AveragingOn = true;
   RandomGenerator rng;

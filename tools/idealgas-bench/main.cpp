@@ -40,6 +40,7 @@
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
 #include "RunLoopRate.h"
+#include "platform/Texts.h"
 #include "setup/GasCatalogue.h"
 #include "setup/Setup.h"
 
@@ -63,12 +64,12 @@ struct GasChoice {
 
 GasChoice Catalogue(char key, int temperature) {
   const CatalogueGas& gas = GasCatalogue[key - 'A'];
-  return {gas.GasName, gas.MolarMass, gas.Diameter, temperature};
+  return {GermanTexts.GasNames[key - 'A'], gas.MolarMass, gas.Diameter, temperature};
 }
 
 // The user-defined gas, converted as its dialog converts the typed numbers.
 GasChoice UserGas(int massU, int diameterPm, int temperature) {
-  return {GasCatalogue[0].GasName, UserMolarMass(massU), UserDiameter(diameterPm), temperature};
+  return {GermanTexts.GasNames[0], UserMolarMass(massU), UserDiameter(diameterPm), temperature};
 }
 
 GasState MakeGas(const GasChoice& gas, int count, int pressure) {

@@ -23,6 +23,7 @@
 #include "model/InitialConditions.h"
 #include "panel/Panel.h"
 #include "platform/Fonts.h"
+#include "platform/Texts.h"
 #include "setup/GasCatalogue.h"
 #include "setup/Setup.h"
 #include "slots/SaveRecord.h"
@@ -260,7 +261,7 @@ inline std::unique_ptr<GasState> DialogGas(InputReader& in, int count) {
     gs->MolarMass = GasCatalogue[gas].MolarMass;
     gs->Diameter = GasCatalogue[gas].Diameter;
   }
-  gs->GasName = GasCatalogue[gas].GasName;
+  gs->GasName = GermanTexts.GasNames[gas];
   gs->Temperature = int16_t(1 + (in.Byte() | in.Byte() << 8) % 999);
   gs->ParticleCount = int16_t(count);
   const uint32_t p = uint32_t(in.Byte()) | uint32_t(in.Byte()) << 8 | uint32_t(in.Byte()) << 16;
