@@ -14,8 +14,10 @@ namespace idealgas::cli {
 
 constexpr int UsageStatus = 2;
 
-// --version prints "PROGRAM VERSION" (the project's version) and ends with status 0.
-inline void AddVersion(CLI::App& app) {
+// --help prints the usage, the options and the footer, --version "PROGRAM VERSION" (the
+// project's version); both end with status 0.
+inline void AddHelpAndVersion(CLI::App& app) {
+  app.set_help_flag("-h,--help", "print this help and exit");
   app.set_version_flag("--version", app.get_name() + " " IDEALGAS_VERSION,
                        "print the version and exit");
 }

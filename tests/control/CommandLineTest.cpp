@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,6 +57,33 @@ TEST(CommandLine, HelpAndVersionOfEveryProgram) {
 }
 
 // A short run of ten oxygen molecules, ended with Esc (status 0).
+// Every option --help names is in the manual page made from it (a cross build has none).
+TEST(CommandLine, ManualPagesNameEveryOption) {
+  if (std::string(IDEALGAS_MAN_DIR).empty()) GTEST_SKIP() << "no manual pages in a cross build";
+  for (const std::string& program : {Window, Script, Bench}) {
+    const std::string name = fs::path(program).filename().string();
+    SCOPED_TRACE(name);
+    std::ifstream in(fs::path(IDEALGAS_MAN_DIR) / (name + ".1"));
+    ASSERT_TRUE(in) << "no manual page " << name << ".1";
+    const std::string page{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(page.find(".TH " + [&] {
+      std::string upper;
+      for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
+      return upper;
+    }() + " \"1\""), std::string::npos) << page.substr(0, 300);
+    const std::string help = RunProgram("", program, "--help").output;
+    int options = 0;
+    for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+      const size_t end = help.find_first_of(" \n", at + 3);
+      std::string escaped;  // as groff writes it: every - as \-
+      for (char c : help.substr(at + 3, end - at - 3)) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+      EXPECT_NE(page.find("\\fB" + escaped + "\\fR"), std::string::npos) << escaped;
+      ++options;
+    }
+    EXPECT_GE(options, 2) << help;  // --version and one of the program's own at least
+  }
+}
+
 const std::string EscAtOnce = "--seed 1 -e 'n b 300<Enter> 10<Enter> 100000<Enter> A wait 5 <Esc>'";
 
 TEST(CommandLine, LanguageFromTheOptionElseTheEnvironment) {

@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
                "and the floor that moving the particles alone sets.",
                "idealgas-bench"};
   app.footer(Footer);
-  cli::AddVersion(app);
+  cli::AddHelpAndVersion(app);
   bool quick = false;
   std::vector<std::string> rateArgs, prunedArgs;
   CLI::Option* quickOpt = app.add_flag("--quick", quick, "a short run of the full table");

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
                "the screen goes to PNG files.",
                "idealgas-script"};
   app.footer(Footer);
-  cli::AddVersion(app);
+  cli::AddHelpAndVersion(app);
   // Each option takes one value; all values are kept so that a repeat can be refused.
   constexpr auto keepAll = CLI::MultiOptionPolicy::TakeAll;
   auto option = [&](const char* name, const char* type, const char* what) {

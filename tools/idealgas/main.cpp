@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
                "The program is keyboard-driven and shows its screen in a window.",
                "idealgas"};
   app.footer(Footer);
-  cli::AddVersion(app);
+  cli::AddHelpAndVersion(app);
   std::string dirText, langText;
   CLI::Option* dirOpt =
       app.add_option("--dir", dirText, "directory of the slot files (default: .); it must exist")
