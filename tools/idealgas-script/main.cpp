@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
-    return app.exit(e);
+    app.exit(e);
+    return Ended;
   } catch (const CLI::ParseError& e) {
     return Refuse(e.what());
   }
