@@ -1,4 +1,5 @@
-# idealgas — build, run and test.  `make run` and `make test` are all a newcomer needs.
+# idealgas — build, run and test.  `make run` and `make test` are all a newcomer needs;
+# `make help` lists the targets.  A target's line "target: ... ## text" is its entry there.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 SOFT_BUILD ?= build-soft
@@ -13,8 +14,18 @@ WERROR ?= ON
 NODE  ?= $(shell [ -x /usr/bin/node ] && echo /usr/bin/node || echo node)
 SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-arm64 deps-web build run test test-long test-soft test-asan arm64 test-arm64 bench \
-        web serve test-web bench-web clean
+# Arguments of the program for `make run`, e.g. make run ARGS='--lang en'.
+ARGS  ?=
+
+.PHONY: all help deps deps-test deps-arm64 deps-web configure build build-program run test test-long \
+        test-soft test-asan arm64 test-arm64 bench web serve test-web bench-web clean
+
+all: deps deps-test build ## install every package the build and the tests need, build everything
+
+help: ## this list
+	@echo "make TARGET, with TARGET one of:"
+	@sed -n 's/^\([a-z0-9-]*\):.*## \(.*\)/\1|\2/p' $(firstword $(MAKEFILE_LIST)) | \
+	    awk -F'|' '{ printf "  %-12s %s\n", $$1, $$2 }'
 
 # Installs the Debian packages listed in the file $(1) that are not installed yet.
 define install_missing
@@ -27,41 +38,54 @@ define install_missing
 	fi
 endef
 
-deps:
+deps: ## install the packages that building and running the programs need (deps.txt)
 	$(call install_missing,deps.txt)
+
+deps-test: ## install the packages only the tests need (deps-test.txt)
+	$(call install_missing,deps-test.txt)
 
 # The cross build's packages: the architecture arm64 added to dpkg (once), then those of
 # deps-arm64.txt not installed yet.
-deps-arm64:
+deps-arm64: ## install the 64-bit ARM cross build's packages (deps-arm64.txt)
 	@dpkg --print-foreign-architectures | grep -qx arm64 || \
 	    { echo "adding the architecture arm64"; $(SUDO) dpkg --add-architecture arm64; }
 	$(call install_missing,deps-arm64.txt)
 
 # The web page's compiler and what the page carries.
-deps-web:
+deps-web: ## install the web page's packages (deps-web.txt)
 	$(call install_missing,deps-web.txt)
 
 # Configured on every build (a fraction of a second), so that the settings here hold
 # in a build directory made earlier, too.
-build:
+configure:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIDEALGAS_WERROR=$(WERROR)
+
+build: configure ## build everything in build/: the programs, their manual pages, the tests
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps build
-	$(BUILD)/tools/idealgas
+build-program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target idealgas
+
+# Without a display the window cannot open: one line says what to do instead.
+run: deps build-program ## install what building and running need, build the program, start it
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	    echo "make run: no display to open the window on (DISPLAY is not set); without one, run the program under Xvfb: install the package xvfb, then xvfb-run -a -s '-screen 0 1280x960x24' $(BUILD)/tools/idealgas $(ARGS)"; \
+	    exit 1; \
+	fi
+	$(BUILD)/tools/idealgas $(ARGS)
 
 # The long comparisons (label `long`) are left to `make test-long`, the web page's tests
 # (label `web`) to `make test-web`.
-test: deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE '^(long|web)$$'
+test: deps deps-test build ## install the rest, build everything, run the tests (not long, web)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE '^(long|web)$$'
 
 # The software extended type against the x87, 10^8 cases per operation (x86-64 only).
-test-long: deps build
+test-long: deps deps-test build ## the long comparisons of the software extended type
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L long
 
 # The whole suite with the software extended type on this machine, in its own directory:
 # every result must be the same as with the x87's own.
-test-soft: deps
+test-soft: deps deps-test ## the tests with the software extended type, in build-soft/
 	cmake -S . -B $(SOFT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DIDEALGAS_SOFT_EXTENDED=ON -DIDEALGAS_WERROR=$(WERROR)
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
@@ -72,7 +96,7 @@ test-soft: deps
 # system's libraries are suppressed (tests/lsan.supp), never leaks of our own code.  The
 # window draws through SDL's software renderer: the GL drivers are unloaded before the
 # leak check, which then cannot tell whose their left-overs are.
-test-asan: deps
+test-asan: deps deps-test ## the tests under AddressSanitizer and UBSan with clang, in build-asan/
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_CXX_COMPILER=clang++ -DIDEALGAS_SANITIZE=ON -DIDEALGAS_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -81,57 +105,57 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	ctest --output-on-failure -j $(JOBS) -LE '^(long|web)$$'
+	ctest --output-on-failure --no-tests=error -j $(JOBS) -LE '^(long|web)$$'
 
 # The whole project cross-compiled for 64-bit ARM in its own directory, with Debian's
 # cross compiler against the arm64 packages (cmake/aarch64-linux-gnu.cmake); the whole
 # suite runs there under qemu-user, which every test's program is started through.
-arm64: deps deps-arm64
+arm64: deps deps-arm64 ## cross-compile for 64-bit ARM into build-arm64/
 	cmake -S . -B $(ARM64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DIDEALGAS_WERROR=$(WERROR)
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 
-test-arm64: arm64
+test-arm64: deps-test arm64 ## the tests of the ARM build under qemu-user
 	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps build
+bench: deps build ## events per second of the run loop (idealgas-bench)
 	$(BUILD)/tools/idealgas-bench
 
 # The program as a web page in $(WEB_BUILD)/ (index.html, idealgas.js, idealgas.wasm and
 # the page's scripts), built with Debian's emscripten.  Its JavaScript tools find their
 # modules only in Debian's node path, whichever node comes first on the PATH.
-web: deps deps-web
+web: deps deps-web ## the program as a web page in build-web/, with emscripten
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	    -DCMAKE_BUILD_TYPE=Release -DIDEALGAS_WERROR=$(WERROR)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Serves the page on this machine only: http://127.0.0.1:$(WEB_PORT)/
-serve: web
+serve: web ## serve the web page on this machine, http://127.0.0.1:8000/
 	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) -d $(WEB_BUILD)
 
 # The page in Debian's chromium, headless, against idealgas-script (tests/web/): the
 # canvas and the slot files against the desktop's, real keys, a reload, and the key
 # latency of a big run (printed, not asserted).
-test-web: deps deps-web build web
+test-web: deps deps-web build web ## the web page's tests in headless chromium
 	$(NODE) tests/web/test-web.mjs --web $(WEB_BUILD) --script $(BUILD)/tools/idealgas-script
 
 # The run loop's events per second in the page beside the native build's, in one run.
-bench-web: deps deps-web build web
+bench-web: deps deps-web build web ## the web page's run loop beside the native build's
 	$(NODE) tests/web/bench-web.mjs --web $(WEB_BUILD) --bench $(BUILD)/tools/idealgas-bench
 
 # The programs, their manual pages, the desktop entry, the icon and the metadata under
 # PREFIX; a DESTDIR given is put before every path, as a packager's staging area.
 PREFIX ?= /usr/local
 .PHONY: install package
-install: build
+install: build ## install the programs, manual pages, desktop entry, icon, metadata under PREFIX
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # The Debian package $(BUILD)/idealgas_<version>_<arch>.deb, built by CPack, then checked
 # by lintian (whose errors fail the target).  `sudo apt install ./$(BUILD)/idealgas_*.deb`
 # installs it.
-package: deps build
+package: deps deps-test build ## build the Debian package with CPack and check it with lintian
 	cmake --build $(BUILD) --target package
 	lintian $$(ls -t $(BUILD)/idealgas_*.deb | head -n 1)
 
-clean:
+clean: ## remove every build directory
 	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) $(ARM64_BUILD) $(WEB_BUILD)

@@ -35,8 +35,9 @@ foreach(part ${rooms} tools)
         get_filename_component(here ${f} DIRECTORY)
         if(path MATCHES "\\.\\.")
           list(APPEND faults "${name}: ${line}  (a path out of the room)")
-        elseif(part STREQUAL "tools" AND NOT path MATCHES "/" AND EXISTS ${here}/${path})
-          # a program's own header beside it
+        elseif(part STREQUAL "tools" AND NOT path MATCHES "/" AND
+               (EXISTS ${here}/${path} OR EXISTS ${SOURCE_DIR}/tools/${path}))
+          # a program's own header beside it, or one the programs share in tools/
         elseif(NOT path MATCHES "^([a-z]+)/")
           list(APPEND faults "${name}: ${line}  (name the room: \"room/Header.h\")")
         else()

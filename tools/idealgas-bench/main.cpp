@@ -2,6 +2,7 @@
 //
 //   idealgas-bench [--quick]
 //   idealgas-bench --rate COUNT PRESSURE SECONDS   (the run loop alone, as the web page's)
+//   idealgas-bench --pruned [GAS] COUNT PRESSURE [EPOCH [OCCUPANCY]]   (for profiling)
 //
 // For oxygen at 300 K, distribution A, 100 / 300 / 1000 / 2600 particles at
 // 100000 Pa and 9999999 Pa, and for two gases at 1 K whose spheres overlap (a user
@@ -19,7 +20,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CommandLine.h"
 #include "charts/Charts.h"
 #include "charts/EnergyBins.h"
 #include "control/Program.h"
@@ -189,16 +193,94 @@ long PeakKilobytes() {
   return u.ru_maxrss;
 }
 
+// A whole number in [lo, hi], or a number > 0 (whole == false), from a command-line value.
+bool NumberArgument(const std::string& text, double lo, double hi, bool whole, double& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || errno != 0 || !(value >= lo && value <= hi)) return false;
+  return !whole || value == std::floor(value);
+}
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "idealgas-bench: %s\n(idealgas-bench --help lists the options)\n",
+               why.c_str());
+  return cli::UsageStatus;
+}
+
+// COUNT and PRESSURE of --rate and --pruned: false with the reason.
+bool GasArguments(const std::string& option, const std::string& countText,
+                  const std::string& pressureText, int& count, int& pressure, std::string& error) {
+  double value;
+  if (!NumberArgument(countText, 1, MaxParticles, true, value)) {
+    error = option + ": COUNT is a whole number from 1 to " + std::to_string(MaxParticles) +
+            ", not '" + countText + "'";
+    return false;
+  }
+  count = int(value);
+  if (!NumberArgument(pressureText, 1, 9999999, true, value)) {
+    error = option + ": PRESSURE is a whole number of pascals from 1 to 9999999, not '" +
+            pressureText + "'";
+    return false;
+  }
+  pressure = int(value);
+  return true;
+}
+
+const char* const Footer =
+    "Without an option: the full table, some 30 s (--quick: a few seconds).\n"
+    "\n"
+    "Exit status:\n"
+    "  0 the measurements ran (and the pruned search and the full scan gave the same\n"
+    "  events), 1 the two searches differ, 2 a wrong command line.";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  if (argc == 5 && std::strcmp(argv[1], "--rate") == 0) {
+  CLI::App app{"Events per second of the run loop, without a window: oxygen at 300 K and two gases\n"
+               "whose spheres overlap, with the pruned event search, the full scan and output on,\n"
+               "and the floor that moving the particles alone sets.",
+               "idealgas-bench"};
+  app.footer(Footer);
+  cli::AddHelpAndVersion(app);
+  bool quick = false;
+  std::vector<std::string> rateArgs, prunedArgs;
+  CLI::Option* quickOpt = app.add_flag("--quick", quick, "a short run of the full table");
+  CLI::Option* rateOpt =
+      app.add_option("--rate", rateArgs,
+                     "the run loop alone for SECONDS, relaxed for 6 events per\n"
+                     "particle, as the web page measures it: prints 'native EV/S'\n"
+                     "(and 'native-soft EV/S' with the software extended type)")
+          ->option_text("COUNT PRESSURE SECONDS")
+          ->expected(3);
+  CLI::Option* prunedOpt =
+      app.add_option("--pruned", prunedArgs,
+                     "the pruned loop alone for 4 s, with the event search's\n"
+                     "statistics (for profiling): oxygen at 300 K, or GAS at 1 K,\n"
+                     "butane or user9999 (a user gas of 32 u, 9999 pm); EPOCH\n"
+                     "events between rebuilds, OCCUPANCY particles per cell")
+          ->option_text("[GAS] COUNT PRESSURE [EPOCH [OCCUPANCY]]")
+          ->expected(2, 5);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {  // --help, --version
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return Refuse(e.what());
+  }
+  if ((quickOpt->count() > 0) + (rateOpt->count() > 0) + (prunedOpt->count() > 0) > 1)
+    return Refuse("give one of --quick, --rate and --pruned");
+  std::string error;
+  if (rateOpt->count()) {
     // --rate COUNT PRESSURE SECONDS: bench::RunLoopRate alone, as the web page's
     // idealgasBench measures it (relaxed for 6 events per particle), with this build's
     // extended type and, on the hardware type, the software type too.
-    const int count = std::atoi(argv[2]), pressure = std::atoi(argv[3]);
-    const double seconds = std::atof(argv[4]);
+    int count, pressure;
+    double seconds;
+    if (!GasArguments("--rate", rateArgs[0], rateArgs[1], count, pressure, error))
+      return Refuse(error);
+    if (!NumberArgument(rateArgs[2], 1e-9, 1e6, false, seconds))
+      return Refuse("--rate: SECONDS is a number above 0, not '" + rateArgs[2] + "'");
     std::printf("native %.0f\n", bench::RunLoopRate(count, pressure, 6L * count, seconds));
 #if IDEALGAS_BENCH_SOFT_TWIN
     std::printf("native-soft %.0f\n",
@@ -206,20 +288,37 @@ int main(int argc, char** argv) {
 #endif
     return 0;
   }
-  if (argc > 3 && std::strcmp(argv[1], "--pruned") == 0) {
+  if (prunedOpt->count()) {
     // --pruned [butane|user9999] COUNT PRESSURE [EPOCH [OCCUPANCY]]: the pruned loop
     // alone for a few seconds (for profiling); oxygen at 300 K unless a gas is named.
-    int arg = 2;
+    size_t arg = 0;
     GasChoice gas = Catalogue('B', 300);
-    if (std::strcmp(argv[arg], "butane") == 0) gas = Catalogue('P', 1), ++arg;
-    else if (std::strcmp(argv[arg], "user9999") == 0) gas = UserGas(32, 9999, 1), ++arg;
-    if (argc <= arg + 1) return 2;
-    GasState gs = MakeGas(gas, std::atoi(argv[arg]), std::atoi(argv[arg + 1]));
-    Relax(gs, 6L * gs.ParticleCount);
+    if (prunedArgs[0] == "butane") gas = Catalogue('P', 1), ++arg;
+    else if (prunedArgs[0] == "user9999") gas = UserGas(32, 9999, 1), ++arg;
+    if (prunedArgs.size() < arg + 2)
+      return Refuse("--pruned: give COUNT and PRESSURE (after the gas, if one is named)");
+    int count, pressure;
+    if (!GasArguments("--pruned", prunedArgs[arg], prunedArgs[arg + 1], count, pressure, error))
+      return Refuse(error);
     auto run = std::make_unique<Run>();
     EventSearch& search = run->Search;
-    if (argc > arg + 2) search.EpochLength = std::atoi(argv[arg + 2]);
-    if (argc > arg + 3) search.CellOccupancy = std::atof(argv[arg + 3]);
+    double value;
+    if (prunedArgs.size() > arg + 2) {
+      if (!NumberArgument(prunedArgs[arg + 2], 1, 1e9, true, value))
+        return Refuse("--pruned: EPOCH is a whole number of events from 1, not '" +
+                      prunedArgs[arg + 2] + "'");
+      search.EpochLength = int(value);
+    }
+    if (prunedArgs.size() > arg + 3) {
+      if (!NumberArgument(prunedArgs[arg + 3], 1e-6, 1e6, false, value))
+        return Refuse("--pruned: OCCUPANCY is a number of particles per cell above 0, not '" +
+                      prunedArgs[arg + 3] + "'");
+      search.CellOccupancy = value;
+    }
+    if (prunedArgs.size() > arg + 4)
+      return Refuse("--pruned: more values than [GAS] COUNT PRESSURE [EPOCH [OCCUPANCY]]");
+    GasState gs = MakeGas(gas, count, pressure);
+    Relax(gs, 6L * gs.ParticleCount);
     const LoopResult r = Loop(gs, true, nullptr, 1L << 40, 4.0, 0, run.get());
     const double e = double(r.events);
     std::printf("%.0f events/s; per event: %.2f visits, %.2f cell changes, %.1f pair bounds, "
@@ -233,7 +332,6 @@ int main(int argc, char** argv) {
   const double drawSeconds = quick ? 0.3 : 1.5;
 
   Fonts fonts;
-  std::string error;
   Canvas cv;
   if (LoadFonts(fonts, error)) cv.FontData = &fonts;
 

@@ -1,11 +1,9 @@
 // idealgas-script: the program itself without a window.  The keys come from a
 // script, the screen goes to PNG files.  For tests, worksheets and screenshots.
 //
-//   idealgas-script [--seed N] [--dir D] [--png FILE] (SCRIPT-FILE | -e 'KEYS')
+//   idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en] (SCRIPT-FILE | -e 'KEYS')
 //
 // The script notation is described in platform/ScriptKeyboard.h and the README.
-#include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <deque>
 #include <iostream>
@@ -13,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "CommandLine.h"
 #include "control/Program.h"
 #include "platform/Fonts.h"
 #include "platform/Png.h"
@@ -26,11 +25,15 @@ namespace {
 constexpr int Ended = 0, NoFonts = 1, Usage = 2, ScriptUsedUp = 3, PngFailed = 4;
 
 const char* const UsageLine =
-    "usage: idealgas-script [--seed N] [--dir D] [--png FILE] (SCRIPT-FILE | -e KEYS)";
-const char* const Statuses =
-    "Exit status: 0 the program was ended (Esc), 1 the fonts cannot be read, 2 a wrong command\n"
-    "line or script, 3 the script was used up while the program waits for a key, 4 a picture\n"
-    "(--png or a png step) could not be written.";
+    "usage: idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en] (SCRIPT-FILE | -e KEYS)";
+const char* const Footer =
+    "Exit status:\n"
+    "  0 the program was ended (Esc), 1 the fonts cannot be read, 2 a wrong command line or\n"
+    "  script, 3 the script was used up while the program waits for a key, 4 a picture\n"
+    "  (--png or a png step) could not be written.\n"
+    "\n"
+    "Environment:\n"
+    "  IDEALGAS_LANG  de or en: the language of the screens when --lang is not given";
 
 int Refuse(const std::string& why) {
   std::cerr << "idealgas-script: " << why << "\n" << UsageLine << "\n"
@@ -44,7 +47,8 @@ int main(int argc, char** argv) {
   CLI::App app{"The program without a window: the keys come from a script (a file or -e),\n"
                "the screen goes to PNG files.",
                "idealgas-script"};
-  app.footer(Statuses);
+  app.footer(Footer);
+  cli::AddHelpAndVersion(app);
   // Each option takes one value; all values are kept so that a repeat can be refused.
   constexpr auto keepAll = CLI::MultiOptionPolicy::TakeAll;
   auto option = [&](const char* name, const char* type, const char* what) {
@@ -52,20 +56,21 @@ int main(int argc, char** argv) {
     return o->expected(1)->multi_option_policy(keepAll);
   };
   CLI::Option* seedOpt = option("--seed", "N", "seed of the random generator (default: the clock)");
-  CLI::Option* dirOpt = option("--dir", "D", "directory of the slot files (default: .)");
+  CLI::Option* dirOpt = option("--dir", "D", "directory of the slot files (default: .); it must exist");
   CLI::Option* pngOpt = option("--png", "FILE", "write the screen to FILE when the program ends");
+  CLI::Option* langOpt = option("--lang", "de|en", cli::LanguageHelp);
   CLI::Option* keysOpt = option("-e", "KEYS", "the script itself, in place of a file");
   CLI::Option* fileOpt = app.add_option("SCRIPT-FILE")->description("file holding the script");
   fileOpt->expected(-1)->multi_option_policy(keepAll);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
+  } catch (const CLI::Success& e) {  // --help, --version
+    app.exit(e);
     return Ended;
   } catch (const CLI::ParseError& e) {
     return Refuse(e.what());
   }
-  for (const CLI::Option* o : {seedOpt, dirOpt, pngOpt, keysOpt})
+  for (const CLI::Option* o : {seedOpt, dirOpt, pngOpt, langOpt, keysOpt})
     if (o->count() > 1) return Refuse(o->get_name() + " given more than once");
   const size_t scripts = keysOpt->count() + fileOpt->count();
   if (scripts == 0) return Refuse("no script: give a SCRIPT-FILE or -e KEYS");
@@ -81,6 +86,11 @@ int main(int argc, char** argv) {
     seed = ClockSeed();
   }
   const std::string dir = dirOpt->count() ? dirOpt->results()[0] : ".";
+  Language lang = Language::German;
+  std::string problem;
+  if (dirOpt->count() && !cli::CheckSlotDir(dir, problem)) return Refuse(problem);
+  if (!cli::ChooseLanguage(langOpt->count() ? &langOpt->results()[0] : nullptr, lang, problem))
+    return Refuse(problem);
   const std::string finalPng = pngOpt->count() ? pngOpt->results()[0] : "";
 
   std::string scriptText, scriptName, error;
@@ -118,6 +128,7 @@ int main(int argc, char** argv) {
   };
   ScriptKeyboard kb(std::move(steps), &gs->EventCount, writePng);
   Services sv{*cv, kb, dir};
+  sv.Lang = lang;
   int status;
   try {
     status = RunProgram(*gs, sv, seed);

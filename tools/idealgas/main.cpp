@@ -1,27 +1,90 @@
-// idealgas: the simulation in a window.  No arguments; the slot files live in
-// the current directory.
+// idealgas: the simulation in a window.  The slot files live in the current
+// directory unless --dir or --data-dir names another; `idealgas --help` lists
+// the options.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "CommandLine.h"
 #include "control/Program.h"
 #include "model/GasState.h"
 #include "platform/Canvas.h"
+#include "platform/DataDir.h"
 #include "platform/Fonts.h"
 #include "platform/SdlKeyboard.h"
 #include "platform/SdlWindow.h"
 
 using namespace idealgas;
 
-int main() {
+namespace {
+
+const char* const Footer =
+    "Exit status:\n"
+    "  0 the program was ended (Esc or the window closed), 1 no window could be opened\n"
+    "  or the fonts cannot be read, 2 a wrong command line or a slot directory that\n"
+    "  cannot be used.\n"
+    "\n"
+    "Files:\n"
+    "  A digit key during a run stores the state in the slot file save0.dat ...\n"
+    "  save9.dat, in the current directory unless --dir or --data-dir names another;\n"
+    "  the load prompt reads the slots from there.  The data directory is\n"
+    "  $XDG_DATA_HOME/idealgas, or ~/.local/share/idealgas when XDG_DATA_HOME is not\n"
+    "  set; it is created when the program starts with --data-dir, as the desktop's\n"
+    "  menu entry starts it.\n"
+    "\n"
+    "Environment:\n"
+    "  IDEALGAS_LANG  de or en: the language of the screens when --lang is not given";
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "idealgas: %s\n(idealgas --help lists the options)\n", why.c_str());
+  return cli::UsageStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"A gas of hard spheres in a cubic box, simulated collision by collision: the\n"
+               "kinetic energies of the molecules against the Maxwell-Boltzmann distribution.\n"
+               "The program is keyboard-driven and shows its screen in a window.",
+               "idealgas"};
+  app.footer(Footer);
+  cli::AddHelpAndVersion(app);
+  std::string dirText, langText;
+  CLI::Option* dirOpt =
+      app.add_option("--dir", dirText, "directory of the slot files (default: .); it must exist")
+          ->option_text("DIR");
+  CLI::Option* dataDirOpt = app.add_flag("--data-dir")->description(
+      "the slot files in the user's data directory (see below)");
+  CLI::Option* langOpt = app.add_option("--lang", langText, cli::LanguageHelp)->option_text("de|en");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {  // --help, --version
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return Refuse(e.what());
+  }
+  if (dirOpt->count() && dataDirOpt->count()) return Refuse("give --dir or --data-dir, not both");
+  Language lang = Language::German;
+  std::string error;
+  if (!cli::ChooseLanguage(langOpt->count() ? &langText : nullptr, lang, error)) return Refuse(error);
+  std::filesystem::path slotDir = ".";
+  if (dirOpt->count()) {
+    slotDir = dirText;
+    if (!cli::CheckSlotDir(slotDir, error)) return Refuse(error);
+  } else if (dataDirOpt->count()) {
+    slotDir = UserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
+    if (slotDir.empty() || !MakeDataDir(slotDir, error)) return Refuse(error);
+  }
+
   auto gs = std::make_unique<GasState>();  // all zero at the start
   auto cv = std::make_unique<Canvas>();
 
   // The stroke font may be missing: its texts then fall back to the bitmap
   // font.  Without the bitmap font no text could be shown at all.
   auto fonts = std::make_unique<Fonts>();
-  std::string error;
   if (!LoadFonts(*fonts, error)) {
     std::fprintf(stderr, "idealgas: %s\n%s\n", error.c_str(), GraphicsNotInitialized);
     return 1;
@@ -34,7 +97,8 @@ int main() {
     return 1;
   }
   SdlKeyboard kb(*window);
-  Services sv{*cv, kb, "."};
+  Services sv{*cv, kb, slotDir};
+  sv.Lang = lang;
 
   try {
     return RunProgram(*gs, sv, ClockSeed());

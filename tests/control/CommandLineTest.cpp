@@ -1,0 +1,184 @@
+// The three programs' command lines: --help, --version, the language, the slot
+// directory, and the status and message of every wrong command line.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdio>
+#include <iterator>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Scenario.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // standard output and error
+};
+
+// Runs `program arguments` under `env` (assignments for env(1), or ""), without a display.
+Outcome RunProgram(const std::string& env, const std::string& program, const std::string& arguments) {
+  Outcome o;
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u IDEALGAS_LANG " +
+                              env + " " + IDEALGAS_EMULATOR + " " + program + " " + arguments +
+                              " 2>&1 </dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return o;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) o.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return o;
+}
+
+const std::string Window = IDEALGAS_WINDOW, Script = IDEALGAS_SCRIPT, Bench = IDEALGAS_BENCH;
+
+TEST(CommandLine, HelpAndVersionOfEveryProgram) {
+  for (const std::string& program : {Window, Script, Bench}) {
+    const std::string name = fs::path(program).filename().string();
+    SCOPED_TRACE(name);
+    const Outcome help = RunProgram("", program, "--help");
+    EXPECT_EQ(help.status, 0) << help.output;
+    for (const std::string& says : {"Usage: " + name, std::string("--version"), std::string("Exit status:")})
+      EXPECT_NE(help.output.find(says), std::string::npos) << says << "\n" << help.output;
+    const Outcome version = RunProgram("", program, "--version");
+    EXPECT_EQ(version.status, 0) << version.output;
+    EXPECT_EQ(version.output, name + " " + IDEALGAS_VERSION + "\n");
+    const Outcome bogus = RunProgram("", program, "--bogus");
+    EXPECT_EQ(bogus.status, 2) << bogus.output;
+    EXPECT_NE(bogus.output.find("--bogus"), std::string::npos) << bogus.output;
+  }
+}
+
+// A short run of ten oxygen molecules, ended with Esc (status 0).
+// Every option --help names is in the manual page made from it (a cross build has none).
+TEST(CommandLine, ManualPagesNameEveryOption) {
+  if (std::string(IDEALGAS_MAN_DIR).empty()) GTEST_SKIP() << "no manual pages in a cross build";
+  for (const std::string& program : {Window, Script, Bench}) {
+    const std::string name = fs::path(program).filename().string();
+    SCOPED_TRACE(name);
+    std::ifstream in(fs::path(IDEALGAS_MAN_DIR) / (name + ".1"));
+    ASSERT_TRUE(in) << "no manual page " << name << ".1";
+    const std::string page{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(page.find(".TH " + [&] {
+      std::string upper;
+      for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
+      return upper;
+    }() + " \"1\""), std::string::npos) << page.substr(0, 300);
+    const std::string help = RunProgram("", program, "--help").output;
+    int options = 0;
+    for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+      const size_t end = help.find_first_of(" \n", at + 3);
+      std::string escaped;  // as groff writes it: every - as \-
+      for (char c : help.substr(at + 3, end - at - 3)) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+      EXPECT_NE(page.find("\\fB" + escaped + "\\fR"), std::string::npos) << escaped;
+      ++options;
+    }
+    EXPECT_GE(options, 2) << help;  // --version and one of the program's own at least
+  }
+}
+
+const std::string EscAtOnce = "--seed 1 -e 'n b 300<Enter> 10<Enter> 100000<Enter> A wait 5 <Esc>'";
+
+TEST(CommandLine, LanguageFromTheOptionElseTheEnvironment) {
+  const struct {
+    const char* name;
+    std::string env, program, arguments;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--lang en", "", Script, "--lang en " + EscAtOnce, 0, ""},
+      {"--lang de", "", Script, "--lang de " + EscAtOnce, 0, ""},
+      {"IDEALGAS_LANG=en", "IDEALGAS_LANG=en", Script, EscAtOnce, 0, ""},
+      {"IDEALGAS_LANG empty: unset", "IDEALGAS_LANG=", Script, EscAtOnce, 0, ""},
+      {"the option wins over a bad variable", "IDEALGAS_LANG=xx", Script, "--lang en " + EscAtOnce,
+       0, ""},
+      {"bad --lang", "IDEALGAS_LANG=en", Script, "--lang fr " + EscAtOnce, 2, "--lang 'fr'"},
+      {"bad IDEALGAS_LANG", "IDEALGAS_LANG=EN", Script, EscAtOnce, 2, "IDEALGAS_LANG 'EN'"},
+      {"--lang twice", "", Script, "--lang en --lang de " + EscAtOnce, 2, "more than once"},
+      {"window: bad --lang", "", Window, "--lang english", 2, "--lang 'english'"},
+      {"window: bad IDEALGAS_LANG", "IDEALGAS_LANG=fr", Window, "", 2, "IDEALGAS_LANG 'fr'"},
+      {"window: --lang without a value", "", Window, "--lang", 2, "--lang"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = RunProgram(c.env, c.program, c.arguments);
+    EXPECT_EQ(o.status, c.status) << o.output;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+  }
+}
+
+// The window program makes its data directory before it looks for a display, so that
+// without one it still shows where the slots would go; a directory it cannot use is a
+// wrong command line.
+TEST(CommandLine, SlotDirectories) {
+  const fs::path fresh = idealgas::testing::FreshDir();
+  std::ofstream(fresh / "file") << "x";
+  const std::string xdg = "XDG_DATA_HOME=" + (fresh / "data").string();
+  const struct {
+    const char* name;
+    std::string env, program, arguments;
+    int status;  // 1: no display, so the directory was accepted
+    const char* says;
+  } cases[] = {
+      {"--data-dir made", xdg, Window, "--data-dir", 1, "Graphics not initialized"},
+      {"--data-dir from HOME", "-u XDG_DATA_HOME HOME=" + (fresh / "home").string(), Window,
+       "--data-dir", 1, "Graphics not initialized"},
+      {"--data-dir under a file", "XDG_DATA_HOME=" + (fresh / "file").string(), Window,
+       "--data-dir", 2, "cannot create the data directory"},
+      {"--data-dir without HOME", "-u XDG_DATA_HOME -u HOME", Window, "--data-dir", 2,
+       "neither XDG_DATA_HOME nor HOME"},
+      {"--dir", "", Window, "--dir " + fresh.string(), 1, "Graphics not initialized"},
+      {"--dir missing", "", Window, "--dir " + (fresh / "none").string(), 2, "no such directory"},
+      {"--dir a file", "", Window, "--dir " + (fresh / "file").string(), 2, "not a directory"},
+      {"--dir and --data-dir", xdg, Window, "--dir . --data-dir", 2, "not both"},
+      {"script: --dir missing", "", Script, "--dir " + (fresh / "none").string() + " " + EscAtOnce,
+       2, "no such directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = RunProgram(c.env, c.program, c.arguments);
+    EXPECT_EQ(o.status, c.status) << o.output;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+  }
+  for (const fs::path& dir : {fresh / "data" / "idealgas", fresh / "home/.local/share/idealgas"}) {
+    struct stat st {};
+    EXPECT_EQ(::stat(dir.c_str(), &st), 0) << dir;
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << dir;
+  }
+}
+
+// The bench's measurements keep their forms; their values are numbers, unchecked.
+TEST(CommandLine, BenchOptions) {
+  const struct {
+    const char* name;
+    std::string arguments;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--rate", "--rate 10 100000 0.01", 0, "native "},
+      {"--rate short of values", "--rate 10 100000", 2, "--rate"},
+      {"--rate COUNT not a number", "--rate ten 100000 1", 2, "COUNT is a whole number"},
+      {"--rate too many particles", "--rate 2601 100000 1", 2, "COUNT is a whole number"},
+      {"--rate PRESSURE 0", "--rate 10 0 1", 2, "PRESSURE is a whole number"},
+      {"--rate SECONDS 0", "--rate 10 100000 0", 2, "SECONDS is a number above 0"},
+      {"--pruned without PRESSURE", "--pruned butane 100", 2, "give COUNT and PRESSURE"},
+      {"--pruned bad EPOCH", "--pruned 100 100000 x", 2, "EPOCH"},
+      {"--pruned bad OCCUPANCY", "--pruned 100 100000 64 -1", 2, "OCCUPANCY"},
+      {"two measurements", "--quick --rate 10 100000 1", 2, "give one of"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = RunProgram("", Bench, c.arguments);
+    EXPECT_EQ(o.status, c.status) << o.output;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+  }
+}
+
+}  // namespace
