@@ -19,7 +19,7 @@ icons="48 64 128 256"
 {
   for p in $programs; do
     echo "bin/$p"
-    [ -e "$build/man/$p.1" ] && echo "share/man/man1/$p.1"
+    [ -e "$build/man/$p.1.gz" ] && echo "share/man/man1/$p.1.gz"
   done
   echo share/applications/idealgas.desktop
   for s in $icons; do echo "share/icons/hicolor/${s}x${s}/apps/idealgas.png"; done
