@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "numeric/Extended.h"
 
@@ -28,6 +29,22 @@ inline Extended X(long double v) {
 }
 #else
 constexpr Extended X(long double v) { return v; }
+#endif
+
+#if defined(__x86_64__)
+// The processor's own long double of the same bits, and back (x86-64: the x87 format).
+inline long double X87(ExtendedBits b) {
+  long double v = 0;
+  std::memcpy(&v, &b.Significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&v) + 8, &b.SignExponent, 2);
+  return v;
+}
+inline ExtendedBits X87Bits(long double v) {
+  ExtendedBits b;
+  std::memcpy(&b.Significand, &v, 8);
+  std::memcpy(&b.SignExponent, reinterpret_cast<char*>(&v) + 8, 2);
+  return b;
+}
 #endif
 
 // The x87's largest finite value.

@@ -11,30 +11,21 @@
 #include <fstream>
 #include <string>
 
+#include "ProgramRun.h"
 #include "Scenario.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and error
-};
+using idealgas::testing::Outcome;
+using idealgas::testing::RunCommand;
 
 // Runs `program arguments` under `env` (assignments for env(1), or ""), without a display.
 Outcome RunProgram(const std::string& env, const std::string& program, const std::string& arguments) {
-  Outcome o;
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u IDEALGAS_LANG " +
-                              env + " " + IDEALGAS_EMULATOR + " " + program + " " + arguments +
-                              " 2>&1 </dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return o;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) o.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return o;
+  return RunCommand(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u IDEALGAS_LANG " +
+      env + " " + IDEALGAS_EMULATOR + " " + program + " " + arguments + " </dev/null");
 }
 
 const std::string Window = IDEALGAS_WINDOW, Script = IDEALGAS_SCRIPT, Bench = IDEALGAS_BENCH;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ProgramRun.h"
 #include "Scenario.h"
 #include "platform/Png.h"
 
@@ -14,22 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and error
-};
+using idealgas::testing::Outcome;
+using idealgas::testing::RunCommand;
 
 Outcome RunTool(const std::string& arguments) {
-  Outcome o;
-  const std::string command =
-      std::string(IDEALGAS_EMULATOR) + " " + IDEALGAS_SCRIPT + " " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return o;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) o.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return o;
+  return RunCommand(std::string(IDEALGAS_EMULATOR) + " " + IDEALGAS_SCRIPT + " " + arguments);
 }
 
 const std::string Oxygen10 = "n b 300<Enter> 10<Enter> 100000<Enter> A ";

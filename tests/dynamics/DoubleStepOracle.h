@@ -13,21 +13,11 @@
 
 #include "dynamics/Execution.h"
 #include "numeric/SoftExtended.h"
+#include "TestRandom.h"
 
 namespace idealgas::steporacle {
 
-// splitmix64: deterministic from its seed.
-struct Rng {
-  uint64_t State;
-  uint64_t operator()() {
-    uint64_t z = (State += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Unit() { return double((*this)() >> 11) * 0x1p-53; }  // [0, 1)
-  int Below(int n) { return int((*this)() % uint64_t(n)); }
-};
+using Rng = SplitMix64;
 
 inline SoftExtended Soft(Extended x) { return SoftExtended::FromBits(BitsOf(x)); }
 inline Extended FromSoft(SoftExtended x) { return ExtendedFromBits(x.Bits()); }

@@ -17,21 +17,12 @@
 #include "numeric/ExpLog.h"
 #include "numeric/Extended.h"
 #include "numeric/ExtendedBits.h"
+#include "TestExtended.h"
 
 namespace idealgas::test {
 
-inline long double X87(ExtendedBits b) {
-  long double v = 0;
-  std::memcpy(&v, &b.Significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&v) + 8, &b.SignExponent, 2);
-  return v;
-}
-inline ExtendedBits X87Bits(long double v) {
-  ExtendedBits b;
-  std::memcpy(&b.Significand, &v, 8);
-  std::memcpy(&b.SignExponent, reinterpret_cast<char*>(&v) + 8, 2);
-  return b;
-}
+using idealgas::X87;
+using idealgas::X87Bits;
 inline long double X87(Extended v) { return X87(BitsOf(v)); }  // a constant of the program
 
 // The box of a setup as the program computes it: V = N / Avogadro * R * T / P (m^3).

@@ -13,20 +13,12 @@
 #include <string>
 
 #include "numeric/SoftExtended.h"
+#include "TestRandom.h"
+#include "TestExtended.h"
 
 namespace idealgas::oracle {
 
-// splitmix64: deterministic from its seed.
-struct Rng {
-  uint64_t State;
-  uint64_t operator()() {
-    uint64_t z = (State += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return int((*this)() % uint64_t(n)); }
-};
+using Rng = SplitMix64;
 
 // A C++ cast of long double out of the integer's range is undefined; the x87 gives the
 // integer indefinite, which is what the software type is compared with.
@@ -35,18 +27,6 @@ __attribute__((no_sanitize("float-cast-overflow"))) Integer HardCast(long double
   return Integer(h);
 }
 
-inline long double Hard(ExtendedBits b) {
-  long double v = 0;
-  std::memcpy(&v, &b.Significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&v) + 8, &b.SignExponent, 2);
-  return v;
-}
-inline ExtendedBits HardBits(long double v) {
-  ExtendedBits b;
-  std::memcpy(&b.Significand, &v, 8);
-  std::memcpy(&b.SignExponent, reinterpret_cast<char*>(&v) + 8, 2);
-  return b;
-}
 inline SoftExtended Soft(ExtendedBits b) { return SoftExtended::FromBits(b); }
 
 // A significand with structure: random, runs of ones or zeros, a few bits, or a tie-like
@@ -226,12 +206,12 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
         ExtendedBits a = Operand(rng), b = Partner(rng, a);
         if (rng() & 1) std::swap(a, b);
         const SoftExtended sa = Soft(a), sb = Soft(b);
-        const long double ha = V(Hard(a)), hb = V(Hard(b));
+        const long double ha = V(X87(a)), hb = V(X87(b));
         ExtendedBits s, h;
-        if (op == Op::Add) s = (sa + sb).Bits(), h = HardBits(ha + hb);
-        else if (op == Op::Sub) s = (sa - sb).Bits(), h = HardBits(ha - hb);
-        else if (op == Op::Mul) s = (sa * sb).Bits(), h = HardBits(ha * hb);
-        else s = (sa / sb).Bits(), h = HardBits(ha / hb);
+        if (op == Op::Add) s = (sa + sb).Bits(), h = X87Bits(ha + hb);
+        else if (op == Op::Sub) s = (sa - sb).Bits(), h = X87Bits(ha - hb);
+        else if (op == Op::Mul) s = (sa * sb).Bits(), h = X87Bits(ha * hb);
+        else s = (sa / sb).Bits(), h = X87Bits(ha / hb);
         CheckBits(out, OpNames[int(op)], a, b, s, h);
         break;
       }
@@ -244,7 +224,7 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
           a = {uint64_t((sq << z) >> 64), uint16_t(ExtendedBias + rng.Below(200) - 100)};
           if (a.Significand == 0) a.Significand = ExtendedIntegerBit;
         }
-        CheckBits(out, "Sqrt", a, {}, Sqrt(Soft(a)).Bits(), HardBits(std::sqrt(V(Hard(a)))));
+        CheckBits(out, "Sqrt", a, {}, Sqrt(Soft(a)).Bits(), X87Bits(std::sqrt(V(X87(a)))));
         break;
       }
       case Op::Compare: {
@@ -252,7 +232,7 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
         if (rng.Below(8) == 0) b = a;
         if (rng.Below(8) == 0) b = {a.Significand, uint16_t(a.SignExponent ^ ExtendedSignBit)};
         const SoftExtended sa = Soft(a), sb = Soft(b);
-        const long double ha = V(Hard(a)), hb = V(Hard(b));
+        const long double ha = V(X87(a)), hb = V(X87(b));
         const int s = (sa == sb) | (sa != sb) << 1 | (sa < sb) << 2 | (sa > sb) << 3 |
                       (sa <= sb) << 4 | (sa >= sb) << 5;
         const int h = (ha == hb) | (ha != hb) << 1 | (ha < hb) << 2 | (ha > hb) << 3 |
@@ -268,7 +248,7 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
         float f;
         std::memcpy(&f, &bits, 4);
         CheckBits(out, "FromFloat", {bits, 0}, {}, SoftExtended(f).Bits(),
-                  HardBits((long double)*(volatile float*)&f));
+                  X87Bits((long double)*(volatile float*)&f));
         break;
       }
       case Op::FromDouble: {
@@ -278,24 +258,24 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
         double d;
         std::memcpy(&d, &bits, 8);
         CheckBits(out, "FromDouble", {bits, 0}, {}, SoftExtended(d).Bits(),
-                  HardBits((long double)*(volatile double*)&d));
+                  X87Bits((long double)*(volatile double*)&d));
         break;
       }
       case Op::FromInteger: {
         const uint64_t u = rng() >> rng.Below(64);
         const long long l = (rng() & 1) ? (long long)u : -(long long)u;
         const int n = int(l);
-        CheckBits(out, "FromLongLong", {u, 0}, {}, SoftExtended(l).Bits(), HardBits(V((long double)l)));
+        CheckBits(out, "FromLongLong", {u, 0}, {}, SoftExtended(l).Bits(), X87Bits(V((long double)l)));
         CheckBits(out, "FromUnsignedLongLong", {u, 1}, {}, SoftExtended((unsigned long long)u).Bits(),
-                  HardBits(V((long double)u)));
-        CheckBits(out, "FromInt", {uint64_t(n), 2}, {}, SoftExtended(n).Bits(), HardBits(V((long double)n)));
+                  X87Bits(V((long double)u)));
+        CheckBits(out, "FromInt", {uint64_t(n), 2}, {}, SoftExtended(n).Bits(), X87Bits(V((long double)n)));
         CheckBits(out, "FromUnsigned", {uint64_t(unsigned(n)), 3}, {}, SoftExtended(unsigned(n)).Bits(),
-                  HardBits(V((long double)unsigned(n))));
+                  X87Bits(V((long double)unsigned(n))));
         break;
       }
       case Op::ToFloat: {
         const ExtendedBits a = NarrowingCase(rng, 127, 24);
-        const float s = float(Soft(a)), h = float(V(Hard(a)));
+        const float s = float(Soft(a)), h = float(V(X87(a)));
         uint32_t sb, hb;
         std::memcpy(&sb, &s, 4);
         std::memcpy(&hb, &h, 4);
@@ -304,7 +284,7 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
       }
       case Op::ToDouble: {
         const ExtendedBits a = NarrowingCase(rng, 1023, 53);
-        const double s = double(Soft(a)), h = double(V(Hard(a)));
+        const double s = double(Soft(a)), h = double(V(X87(a)));
         uint64_t sb, hb;
         std::memcpy(&sb, &s, 8);
         std::memcpy(&hb, &h, 8);
@@ -313,7 +293,7 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
       }
       case Op::ToInteger: {
         const ExtendedBits a = IntegerLike(rng);
-        const long double h = V(Hard(a));
+        const long double h = V(X87(a));
         CheckInt(out, "ToInt", a, int(Soft(a)), HardCast<int>(h));
         CheckInt(out, "ToLong", a, long(Soft(a)), HardCast<long>(h));
         CheckInt(out, "ToLongLong", a, (long long)(Soft(a)), HardCast<long long>(h));
@@ -323,30 +303,30 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
         const ExtendedBits a = IntegerLike(rng);
         const bool floor = op == Op::Floor;
         CheckBits(out, OpNames[int(op)], a, {}, (floor ? Floor(Soft(a)) : NearbyInt(Soft(a))).Bits(),
-                  HardBits(floor ? std::floor(V(Hard(a))) : std::nearbyint(V(Hard(a)))));
+                  X87Bits(floor ? std::floor(V(X87(a))) : std::nearbyint(V(X87(a)))));
         break;
       }
       case Op::LRint: {
         const ExtendedBits a = IntegerLike(rng);
-        CheckInt(out, "LRint", a, LRint(Soft(a)), std::lrint(V(Hard(a))));
-        CheckInt(out, "LLRint", a, LLRint(Soft(a)), std::llrint(V(Hard(a))));
+        CheckInt(out, "LRint", a, LRint(Soft(a)), std::lrint(V(X87(a))));
+        CheckInt(out, "LLRint", a, LLRint(Soft(a)), std::llrint(V(X87(a))));
         break;
       }
       case Op::Classify: {
         const ExtendedBits a = Operand(rng);
-        const long double h = V(Hard(a));
+        const long double h = V(X87(a));
         const int s = IsFinite(Soft(a)) | IsNan(Soft(a)) << 1 | IsInf(Soft(a)) << 2;
         const int hc = std::isfinite(h) | std::isnan(h) << 1 | std::isinf(h) << 2;
         CheckInt(out, "Classify", a, s, hc);
-        CheckBits(out, "Fabs", a, {}, Fabs(Soft(a)).Bits(), HardBits(std::fabs(h)));
-        CheckBits(out, "Negate", a, {}, (-Soft(a)).Bits(), HardBits(-h));
+        CheckBits(out, "Fabs", a, {}, Fabs(Soft(a)).Bits(), X87Bits(std::fabs(h)));
+        CheckBits(out, "Negate", a, {}, (-Soft(a)).Bits(), X87Bits(-h));
         break;
       }
       case Op::Frexp: {
         const ExtendedBits a = Operand(rng);
         int se = 0, he = 0;
         const ExtendedBits s = Frexp(Soft(a), &se).Bits();
-        const ExtendedBits h = HardBits(std::frexp(V(Hard(a)), &he));
+        const ExtendedBits h = X87Bits(std::frexp(V(X87(a)), &he));
         CheckBits(out, "Frexp", a, {}, s, h);
         CheckInt(out, "FrexpExponent", a, se, he);
         break;
@@ -357,7 +337,7 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
                                          : rng.Below(2) ? rng.Below(200) - 100
                                                         : -(16383 + rng.Below(140) - 70);
         CheckBits(out, "Ldexp", a, {uint64_t(uint32_t(n)), 0}, Ldexp(Soft(a), n).Bits(),
-                  HardBits(std::ldexp(V(Hard(a)), n)));
+                  X87Bits(std::ldexp(V(X87(a)), n)));
         break;
       }
     }

@@ -94,9 +94,9 @@ TEST(SoftExtendedTest, ArithmeticGivesTheX87Bits) {
     const SoftExtended r = c.op == Bin::Add ? a + b : c.op == Bin::Sub ? a - b : c.op == Bin::Mul ? a * b : a / b;
     EXPECT_EQ(Hex(r.Bits()), Hex(c.expected)) << c.what;
 #if defined(__x86_64__)  // the table itself against the hardware
-    const long double ha = oracle::Hard(c.a), hb = oracle::Hard(c.b);
+    const long double ha = X87(c.a), hb = X87(c.b);
     const long double h = c.op == Bin::Add ? ha + hb : c.op == Bin::Sub ? ha - hb : c.op == Bin::Mul ? ha * hb : ha / hb;
-    EXPECT_EQ(Hex(oracle::HardBits(h)), Hex(c.expected)) << c.what << " (x87)";
+    EXPECT_EQ(Hex(X87Bits(h)), Hex(c.expected)) << c.what << " (x87)";
 #endif
   }
 }
@@ -131,10 +131,10 @@ TEST(SoftExtendedTest, SqrtFloorNearbyIntGiveTheX87Bits) {
     EXPECT_EQ(Hex(Floor(x).Bits()), Hex(c.floor)) << c.what;
     EXPECT_EQ(Hex(NearbyInt(x).Bits()), Hex(c.nearby)) << c.what;
 #if defined(__x86_64__)
-    const long double h = oracle::Hard(c.x);
-    EXPECT_EQ(Hex(oracle::HardBits(std::sqrt(h))), Hex(c.sqrt)) << c.what << " (x87)";
-    EXPECT_EQ(Hex(oracle::HardBits(std::floor(h))), Hex(c.floor)) << c.what << " (x87)";
-    EXPECT_EQ(Hex(oracle::HardBits(std::nearbyint(h))), Hex(c.nearby)) << c.what << " (x87)";
+    const long double h = X87(c.x);
+    EXPECT_EQ(Hex(X87Bits(std::sqrt(h))), Hex(c.sqrt)) << c.what << " (x87)";
+    EXPECT_EQ(Hex(X87Bits(std::floor(h))), Hex(c.floor)) << c.what << " (x87)";
+    EXPECT_EQ(Hex(X87Bits(std::nearbyint(h))), Hex(c.nearby)) << c.what << " (x87)";
 #endif
   }
 }
@@ -177,8 +177,8 @@ TEST(SoftExtendedTest, ToFloatAndDoubleRoundOnce) {
     EXPECT_EQ(fb, c.f) << c.what;
     EXPECT_EQ(db, c.d) << c.what;
 #if defined(__x86_64__)
-    const float hf = float(oracle::Hard(c.x));
-    const double hd = double(oracle::Hard(c.x));
+    const float hf = float(X87(c.x));
+    const double hd = double(X87(c.x));
     std::memcpy(&fb, &hf, 4);
     std::memcpy(&db, &hd, 8);
     EXPECT_EQ(fb, c.f) << c.what << " (x87)";
