@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -95,6 +96,27 @@ TEST(Measurements, OneParticleHandsTheWallsTwiceItsMomentumAtEachReflection) {
   EXPECT_EQ(f.CollisionRate, 0);
   EXPECT_EQ(f.MeanFreePath, 0);  // no pair collision: no free path measured
   EXPECT_NEAR(one.run->Measure.Distance / (v * f.TimeS), 1, 1e-9);
+}
+
+// Measuring only reads: a run measured and one not are the same run to the last bit.
+TEST(Measurements, LeaveTheRunAsItIs) {
+  auto measured = std::make_unique<GasState>(), plain = std::make_unique<GasState>();
+  test::MakeGas(*measured, 300, 9999999, 3.61e-10f, 9);
+  test::MakeGas(*plain, 300, 9999999, 3.61e-10f, 9);
+  auto a = std::make_unique<idealgas::Run>(), b = std::make_unique<idealgas::Run>();
+  b->Measuring = false;
+  ParticlesChanged(*a, *measured);
+  ParticlesChanged(*b, *plain);
+  Event ea, eb;
+  for (int e = 0; e < 20000; ++e) {
+    ASSERT_TRUE(CarryOutNextEvent(*a, *measured, ea));
+    ASSERT_TRUE(CarryOutNextEvent(*b, *plain, eb));
+  }
+  EXPECT_EQ(a->Measure.Events, 20000);
+  EXPECT_EQ(b->Measure.Events, 0);
+  EXPECT_EQ(std::memcmp(&measured->SimTime, &plain->SimTime, 10), 0);
+  EXPECT_EQ(std::memcmp(measured->Particles.data(), plain->Particles.data(),
+                        sizeof(Particle) * (MaxParticles + 1)), 0);
 }
 
 }  // namespace
