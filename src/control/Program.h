@@ -11,6 +11,8 @@
 
 namespace idealgas {
 
+struct Run;  // control/Run.h
+
 // What the program needs from the world around it.
 struct Services {
   Canvas& cv;
@@ -21,6 +23,9 @@ struct Services {
   // the store is shown as failed.  Empty on the desktop, where the file is the slot.
   std::function<bool(char digit)> KeepSlot{};
   Language Lang = Language::German;  // of every screen text
+  // The run going on, for those who read its measurements between events (the script
+  // program's stats step); null outside a run.  Set by the run loop.
+  const Run* CurrentRun = nullptr;
 };
 
 // Defaults of the run variables before each setup.

@@ -11,6 +11,7 @@ namespace idealgas {
 void ParticlesChanged(Run& run, const GasState& gs) {
   if (run.Pruned) PrepareEventSearch(run.Search, gs);
   RebuildEnergyBins(gs, run.Charts.Bins);
+  StartMeasuring(run.Measure, gs);
   // What the screen showed was drawn from other particles: paint each histogram whole.
   run.Charts.CurrentPainted.Screen = nullptr;
   run.Charts.AveragePainted.Screen = nullptr;
@@ -35,6 +36,7 @@ bool CarryOutNextEvent(Run& run, GasState& gs, Event& ev) {
   ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
   if (run.Pruned) NoteEventResolved(run.Search, gs, ev);
   RefreshEnergyBins(gs, run.Charts.Bins, ev.FirstIndex, ev.PartnerCode);
+  if (run.Measuring) NoteEvent(run.Measure, gs, ev.FirstIndex, ev.PartnerCode);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "charts/EnergyBins.h"
 #include "dynamics/EventSearch.h"
 #include "dynamics/Prediction.h"
+#include "measure/Measurements.h"
 #include "model/GasState.h"
 #include "platform/Canvas.h"
 
@@ -28,17 +29,23 @@ struct Run {
   // reference the benchmark measures the pruned search against).  Set before
   // ParticlesChanged, kept for the run.
   bool Pruned = true;
+  // What the gas does (pressure on the walls, kinetic temperature, collision rate, mean
+  // free path, H), begun afresh by ParticlesChanged and noted by CarryOutNextEvent
+  // while Measuring.  Read only: no result of the run depends on it.
+  Measurements Measure;
+  bool Measuring = true;
 };
 
 // Builds the run's derived state afresh for the particles of gs: the search prepared,
-// every particle binned, the next paint of each histogram a full one.  At the start of a
+// every particle binned, the measurements begun afresh, the next paint of each histogram
+// a full one.  At the start of a
 // run and after anything but a pass changed a position or a velocity.
 void ParticlesChanged(Run& run, const GasState& gs);
 
 // The two halves of a pass of the run loop, with the keys between them.
 // First: finds the next event (pruned search or full scan as run.Pruned says), moves the
 // gas to it, adds its EventTime to SimTime, carries it out and updates the search and the
-// bins of the particles it changed; false when there is no event (then nothing changed).
+// bins of the particles it changed and, while run.Measuring, notes it in run.Measure; false when there is no event (then nothing changed).
 bool CarryOutNextEvent(Run& run, GasState& gs, Event& ev);
 // Then: counts the event, adds to the average while averaging, and while OutputOn
 // redraws what it changed (after a pair event the charts) and the time and wall count.

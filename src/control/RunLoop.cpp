@@ -160,6 +160,12 @@ void RedrawCharts(const GasState& gs, Canvas& cv, Run& run) {
 void RunSimulation(GasState& gs, Services& sv) {
   // The search, energies and bins of this run's particles, kept up event by event.
   auto run = std::make_unique<Run>();
+  // Shown to sv's readers while it lasts, however the run ends.
+  struct Shown {
+    Services& sv;
+    ~Shown() { sv.CurrentRun = nullptr; }
+  } shown{sv};
+  sv.CurrentRun = run.get();
   ParticlesChanged(*run, gs);
   RedrawCharts(gs, sv.cv, *run);
   Event ev;

@@ -83,6 +83,10 @@ bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::st
         s.kind = ScriptStep::Png;
         if (!(tokens >> s.file)) return fail("png needs a file name");
         steps.push_back(s);
+      } else if (tok == "stats") {
+        ScriptStep s;
+        s.kind = ScriptStep::Stats;
+        steps.push_back(s);
       } else {
         // Plain characters, with named keys in angle brackets anywhere among them.
         for (size_t i = 0; i < tok.size(); ++i) {
@@ -136,14 +140,21 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 }
 
 ScriptKeyboard::ScriptKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
-                               std::function<void(const std::string&)> writePng)
-    : steps_(std::move(steps)), eventCount_(eventCount), writePng_(std::move(writePng)) {}
+                               std::function<void(const std::string&)> writePng,
+                               std::function<void()> printStats)
+    : steps_(std::move(steps)),
+      eventCount_(eventCount),
+      writePng_(std::move(writePng)),
+      printStats_(std::move(printStats)) {}
 
 void ScriptKeyboard::Advance(bool blocking) {
   while (!steps_.empty()) {
     ScriptStep& s = steps_.front();
     if (s.kind == ScriptStep::Png) {
       writePng_(s.file);
+      steps_.pop_front();
+    } else if (s.kind == ScriptStep::Stats) {
+      if (printStats_) printStats_();
       steps_.pop_front();
     } else if (s.kind == ScriptStep::Wait) {
       if (!blocking && *eventCount_ < s.events) return;

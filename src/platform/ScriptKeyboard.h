@@ -7,7 +7,8 @@
 //   wait N     hold the next key back until N events have been simulated (N up to
 //              MaxWaitEvents, where the event counter stops)
 //   png FILE   write the screen to FILE (PNG) at this point of the script
-// Reserved words "wait" and "png" are typed by spelling them with blanks ("w a i t").
+//   stats      print the measurements of the running gas at this point of the script
+// Reserved words "wait", "png" and "stats" are typed by spelling them with blanks ("w a i t").
 #pragma once
 
 #include <cstddef>
@@ -22,7 +23,7 @@
 namespace idealgas {
 
 struct ScriptStep {
-  enum Kind { Key, Wait, Png } kind = Key;
+  enum Kind { Key, Wait, Png, Stats } kind = Key;
   uint8_t code = 0;      // Key: the character code (an extended key is two steps: 0, scan)
   int64_t events = 0;    // Wait: the event count to reach
   std::string file;      // Png: where to write the screen
@@ -48,9 +49,10 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 class ScriptKeyboard : public Keyboard {
  public:
   // eventCount: the simulation's event counter, read to release held keys.
-  // writePng: called for every png step.
+  // writePng: called for every png step; printStats: for every stats step (none: skipped).
   ScriptKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
-                 std::function<void(const std::string&)> writePng);
+                 std::function<void(const std::string&)> writePng,
+                 std::function<void()> printStats = {});
 
   bool KeyPressed() override;
   uint8_t ReadKey() override;
@@ -65,12 +67,13 @@ class ScriptKeyboard : public Keyboard {
   bool AdvanceToKey();
 
  private:
-  // Executes png steps and releases satisfied waits; blocking: a read that waits
+  // Executes png and stats steps and releases satisfied waits; blocking: a read that waits
   // for a key releases a held key at once (no event can happen meanwhile).
   void Advance(bool blocking);
   std::deque<ScriptStep> steps_;
   const int32_t* eventCount_;
   std::function<void(const std::string&)> writePng_;
+  std::function<void()> printStats_;
 };
 
 }  // namespace idealgas

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "ProgramRun.h"
@@ -51,6 +53,7 @@ TEST(ScriptTool, ExitStatusesAndMessages) {
        "cannot create /nonexistent/last.png"},
       {"png step into no directory", "-e 'png /nonexistent/step.png n b'", 4,
        "cannot create /nonexistent/step.png"},
+      {"stats before any run", "-e 'stats n b'", 3, "stats outside a run"},
       {"help", "--help", 0, "Exit status"},
   };
   for (const auto& c : cases) {
@@ -76,6 +79,31 @@ TEST(ScriptTool, WritesTheLastScreenAndStoresSlotsInItsDirectory) {
   for (int y = 0; y < 240; ++y)
     for (uint8_t p : shot.Pixels[size_t(y)]) chartArea += p == idealgas::DarkGray;
   EXPECT_GT(chartArea, 20000) << "the run's charts are on the last screen";
+}
+
+// A stats step prints one line of name=value pairs, in SI units, of the running gas.
+TEST(ScriptTool, StatsPrintsTheMeasurementsOfTheRunningGas) {
+  const Outcome o = RunTool("--seed 3 -e '" + Oxygen10 + "wait 2000 stats <Esc>'");
+  ASSERT_EQ(o.status, 0) << o.output;
+  std::map<std::string, double> value;
+  std::istringstream line(o.output.substr(0, o.output.find('\n')));
+  for (std::string pair; line >> pair;) {
+    const size_t eq = pair.find('=');
+    ASSERT_NE(eq, std::string::npos) << pair;
+    value[pair.substr(0, eq)] = std::stod(pair.substr(eq + 1));
+  }
+  for (const char* name : {"events", "time_s", "T_kinetic_K", "p_wall_Pa", "p_ideal_Pa", "p_cs_Pa",
+                           "collision_rate_per_s", "collision_rate_theory_per_s",
+                           "mean_free_path_m", "mean_free_path_theory_m", "H", "H_equilibrium"})
+    EXPECT_EQ(value.count(name), 1u) << name << " missing in: " << o.output;
+  // The step runs when the wait is released: the 2000th event counted, the next carried out.
+  EXPECT_GE(value["events"], 2000);
+  EXPECT_LE(value["events"], 2001);
+  EXPECT_GT(value["time_s"], 0);
+  EXPECT_NEAR(value["T_kinetic_K"], 300, 0.01);  // start A: every particle at the rms speed
+  EXPECT_NEAR(value["p_ideal_Pa"], 100000, 1);   // the box is made for 100000 Pa at 300 K
+  EXPECT_GT(value["p_wall_Pa"], 0);
+  EXPECT_GT(value["collision_rate_theory_per_s"], 0);
 }
 
 }  // namespace

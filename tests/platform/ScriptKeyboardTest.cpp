@@ -20,6 +20,7 @@ std::string Steps(const std::deque<ScriptStep>& steps) {
     if (s.kind == ScriptStep::Key) out += std::to_string(s.code);
     if (s.kind == ScriptStep::Wait) out += "w " + std::to_string(s.events);
     if (s.kind == ScriptStep::Png) out += "p " + s.file;
+    if (s.kind == ScriptStep::Stats) out += "s";
   }
   return out;
 }
@@ -37,6 +38,8 @@ TEST(ParseScript, Notation) {
       {"n # the rest is a comment <Bogus>", "110"},
       {"wait 500 png shot.png k", "w 500 p shot.png 107"},
       {"w a i t", "119 97 105 116"},
+      {"stats k stats", "s 107 s"},
+      {"s t a t s", "115 116 97 116 115"},
       {"<Bogus>", nullptr},
       {"wait", nullptr},
       {"wait -3", nullptr},

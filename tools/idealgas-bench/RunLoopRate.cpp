@@ -12,7 +12,7 @@
 
 namespace idealgas::bench {
 
-double RunLoopRate(int count, int pressure, long relaxEvents, double seconds) {
+double RunLoopRate(int count, int pressure, long relaxEvents, double seconds, bool measuring) {
   using Clock = std::chrono::steady_clock;
   const CatalogueGas& oxygen = GasCatalogue['B' - 'A'];
   GasState gs;
@@ -31,6 +31,7 @@ double RunLoopRate(int count, int pressure, long relaxEvents, double seconds) {
   InitVelocities(gs, rng);
 
   auto run = std::make_unique<Run>();
+  run->Measuring = measuring;
   ParticlesChanged(*run, gs);
   Canvas unused;  // output is off: never drawn on
   Event ev;

@@ -6,12 +6,15 @@
 namespace idealgas::bench {
 // Oxygen at 300 K, distribution A, `count` particles at `pressure` Pa, relaxed for
 // `relaxEvents` events; then the run loop (pruned search, output off) for about
-// `seconds` s.  Returns events per second.
-double RunLoopRate(int count, int pressure, long relaxEvents, double seconds);
+// `seconds` s, with the run's measurements kept up or (measuring false) not.  Returns
+// events per second.
+double RunLoopRate(int count, int pressure, long relaxEvents, double seconds,
+                   bool measuring = true);
 }  // namespace idealgas::bench
 
 #if IDEALGAS_BENCH_SOFT_TWIN
 namespace idealgas_soft::bench {
-double RunLoopRate(int count, int pressure, long relaxEvents, double seconds);
+double RunLoopRate(int count, int pressure, long relaxEvents, double seconds,
+                   bool measuring = true);
 }  // namespace idealgas_soft::bench
 #endif

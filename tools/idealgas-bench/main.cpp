@@ -385,6 +385,18 @@ int main(int argc, char** argv) {
   const double floor = AdvanceFloor(Oxygen(2600, 100000), quick ? 0.3 : 1.5);
   std::printf("advance floor at 2600 particles: %.0f advances/s; peak memory %.1f MB\n", floor,
               PeakKilobytes() / 1024.0);
+  // The measurements' cost: the loop with and without them, turn about, the best of each.
+  double withThem = 0, without = 0;
+  const long measureRelax = quick ? 6L * 2600 : 25L * 2600;
+  for (int turn = 0; turn < 3; ++turn) {
+    without = std::max(without,
+                       bench::RunLoopRate(2600, 100000, measureRelax, prunedSeconds / 2, false));
+    withThem = std::max(withThem,
+                        bench::RunLoopRate(2600, 100000, measureRelax, prunedSeconds / 2, true));
+  }
+  std::printf("measurements at 2600 particles, 100000 Pa: %.2f of the loop without them "
+              "(%.0f against %.0f events/s)\n", without > 0 ? withThem / without : 0, withThem,
+              without);
   if (!allIdentical) std::printf("THE SEARCHES DIFFER\n");
 #if IDEALGAS_BENCH_SOFT_TWIN
   std::printf("software/hardware extended at 2600 particles, 100000 Pa: %.2f\n",

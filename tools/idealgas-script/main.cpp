@@ -5,6 +5,7 @@
 //
 // The script notation is described in platform/ScriptKeyboard.h and the README.
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <iostream>
 #include <limits>
@@ -13,6 +14,8 @@
 
 #include "CommandLine.h"
 #include "control/Program.h"
+#include "control/Run.h"
+#include "measure/Measurements.h"
 #include "platform/Fonts.h"
 #include "platform/Png.h"
 #include "platform/ScriptKeyboard.h"
@@ -39,6 +42,19 @@ int Refuse(const std::string& why) {
   std::cerr << "idealgas-script: " << why << "\n" << UsageLine << "\n"
             << "(--help lists the options and the exit statuses)\n";
   return Usage;
+}
+
+// One line of name=value pairs in SI units: the interface the README documents.
+void PrintStats(const GasFigures& f, const GasState& gs) {
+  std::printf("events=%lld time_s=%.9g T_set_K=%d T_kinetic_K=%.9g p_set_Pa=%d p_wall_Pa=%.9g "
+              "p_window_Pa=%.9g p_ideal_Pa=%.9g p_cs_Pa=%.9g packing_fraction=%.9g enskog_chi=%.9g "
+              "collision_rate_per_s=%.9g collision_rate_theory_per_s=%.9g mean_free_path_m=%.9g "
+              "mean_free_path_theory_m=%.9g H=%.9g H_equilibrium=%.9g\n",
+              static_cast<long long>(f.Events), f.TimeS, int(gs.Temperature), f.TKineticK,
+              int(gs.Pressure), f.PWallPa, f.PWindowPa, f.PIdealPa, f.PCsPa, f.PackingFraction,
+              f.Enskog, f.CollisionRate, f.CollisionRateTheory, f.MeanFreePath,
+              f.MeanFreePathTheory, f.H, f.HEquilibrium);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -126,8 +142,18 @@ int main(int argc, char** argv) {
       pngFailed = true;
     }
   };
-  ScriptKeyboard kb(std::move(steps), &gs->EventCount, writePng);
+  const Services* services = nullptr;
+  auto printStats = [&] {
+    const Run* run = services ? services->CurrentRun : nullptr;
+    if (!run) {
+      std::cerr << "idealgas-script: stats outside a run: there is no running gas to measure\n";
+      return;
+    }
+    PrintStats(Figures(run->Measure, *gs), *gs);
+  };
+  ScriptKeyboard kb(std::move(steps), &gs->EventCount, writePng, printStats);
   Services sv{*cv, kb, dir};
+  services = &sv;
   sv.Lang = lang;
   int status;
   try {
