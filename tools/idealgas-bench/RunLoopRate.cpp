@@ -12,23 +12,30 @@
 
 namespace idealgas::bench {
 
-double RunLoopRate(int count, int pressure, long relaxEvents, double seconds, bool measuring) {
-  using Clock = std::chrono::steady_clock;
-  const CatalogueGas& oxygen = GasCatalogue['B' - 'A'];
+GasState StartedGas(float molarMass, float diameter, std::string_view name, int temperature,
+                    int count, int pressure) {
   GasState gs;
   ResetState(gs);
   gs.ParticleCount = int16_t(count);
-  gs.Temperature = 300;
+  gs.Temperature = int16_t(temperature);
   gs.Pressure = pressure;
-  gs.MolarMass = oxygen.MolarMass;
-  gs.Diameter = oxygen.Diameter;
-  gs.GasName = GermanTexts.GasNames[1];
+  gs.MolarMass = molarMass;
+  gs.Diameter = diameter;
+  gs.GasName = name;
   gs.DistFlat = true;
   gs.AveragingOn = true;
   RandomGenerator rng;
   SeedRandom(rng, 1234567);
   ComputeBox(gs);
   InitVelocities(gs, rng);
+  return gs;
+}
+
+double RunLoopRate(int count, int pressure, long relaxEvents, double seconds, bool measuring) {
+  using Clock = std::chrono::steady_clock;
+  const int oxygen = 'B' - 'A';
+  GasState gs = StartedGas(GasCatalogue[oxygen].MolarMass, GasCatalogue[oxygen].Diameter,
+                           GermanTexts.GasNames[oxygen], 300, count, pressure);
 
   auto run = std::make_unique<Run>();
   run->Measuring = measuring;

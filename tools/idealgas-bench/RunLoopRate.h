@@ -3,7 +3,16 @@
 // once more with the software type into the namespace idealgas_soft.
 #pragma once
 
+#include <string_view>
+
+#include "model/GasState.h"
+
 namespace idealgas::bench {
+// A gas as the setup dialogs leave it, distribution A, averaging on, seeded alike:
+// molar mass (kg/mol) and diameter (m) as stored, temperature in K, pressure in Pa.
+GasState StartedGas(float molarMass, float diameter, std::string_view name, int temperature,
+                    int count, int pressure);
+
 // Oxygen at 300 K, distribution A, `count` particles at `pressure` Pa, relaxed for
 // `relaxEvents` events; then the run loop (pruned search, output off) for about
 // `seconds` s, with the run's measurements kept up or (measuring false) not.  Returns

@@ -77,21 +77,8 @@ GasChoice UserGas(int massU, int diameterPm, int temperature) {
 }
 
 GasState MakeGas(const GasChoice& gas, int count, int pressure) {
-  GasState gs;
-  ResetState(gs);
-  gs.ParticleCount = int16_t(count);
-  gs.Temperature = int16_t(gas.temperature);
-  gs.Pressure = pressure;
-  gs.MolarMass = gas.molarMass;
-  gs.Diameter = gas.diameter;
-  gs.GasName = gas.name;
-  gs.DistFlat = true;
-  gs.AveragingOn = true;
-  RandomGenerator rng;
-  SeedRandom(rng, 1234567);
-  ComputeBox(gs);
-  InitVelocities(gs, rng);
-  return gs;
+  return bench::StartedGas(gas.molarMass, gas.diameter, gas.name, gas.temperature, count,
+                           pressure);
 }
 
 GasState Oxygen(int count, int pressure) { return MakeGas(Catalogue('B', 300), count, pressure); }
