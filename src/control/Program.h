@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/Language.h"
 #include "platform/Keyboard.h"
+#include "platform/ViewPort.h"
 
 namespace idealgas {
 
@@ -26,6 +27,9 @@ struct Services {
   // The run going on, for those who read its measurements between events (the script
   // program's stats step); null outside a run.  Set by the run loop.
   const Run* CurrentRun = nullptr;
+  // The box view beside the screen (idealgas --box, the page's box=1); null: none, and
+  // the run loop is exactly as without it.
+  ViewPort* View = nullptr;
 };
 
 // Defaults of the run variables before each setup.
