@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 #include "TestGas.h"
 #include "control/Run.h"
 #include "measure/Measurements.h"
+#include "setup/GasCatalogue.h"
 
 namespace idealgas {
 namespace {
@@ -122,6 +125,117 @@ TEST(RelaxedGas, HFallsToItsMaxwellBoltzmannValue) {
     const GasFigures late = g.Figures();
     EXPECT_LT(late.H, early + 0.03);  // once near equilibrium, H only fluctuates
     EXPECT_NEAR(late.H, late.HEquilibrium + 0.02, 0.05);
+  }
+}
+
+// A catalogue gas at 300 K from the given start, the run begun.
+struct CatalogueGasRun : Gas {
+  CatalogueGasRun(const CatalogueGas& kind, int count, int pressure, Start start, uint64_t seed)
+      : Gas(count, pressure, Start::A, seed) {
+    test::MakeGas(*gs, count, kind.MolarMass, kind.Diameter, 300, pressure, seed);
+    gs->DistFlat = start == Start::A;
+    gs->DistLinear = start == Start::B;
+    gs->DistQuadratic = start == Start::C;
+    RandomGenerator rng;
+    SeedRandom(rng, seed);
+    InitVelocities(*gs, rng);
+    ParticlesChanged(*run, *gs);
+  }
+};
+
+// The start sets sum v^2 = sum of the target squares S_i to the arithmetic of floats:
+// the float rms speed is off by at most 2^-24 (2^-23 in its square), each S_i by 2^-24
+// when stored, and the three pieces of S_i lose nothing to the cuts' rounding (the top
+// piece takes the rest) but 2^-24 each in the rounding of their square roots to floats
+// (2^-23 in their squares).  So T kinetic = T set x the start's factor to 2.5 x 2^-23.
+// The factors, the means of S_i / rms^2 over i = 1..N: A 1; B 2/N sum i / N = (N+1)/N;
+// C 3/N^3 sum i^2 = (N+1)(2N+1)/(2 N^2).
+TEST(RelaxedGas, KineticTemperatureStartsAtTheSetOne) {
+  const struct {
+    const char* name;
+    const CatalogueGas& kind;
+    int count;
+  } gases[] = {{"helium, 600", GasCatalogue[6], 600}, {"xenon, 2600", GasCatalogue[10], 2600},
+               {"xenon, 1", GasCatalogue[10], 1}};
+  for (const auto& g : gases) {
+    const double n = g.count;
+    const struct {
+      Start start;
+      double factor;
+    } starts[] = {{Start::A, 1}, {Start::B, (n + 1) / n}, {Start::C, (n + 1) * (2 * n + 1) / (2 * n * n)}};
+    for (const auto& s : starts) {
+      SCOPED_TRACE(testing::Message() << g.name << ", start " << int(s.start));
+      CatalogueGasRun run(g.kind, g.count, 100000, s.start, 3);
+      EXPECT_NEAR(run.Figures().TKineticK / (300 * s.factor), 1, 2.5 * 0x1p-23);
+    }
+  }
+}
+
+// Mean and standard deviation of H over samples of N speeds drawn from the bin
+// probabilities p: the mean exact (H is a sum over bins, each bin's count binomial), the
+// spread to first order (sum p L^2 - (sum p L)^2) / N, L_b = ln(p_b / V_b).  For bins
+// well filled the mean lies (bins - 1) / (2N) above the H of p itself.
+struct HSampling {
+  double Mean = 0, Spread = 0;
+};
+HSampling SampledH(const std::vector<double>& p, int count, double dv) {
+  HSampling h;
+  double sumL = 0, sumL2 = 0;
+  for (size_t b = 0; b < p.size(); ++b) {
+    const double shell = 4 * std::numbers::pi / 3 * dv * dv * dv * (3.0 * b * b + 3.0 * b + 1);
+    for (int k = 1; k <= count; ++k) {
+      const double logChance = std::lgamma(count + 1.0) - std::lgamma(k + 1.0) -
+                               std::lgamma(count - k + 1.0) + k * std::log(p[b]) +
+                               (count - k) * std::log1p(-p[b]);
+      const double q = double(k) / count;
+      h.Mean += std::exp(logChance) * q * std::log(q / shell);
+    }
+    if (p[b] > 0) {
+      const double l = std::log(p[b] / shell);
+      sumL += p[b] * l, sumL2 += p[b] * l * l;
+    }
+  }
+  h.Spread = std::sqrt((sumL2 - sumL * sumL) / count);
+  return h;
+}
+
+// H falls from each start to its equilibrium value and stays there.  H is taken every
+// 200 events and averaged over blocks of ten; the band is the mean of H over samples
+// from Maxwell's bins at the kinetic temperature, plus and minus five standard deviations
+// of one sample (a block mean spreads less).  Until a block mean first lies in the band
+// no block mean may rise above the one before by more than that deviation; from then
+// on every block mean lies in the band.
+TEST(RelaxedGas, HFallsMonotonelyIntoItsEquilibriumBand) {
+  for (Start s : {Start::A, Start::B, Start::C}) {
+    SCOPED_TRACE(int(s));
+    // Dense xenon, 2600 particles: one sample's H spreads by 0.024, a fifth of how far
+    // start B lies above equilibrium.
+    CatalogueGasRun g(GasCatalogue[10], 2600, 9999999, s, 7);
+    const Measurements& m = g.run->Measure;
+    const double t = g.Figures().TKineticK;
+    std::vector<double> p(SpeedBins);
+    for (int b = 0; b < SpeedBins; ++b)
+      p[b] = MaxwellSpeedProbability(b * m.BinWidth, (b + 1) * m.BinWidth, t, m.Mass);
+    const HSampling eq = SampledH(p, 2600, m.BinWidth);
+    const double band = 5 * eq.Spread;
+    double previous = g.Figures().H;
+    EXPECT_GT(previous, eq.Mean + band);  // every start is far from Maxwell's
+    bool inBand = false;
+    for (int block = 0; block < 40; ++block) {
+      double sum = 0;
+      for (int k = 0; k < 10; ++k) {
+        g.Events(200);
+        sum += g.Figures().H;
+      }
+      const double mean = sum / 10;
+      inBand = inBand || std::fabs(mean - eq.Mean) < band;
+      if (inBand)
+        EXPECT_NEAR(mean, eq.Mean, band) << "block " << block;
+      else
+        EXPECT_LT(mean, previous + eq.Spread) << "block " << block;
+      previous = mean;
+    }
+    EXPECT_TRUE(inBand);
   }
 }
 
