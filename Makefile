@@ -18,7 +18,7 @@ SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 ARGS  ?=
 
 .PHONY: all help deps deps-test deps-arm64 deps-web configure build build-program run test test-long \
-        test-soft test-asan arm64 test-arm64 bench web serve test-web bench-web clean
+        test-soft test-asan arm64 test-arm64 plot bench web serve test-web bench-web clean
 
 all: deps deps-test build ## install every package the build and the tests need, build everything
 
@@ -117,6 +117,16 @@ arm64: deps deps-arm64 ## cross-compile for 64-bit ARM into build-arm64/
 
 test-arm64: deps-test arm64 ## the tests of the ARM build under qemu-user
 	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The README's trace picture: oxygen, 300 particles, 300 K, 100000 Pa, start C, a row of
+# the measurements every 500 events for 300000 events, drawn by gnuplot.
+PLOT_TRACE ?= $(BUILD)/trace-oxygen.csv
+plot: deps deps-test configure ## the README's trace picture docs/trace-oxygen.png (gnuplot)
+	cmake --build $(BUILD) -j $(JOBS) --target idealgas-script
+	$(BUILD)/tools/idealgas-script --seed 1 --trace $(PLOT_TRACE) --every 500 \
+	    -e 'n b 300<Enter> 300<Enter> 100000<Enter> C wait 300000 <Esc>'
+	gnuplot -c tools/plot-trace.gp $(PLOT_TRACE) docs/trace-oxygen.png \
+	    'Oxygen, 300 particles, 300 K, 100 000 Pa, start C'
 
 bench: deps build ## events per second of the run loop (idealgas-bench)
 	$(BUILD)/tools/idealgas-bench

@@ -27,6 +27,9 @@ struct Services {
   // The run going on, for those who read its measurements between events (the script
   // program's stats step); null outside a run.  Set by the run loop.
   const Run* CurrentRun = nullptr;
+  // Called after every event of a run, once it is counted and drawn, with the run and the
+  // gas (the script program's --trace); empty: nothing is called.  Reads only.
+  std::function<void(const Run&, const GasState&)> EventDone{};
   // The box view beside the screen (idealgas --box, the page's box=1); null: none, and
   // the run loop is exactly as without it.
   ViewPort* View = nullptr;

@@ -178,6 +178,7 @@ void RunSimulation(GasState& gs, Services& sv) {
     }
     if (sv.kb.KeyPressed()) HandleKeys(gs, sv, *run);
     FinishEvent(*run, gs, sv.cv, ev);
+    if (sv.EventDone) sv.EventDone(*run, gs);
   } while (!gs.StopRun);
 }
 

@@ -83,6 +83,11 @@ bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::st
         s.kind = ScriptStep::Png;
         if (!(tokens >> s.file)) return fail("png needs a file name");
         steps.push_back(s);
+      } else if (tok == "csv") {
+        ScriptStep s;
+        s.kind = ScriptStep::Csv;
+        if (!(tokens >> s.file)) return fail("csv needs a file name");
+        steps.push_back(s);
       } else if (tok == "stats") {
         ScriptStep s;
         s.kind = ScriptStep::Stats;
@@ -141,11 +146,13 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 
 ScriptKeyboard::ScriptKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
                                std::function<void(const std::string&)> writePng,
-                               std::function<void()> printStats)
+                               std::function<void()> printStats,
+                               std::function<void(const std::string&)> writeCsv)
     : steps_(std::move(steps)),
       eventCount_(eventCount),
       writePng_(std::move(writePng)),
-      printStats_(std::move(printStats)) {}
+      printStats_(std::move(printStats)),
+      writeCsv_(std::move(writeCsv)) {}
 
 void ScriptKeyboard::Advance(bool blocking) {
   while (!steps_.empty()) {
@@ -155,6 +162,9 @@ void ScriptKeyboard::Advance(bool blocking) {
       steps_.pop_front();
     } else if (s.kind == ScriptStep::Stats) {
       if (printStats_) printStats_();
+      steps_.pop_front();
+    } else if (s.kind == ScriptStep::Csv) {
+      if (writeCsv_) writeCsv_(s.file);
       steps_.pop_front();
     } else if (s.kind == ScriptStep::Wait) {
       if (!blocking && *eventCount_ < s.events) return;

@@ -8,7 +8,9 @@
 //              MaxWaitEvents, where the event counter stops)
 //   png FILE   write the screen to FILE (PNG) at this point of the script
 //   stats      print the measurements of the running gas at this point of the script
-// Reserved words "wait", "png" and "stats" are typed by spelling them with blanks ("w a i t").
+//   csv FILE   write the histograms and the particles of the running gas as CSV tables
+// Reserved words "wait", "png", "stats" and "csv" are typed by spelling them with blanks
+// ("w a i t").
 #pragma once
 
 #include <cstddef>
@@ -23,10 +25,10 @@
 namespace idealgas {
 
 struct ScriptStep {
-  enum Kind { Key, Wait, Png, Stats } kind = Key;
+  enum Kind { Key, Wait, Png, Stats, Csv } kind = Key;
   uint8_t code = 0;      // Key: the character code (an extended key is two steps: 0, scan)
   int64_t events = 0;    // Wait: the event count to reach
-  std::string file;      // Png: where to write the screen
+  std::string file;      // Png: where to write the screen; Csv: where the tables go
 };
 
 // The largest count a wait may name: the event counter (32-bit signed) stops there.
@@ -49,10 +51,12 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 class ScriptKeyboard : public Keyboard {
  public:
   // eventCount: the simulation's event counter, read to release held keys.
-  // writePng: called for every png step; printStats: for every stats step (none: skipped).
+  // writePng: called for every png step; printStats: for every stats step; writeCsv: for
+  // every csv step (none: the step is skipped).
   ScriptKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
                  std::function<void(const std::string&)> writePng,
-                 std::function<void()> printStats = {});
+                 std::function<void()> printStats = {},
+                 std::function<void(const std::string&)> writeCsv = {});
 
   bool KeyPressed() override;
   uint8_t ReadKey() override;
@@ -67,13 +71,14 @@ class ScriptKeyboard : public Keyboard {
   bool AdvanceToKey();
 
  private:
-  // Executes png and stats steps and releases satisfied waits; blocking: a read that waits
+  // Executes png, stats and csv steps and releases satisfied waits; blocking: a read that waits
   // for a key releases a held key at once (no event can happen meanwhile).
   void Advance(bool blocking);
   std::deque<ScriptStep> steps_;
   const int32_t* eventCount_;
   std::function<void(const std::string&)> writePng_;
   std::function<void()> printStats_;
+  std::function<void(const std::string&)> writeCsv_;
 };
 
 }  // namespace idealgas

@@ -54,6 +54,18 @@ TEST(ScriptTool, ExitStatusesAndMessages) {
       {"png step into no directory", "-e 'png /nonexistent/step.png n b'", 4,
        "cannot create /nonexistent/step.png"},
       {"stats before any run", "-e 'stats n b'", 3, "stats outside a run"},
+      {"csv before any run", "-e 'csv /nonexistent/t.csv n b'", 3, "csv outside a run"},
+      {"csv step into no directory", "--seed 3 -e '" + Oxygen10 + "wait 50 csv /nonexistent/t.csv <Esc>'",
+       4, "cannot create /nonexistent/t-current.csv"},
+      {"--every without --trace", "--every 10 -e n", 2, "--every needs --trace FILE"},
+      {"--every 0", "--trace /nonexistent/t.csv --every 0 -e n", 2, "--every needs a whole number"},
+      {"--every not a number", "--trace /nonexistent/t.csv --every 1k -e n", 2,
+       "--every needs a whole number from 1 to 2147483647, not '1k'"},
+      {"--trace into no directory", "--trace /nonexistent/t.csv -e n", 4,
+       "cannot create /nonexistent/t.csv"},
+      {"--trace onto a full disk",
+       "--seed 3 --trace /dev/full --every 1 -e '" + Oxygen10 + "wait 5000 <Esc>'", 4,
+       "cannot write /dev/full: No space left on device"},
       {"help", "--help", 0, "Exit status"},
   };
   for (const auto& c : cases) {

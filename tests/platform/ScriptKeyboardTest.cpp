@@ -12,7 +12,8 @@ using namespace idealgas;
 
 namespace {
 
-// The steps as text: keys as their codes, "w N" for waits, "p FILE" for screenshots.
+// The steps as text: keys as their codes, "w N" for waits, "p FILE" for screenshots,
+// "s" for stats, "c FILE" for tables.
 std::string Steps(const std::deque<ScriptStep>& steps) {
   std::string out;
   for (const ScriptStep& s : steps) {
@@ -21,6 +22,7 @@ std::string Steps(const std::deque<ScriptStep>& steps) {
     if (s.kind == ScriptStep::Wait) out += "w " + std::to_string(s.events);
     if (s.kind == ScriptStep::Png) out += "p " + s.file;
     if (s.kind == ScriptStep::Stats) out += "s";
+    if (s.kind == ScriptStep::Csv) out += "c " + s.file;
   }
   return out;
 }
@@ -40,6 +42,9 @@ TEST(ParseScript, Notation) {
       {"w a i t", "119 97 105 116"},
       {"stats k stats", "s 107 s"},
       {"s t a t s", "115 116 97 116 115"},
+      {"csv run.csv k", "c run.csv 107"},
+      {"c s v", "99 115 118"},
+      {"csv", nullptr},
       {"<Bogus>", nullptr},
       {"wait", nullptr},
       {"wait -3", nullptr},

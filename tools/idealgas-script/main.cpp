@@ -1,11 +1,14 @@
 // idealgas-script: the program itself without a window.  The keys come from a
 // script, the screen goes to PNG files.  For tests, worksheets and screenshots.
 //
-//   idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en] (SCRIPT-FILE | -e 'KEYS')
+//   idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en]
+//                   [--trace FILE [--every K]] (SCRIPT-FILE | -e 'KEYS')
 //
 // The script notation is described in platform/ScriptKeyboard.h and the README.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <limits>
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "Tables.h"
 #include "control/Program.h"
 #include "control/Run.h"
 #include "measure/Measurements.h"
@@ -25,15 +29,19 @@ using namespace idealgas;
 namespace {
 
 // Exit statuses.  3 is thrown by the script keyboard as ProgramEnd{3}.
-constexpr int Ended = 0, NoFonts = 1, Usage = 2, ScriptUsedUp = 3, PngFailed = 4;
+constexpr int Ended = 0, NoFonts = 1, Usage = 2, ScriptUsedUp = 3, WriteFailed = 4;
+
+// The trace's rows every so many events unless --every says otherwise.
+constexpr uint64_t DefaultTraceEvery = 1000;
 
 const char* const UsageLine =
-    "usage: idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en] (SCRIPT-FILE | -e KEYS)";
+    "usage: idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en]\n"
+    "                       [--trace FILE [--every K]] (SCRIPT-FILE | -e KEYS)";
 const char* const Footer =
     "Exit status:\n"
     "  0 the program was ended (Esc), 1 the fonts cannot be read, 2 a wrong command line or\n"
-    "  script, 3 the script was used up while the program waits for a key, 4 a picture\n"
-    "  (--png or a png step) could not be written.\n"
+    "  script, 3 the script was used up while the program waits for a key, 4 a file asked\n"
+    "  for (--png, --trace, a png or a csv step) could not be written.\n"
     "\n"
     "Environment:\n"
     "  IDEALGAS_LANG  de or en: the language of the screens when --lang is not given";
@@ -57,6 +65,62 @@ void PrintStats(const GasFigures& f, const GasState& gs) {
   std::fflush(stdout);
 }
 
+// Writes text to the file `name`, replacing it; false and the reason in `why` if not all of
+// it reached the file.
+bool WriteTextFile(const std::string& name, const std::string& text, std::string& why) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) {
+    why = "cannot create " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  const int writeErrno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) {
+    why = "cannot write " + name + ": " + std::strerror(written ? errno : writeErrno);
+    return false;
+  }
+  return true;
+}
+
+// The trace: a header, then a row of the run's figures every `every` events measured.
+// The first failing write ends it; Finish says whether every row reached the file.
+struct Trace {
+  std::string Name;
+  std::FILE* File = nullptr;
+  uint64_t Every = DefaultTraceEvery;
+  std::string Failure;  // why the trace is incomplete; empty: all is well so far
+
+  bool Open(const std::string& name) {
+    Name = name;
+    File = std::fopen(name.c_str(), "wb");
+    if (!File) {
+      Failure = "cannot create " + name + ": " + std::strerror(errno);
+      return false;
+    }
+    Write(TraceHeader());
+    return true;
+  }
+  void Write(const std::string& text) {
+    if (!File || !Failure.empty()) return;
+    if (std::fwrite(text.data(), 1, text.size(), File) != text.size())
+      Failure = "cannot write " + Name + ": " + std::strerror(errno);
+  }
+  void AfterEvent(const Run& run, const GasState& gs) {
+    if (run.Measure.Events % int64_t(Every) == 0) Write(TraceRow(Figures(run.Measure, gs)));
+  }
+  // Flushes and closes the file; false and Failure set when a row was lost.
+  bool Finish() {
+    if (!File) return Failure.empty();
+    if (std::fflush(File) != 0 && Failure.empty())
+      Failure = "cannot write " + Name + ": " + std::strerror(errno);
+    if (std::fclose(File) != 0 && Failure.empty())
+      Failure = "cannot write " + Name + ": " + std::strerror(errno);
+    File = nullptr;
+    return Failure.empty();
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +140,9 @@ int main(int argc, char** argv) {
   CLI::Option* pngOpt = option("--png", "FILE", "write the screen to FILE when the program ends");
   CLI::Option* langOpt = option("--lang", "de|en", cli::LanguageHelp);
   CLI::Option* keysOpt = option("-e", "KEYS", "the script itself, in place of a file");
+  CLI::Option* traceOpt =
+      option("--trace", "FILE", "write the measurements to FILE (CSV), a row every K events");
+  CLI::Option* everyOpt = option("--every", "K", "the trace's rows every K events (default: 1000)");
   CLI::Option* fileOpt = app.add_option("SCRIPT-FILE")->description("file holding the script");
   fileOpt->expected(-1)->multi_option_policy(keepAll);
   try {
@@ -86,7 +153,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Refuse(e.what());
   }
-  for (const CLI::Option* o : {seedOpt, dirOpt, pngOpt, langOpt, keysOpt})
+  for (const CLI::Option* o : {seedOpt, dirOpt, pngOpt, langOpt, keysOpt, traceOpt, everyOpt})
     if (o->count() > 1) return Refuse(o->get_name() + " given more than once");
   const size_t scripts = keysOpt->count() + fileOpt->count();
   if (scripts == 0) return Refuse("no script: give a SCRIPT-FILE or -e KEYS");
@@ -108,6 +175,15 @@ int main(int argc, char** argv) {
   if (!cli::ChooseLanguage(langOpt->count() ? &langOpt->results()[0] : nullptr, lang, problem))
     return Refuse(problem);
   const std::string finalPng = pngOpt->count() ? pngOpt->results()[0] : "";
+  Trace trace;
+  if (everyOpt->count()) {
+    const std::string& text = everyOpt->results()[0];
+    if (!traceOpt->count()) return Refuse("--every needs --trace FILE: it sets the trace's rows");
+    const uint64_t most = uint64_t(MaxWaitEvents);
+    if (ParseWholeNumber(text, most, trace.Every) != WholeNumber::Ok || trace.Every == 0)
+      return Refuse("--every needs a whole number from 1 to " + std::to_string(most) + ", not '" +
+                    text + "'");
+  }
 
   std::string scriptText, scriptName, error;
   if (keysOpt->count()) {
@@ -131,15 +207,19 @@ int main(int argc, char** argv) {
     std::cerr << "idealgas-script: " << error << "\n";
     return NoFonts;
   }
+  if (traceOpt->count() && !trace.Open(traceOpt->results()[0])) {
+    std::cerr << "idealgas-script: " << trace.Failure << "\n";
+    return WriteFailed;
+  }
   auto gs = std::make_unique<GasState>();
   auto cv = std::make_unique<Canvas>();
   cv->FontData = fonts.get();
-  bool pngFailed = false;
+  bool writeFailed = false;
   auto writePng = [&](const std::string& file) {
     std::string why;
     if (!WritePng(*cv, file, why)) {
       std::cerr << "idealgas-script: " << why << "\n";
-      pngFailed = true;
+      writeFailed = true;
     }
   };
   const Services* services = nullptr;
@@ -151,10 +231,29 @@ int main(int argc, char** argv) {
     }
     PrintStats(Figures(run->Measure, *gs), *gs);
   };
-  ScriptKeyboard kb(std::move(steps), &gs->EventCount, writePng, printStats);
+  auto writeCsv = [&](const std::string& file) {
+    const Run* run = services ? services->CurrentRun : nullptr;
+    if (!run) {
+      std::cerr << "idealgas-script: csv outside a run: there is no running gas to write\n";
+      return;
+    }
+    const GasTables tables = MakeTables(*run, *gs);
+    const std::vector<std::string> names = TableFiles(file);
+    const Table* parts[] = {&tables.Current, &tables.Average, &tables.Speeds, &tables.Particles};
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::string why;
+      if (!WriteTextFile(names[i], CsvText(*parts[i]), why)) {
+        std::cerr << "idealgas-script: " << why << "\n";
+        writeFailed = true;
+      }
+    }
+  };
+  ScriptKeyboard kb(std::move(steps), &gs->EventCount, writePng, printStats, writeCsv);
   Services sv{*cv, kb, dir};
   services = &sv;
   sv.Lang = lang;
+  if (trace.File)
+    sv.EventDone = [&trace](const Run& run, const GasState& g) { trace.AfterEvent(run, g); };
   int status;
   try {
     status = RunProgram(*gs, sv, seed);
@@ -164,10 +263,15 @@ int main(int argc, char** argv) {
       std::cerr << "idealgas-script: the script ended while the program waits for a key\n";
   }
   if (!finalPng.empty()) writePng(finalPng);
-  // A picture asked for and not written is a failure, however the script ended.
-  if (pngFailed) {
-    std::cerr << "idealgas-script: a picture could not be written (status " << PngFailed << ")\n";
-    return PngFailed;
+  if (!trace.Finish()) {
+    std::cerr << "idealgas-script: " << trace.Failure << "\n";
+    writeFailed = true;
+  }
+  // A file asked for and not written in full is a failure, however the script ended.
+  if (writeFailed) {
+    std::cerr << "idealgas-script: a file asked for could not be written (status " << WriteFailed
+              << ")\n";
+    return WriteFailed;
   }
   return status;
 }

@@ -1,0 +1,149 @@
+#include "Tables.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include "charts/Charts.h"
+#include "charts/EnergyBins.h"
+
+namespace idealgas {
+
+namespace {
+
+constexpr double Empty = std::numeric_limits<double>::quiet_NaN();
+
+// Expected particles per bin of a histogram of bins per joule bpj, at bin middle t (in
+// bins): the charts' theory curve with one pixel per particle.
+double TheoryCount(GasState& scratch, float bpj, double t) {
+  scratch.AverageBinsPerJoule = bpj;
+  scratch.AverageScale = 1.0f;
+  return double(TheoryHeight(scratch, Extended(t)));
+}
+
+// Particles of mass `mass` (kg) at temperature t (K) faster than v, by Maxwell.
+double FractionFaster(double v, double t, double mass) {
+  return 1 - MaxwellSpeedProbability(0, v, t, mass);
+}
+
+// An energy histogram of `bins` bins under bound[0..bins], counts count[1..bins] (count[0]:
+// beyond), with average[k] when given.
+Table EnergyTable(const GasState& gs, GasState& scratch, const Extended* bound,
+                  const int32_t* count, int bins, float bpj, const double* average) {
+  Table t;
+  t.Columns = {"bin", "E_low_J", "E_high_J", "count"};
+  if (average) t.Columns.push_back("average_count");
+  t.Columns.push_back("theory_count");
+  for (int k = 1; k <= bins; ++k) {
+    std::vector<double> row = {double(k), double(bound[k - 1]), double(bound[k]), double(count[k])};
+    if (average) row.push_back(average[k]);
+    row.push_back(TheoryCount(scratch, bpj, k - 0.5));
+    t.Rows.push_back(row);
+  }
+  // Beyond the last bin: the speed of a particle of the last bound's energy.
+  const double mass = double(gs.MolarMass) / double(Avogadro);
+  const double top = double(bound[bins]);
+  std::vector<double> row = {double(bins + 1), top, Empty, double(count[0])};
+  if (average) row.push_back(average[0]);
+  row.push_back(gs.ParticleCount *
+                FractionFaster(std::sqrt(2 * top / mass), gs.Temperature, mass));
+  t.Rows.push_back(row);
+  return t;
+}
+
+std::string Number(double v) {
+  if (std::isnan(v)) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
+
+}  // namespace
+
+GasTables MakeTables(const Run& run, const GasState& gs) {
+  GasTables tables;
+  // The run's bins, built afresh only if they were not made for the gas as it is.
+  const EnergyBins* eb = &run.Charts.Bins;
+  std::unique_ptr<EnergyBins> rebuilt;
+  if (!EnergyBinsFit(gs, *eb)) {
+    rebuilt = std::make_unique<EnergyBins>();
+    RebuildEnergyBins(gs, *rebuilt);
+    eb = rebuilt.get();
+  }
+  const int n = gs.ParticleCount;
+  auto scratch = std::make_unique<GasState>(gs);
+  tables.Current = EnergyTable(gs, *scratch, eb->CurrentBound.data(), eb->CurrentCount.data(),
+                               CurrentBins, gs.CurrentBinsPerJoule, nullptr);
+
+  // The mean count per accumulation, as the right chart's bars: sum / AverageSamples * N.
+  double average[AverageBins + 1] = {};
+  if (gs.AverageSamples > 0) {
+    int64_t inBins = 0;
+    for (int k = 1; k <= AverageBins; ++k) {
+      average[k] = double(Extended(gs.AverageHistogram[k]) / gs.AverageSamples * n);
+      inBins += gs.AverageHistogram[k];
+    }
+    average[0] = double(Extended(double(gs.AverageSamples - inBins)) / gs.AverageSamples * n);
+  }
+  tables.Average = EnergyTable(gs, *scratch, eb->AverageBound.data(), eb->AverageCount.data(),
+                               AverageBins, gs.AverageBinsPerJoule, average);
+
+  const Measurements& m = run.Measure;
+  const double tSet = gs.Temperature;
+  Table& sp = tables.Speeds;
+  sp.Columns = {"bin", "v_low_m_per_s", "v_high_m_per_s", "count", "theory_count"};
+  for (int b = 0; b < SpeedBins; ++b) {
+    const double lo = b * m.BinWidth, hi = (b + 1) * m.BinWidth;
+    sp.Rows.push_back({double(b + 1), lo, hi, double(m.SpeedCounts[b]),
+                       n * MaxwellSpeedProbability(lo, hi, tSet, m.Mass)});
+  }
+  const double top = SpeedBins * m.BinWidth;
+  sp.Rows.push_back({double(SpeedBins + 1), top, Empty, double(m.SpeedCounts[SpeedBins]),
+                     n * FractionFaster(top, tSet, m.Mass)});
+
+  Table& pt = tables.Particles;
+  pt.Columns = {"particle", "E_J", "v_m_per_s", "vx_m_per_s", "vy_m_per_s", "vz_m_per_s"};
+  for (int i = 1; i <= n; ++i) {
+    const float* v = gs.Particles[size_t(i)].Vel;
+    const double x = v[0], y = v[1], z = v[2];
+    pt.Rows.push_back({double(i), double(eb->Energy[size_t(i)]),
+                       std::sqrt(x * x + y * y + z * z), x, y, z});
+  }
+  return tables;
+}
+
+std::vector<std::string> TableFiles(const std::string& file) {
+  std::string stem = file;
+  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".csv") == 0) stem.resize(stem.size() - 4);
+  return {stem + "-current.csv", stem + "-average.csv", stem + "-speeds.csv",
+          stem + "-particles.csv"};
+}
+
+std::string CsvText(const Table& t) {
+  std::string text;
+  for (size_t c = 0; c < t.Columns.size(); ++c) text += (c ? "," : "") + t.Columns[c];
+  text += '\n';
+  for (const std::vector<double>& row : t.Rows) {
+    for (size_t c = 0; c < row.size(); ++c) text += (c ? "," : "") + Number(row[c]);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string TraceHeader() {
+  return "events,time_s,T_kinetic_K,p_wall_Pa,p_window_Pa,p_ideal_Pa,p_cs_Pa,"
+         "collision_rate_per_s,collision_rate_theory_per_s,mean_free_path_m,"
+         "mean_free_path_theory_m,H,H_equilibrium\n";
+}
+
+std::string TraceRow(const GasFigures& f) {
+  std::string row = std::to_string(f.Events);
+  for (double v : {f.TimeS, f.TKineticK, f.PWallPa, f.PWindowPa, f.PIdealPa, f.PCsPa,
+                   f.CollisionRate, f.CollisionRateTheory, f.MeanFreePath, f.MeanFreePathTheory,
+                   f.H, f.HEquilibrium})
+    row += "," + Number(v);
+  return row + "\n";
+}
+
+}  // namespace idealgas

@@ -1,0 +1,59 @@
+// The running gas as tables a spreadsheet opens: the two energy histograms of the charts,
+// the speed histogram of the measurements and every particle, plus the row of figures
+// the trace writes.  Pure: built from the run's kept state and the gas, never changing
+// either, so that the tables say what the screen shows.
+//
+// Every number is in SI units (joules, metres per second); the column names say which.
+// A table's text is CSV as RFC 4180 has it (a header row, commas, '.' decimals), with
+// LF line ends; an empty cell stands for no value (the open upper edge of the last bin).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "control/Run.h"
+#include "measure/Measurements.h"
+#include "model/GasState.h"
+
+namespace idealgas {
+
+struct Table {
+  std::vector<std::string> Columns;
+  std::vector<std::vector<double>> Rows;  // each as long as Columns; NaN: an empty cell
+};
+
+// The tables of one csv step, each written to a file of its own.
+struct GasTables {
+  // The current histogram, 20 bins and a last row for the energies beyond them:
+  // bin, E_low_J, E_high_J, count, theory_count.
+  Table Current;
+  // The average histogram, 60 bins and the row beyond: bin, E_low_J, E_high_J, count
+  // (particles now), average_count (mean count per accumulation, as the right chart
+  // shows it; 0 while not averaging), theory_count.
+  Table Average;
+  // The speed histogram of the measurements, 40 bins and the row beyond:
+  // bin, v_low_m_per_s, v_high_m_per_s, count, theory_count (Maxwell at the set T).
+  Table Speeds;
+  // One row per particle: particle, E_J, v_m_per_s, vx_m_per_s, vy_m_per_s, vz_m_per_s.
+  Table Particles;
+};
+
+// The tables of the run going on.  An energy bin k holds E_low <= E < E_high, the edges
+// those the charts bin by; theory_count is the number of particles a gas following the
+// Maxwell-Boltzmann distribution at the set temperature puts into the bin, N g(E) dE
+// at the bin's middle (the curve the charts draw); for the speed bins N times Maxwell's
+// probability of the bin.
+GasTables MakeTables(const Run& run, const GasState& gs);
+
+// The file names of a csv step's tables: FILE without a last ".csv", then
+// "-current.csv", "-average.csv", "-speeds.csv", "-particles.csv".
+std::vector<std::string> TableFiles(const std::string& file);
+
+// A table as CSV text.
+std::string CsvText(const Table& t);
+
+// The trace's header and one row of figures (names and units as the stats step's).
+std::string TraceHeader();
+std::string TraceRow(const GasFigures& f);
+
+}  // namespace idealgas
