@@ -186,8 +186,9 @@ void DrawSpeedHistogram(RgbCanvas& cv, const GasState& gs, const Measurements& m
   const std::string last = Number(SpeedBins * m.BinWidth, "m/s");
   cv.Text(left + SpeedBins * bin - int(last.size()) * Char, base + 4, last, TextColour);
   cv.Text(left + 2 * Char, base + 4, tx.SpeedAxis, TextColour);
-  cv.Bar(left + 200, top + 2, left + 207, top + 5, CurveColour);
-  cv.Text(left + 212, top, "Maxwell", CurveColour);
+  const int key = PanelRight - 7 * Char;  // "Maxwell" at the right end of the title line
+  cv.Bar(key - 12, top + 2, key - 5, top + 5, CurveColour);
+  cv.Text(key, top, "Maxwell", CurveColour);
 }
 
 void DrawFigures(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTexts& tx,
