@@ -83,6 +83,53 @@ bool WritePng(const Canvas& cv, const std::string& path, std::string& error, con
   return true;
 }
 
+bool WritePng(const RgbCanvas& cv, const std::string& path, std::string& error) {
+  if (cv.Width < 1 || cv.Height < 1) {
+    error = "nothing to write to " + path + ": the view has no pixels";
+    return false;
+  }
+  File file;
+  file.f = std::fopen(path.c_str(), "wb");
+  if (!file.f) {
+    error = "cannot create " + path;
+    return false;
+  }
+  std::string pngError;
+  std::vector<png_byte> row(size_t(cv.Width) * 3);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnError, OnWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    error = "out of memory writing " + path;
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    error = "cannot write " + path + ": " + pngError;
+    return false;
+  }
+  png_init_io(png, file.f);
+  png_set_IHDR(png, info, png_uint_32(cv.Width), png_uint_32(cv.Height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < cv.Height; ++y) {
+    for (int x = 0; x < cv.Width; ++x) {
+      const uint32_t c = cv.At(x, y);
+      row[3 * size_t(x)] = png_byte(c >> 16);
+      row[3 * size_t(x) + 1] = png_byte(c >> 8);
+      row[3 * size_t(x) + 2] = png_byte(c);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.f) != 0 || std::ferror(file.f)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 bool ReadPng(const std::string& path, Canvas& out, std::string& error) {
   File file;
   file.f = std::fopen(path.c_str(), "rb");

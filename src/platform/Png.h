@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Canvas.h"
+#include "platform/RgbCanvas.h"
 
 namespace idealgas {
 
@@ -19,6 +20,9 @@ struct PngArea {
   int Transparent = -1;
 };
 bool WritePng(const Canvas& cv, const std::string& path, std::string& error, const PngArea& area);
+
+// Writes a true-colour canvas (the box view) as an 8-bit RGB PNG of its size.
+bool WritePng(const RgbCanvas& cv, const std::string& path, std::string& error);
 
 // Reads a 640 x 480 PNG of any colour type into out.Pixels; every pixel must be
 // exactly one of the 16 screen colours.  Only the pixels of out are changed,

@@ -14,6 +14,21 @@ namespace idealgas {
 constexpr std::size_t CatalogueSize = 18;  // the gases A..R of the setup's menu
 constexpr std::size_t SlotReasonCount = 18;
 
+// The box view, 8 x 8 font; its panel holds 43 characters a line.
+struct BoxTexts {
+  std::string_view Title;                 // above the box
+  std::string_view EnergyTitle;           // the colour scale
+  std::string_view KTLead;                // + "1 kT = ... J at T = ... K"
+  std::string_view SpeedTitle, SpeedAxis; // the speed histogram, its axis
+  std::string_view MaxwellCurve;          // the curve's key
+  std::string_view MeasuredHead, SetHead; // the table's columns, 13 characters each
+  std::string_view PressureRun, PressureWindow, Temperature, CollisionRate, FreePath, HName;
+  std::string_view HTitle;                // the plot of H over time
+  std::string_view Paused, FullSpeed, SlowMotion, Crossing, Events;
+  std::string_view Marked;                // what the white molecule is
+  std::array<std::string_view, 4> Keys;   // the view's keys
+};
+
 struct Texts {
   // The setup, in the stroke font: the title (size 4) and the questions (size 1), each
   // centred on column 320 or, left of a number field at column 480, from column 0.
@@ -51,6 +66,8 @@ struct Texts {
   std::string_view CurrentTitle;          // inside the left chart, 37 characters
   std::string_view AverageTitle;          // inside the right chart, 37 characters
   std::string_view ParticleTitle, EnergyAxis, ParticlesAxis, NoParticleBars;
+
+  BoxTexts Box;
 };
 
 extern const Texts GermanTexts;

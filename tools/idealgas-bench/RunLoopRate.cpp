@@ -5,6 +5,9 @@
 
 #include "control/Program.h"
 #include "control/Run.h"
+#include "control/RunLoop.h"
+#include "boxview/BoxView.h"
+#include "platform/OffscreenView.h"
 #include "model/InitialConditions.h"
 #include "platform/Canvas.h"
 #include "platform/Texts.h"
@@ -54,6 +57,64 @@ double RunLoopRate(int count, int pressure, long relaxEvents, double seconds, bo
       break;
   }
   return elapsed > 0 ? events / elapsed : 0;
+}
+
+namespace {
+
+// Types Esc once `seconds` s have passed since the first look (the clock read every 1024).
+class TimedKeyboard : public Keyboard {
+ public:
+  explicit TimedKeyboard(double seconds) : seconds_(seconds) {}
+  bool KeyPressed() override {
+    if (typed_) return false;
+    if (due_ || (++calls_ & 1023) != 0) return due_;
+    const auto now = std::chrono::steady_clock::now();
+    if (calls_ == 1024) start_ = now;
+    return due_ = std::chrono::duration<double>(now - start_).count() > seconds_;
+  }
+  uint8_t ReadKey() override {
+    typed_ = true;
+    elapsed_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    return KeyEsc;
+  }
+  void WaitForKey() override {}
+  double Elapsed() const { return elapsed_; }
+
+ private:
+  double seconds_;
+  long calls_ = 0;
+  bool typed_ = false, due_ = false;
+  std::chrono::steady_clock::time_point start_;
+  double elapsed_ = 0;
+};
+
+}  // namespace
+
+double ProgramLoopRate(int count, int pressure, long relaxEvents, double seconds, bool withView) {
+  const int oxygen = 'B' - 'A';
+  auto gs = std::make_unique<GasState>(StartedGas(GasCatalogue[oxygen].MolarMass,
+                                                  GasCatalogue[oxygen].Diameter,
+                                                  GermanTexts.GasNames[oxygen], 300, count,
+                                                  pressure));
+  {
+    auto run = std::make_unique<Run>();
+    ParticlesChanged(*run, *gs);
+    Canvas unused;
+    gs->OutputOn = false;
+    Event ev;
+    for (long e = 0; e < relaxEvents && CarryOutNextEvent(*run, *gs, ev); ++e)
+      FinishEvent(*run, *gs, unused, ev);
+  }
+  gs->OutputOn = false;  // as the run loop's rate: the screen is not drawn
+  auto cv = std::make_unique<Canvas>();
+  TimedKeyboard kb(seconds);
+  OffscreenView view(ViewWidth, ViewHeight);
+  Services sv{*cv, kb, "."};
+  if (withView) sv.View = &view;
+  // Counted from the keyboard's first look at the clock (1024 events in).
+  const int32_t before = gs->EventCount + 1024;
+  RunSimulation(*gs, sv);
+  return kb.Elapsed() > 0 ? (gs->EventCount - before) / kb.Elapsed() : 0;
 }
 
 }  // namespace idealgas::bench

@@ -19,6 +19,10 @@ GasState StartedGas(float molarMass, float diameter, std::string_view name, int 
 // events per second.
 double RunLoopRate(int count, int pressure, long relaxEvents, double seconds,
                    bool measuring = true);
+// The whole run loop (RunSimulation, output off) on the same gas for about `seconds` s,
+// with a box view that is drawn ~60 times a second and presented nowhere (withView) or
+// without one.  Returns events per second.
+double ProgramLoopRate(int count, int pressure, long relaxEvents, double seconds, bool withView);
 }  // namespace idealgas::bench
 
 #if IDEALGAS_BENCH_SOFT_TWIN

@@ -384,6 +384,17 @@ int main(int argc, char** argv) {
   std::printf("measurements at 2600 particles, 100000 Pa: %.2f of the loop without them "
               "(%.0f against %.0f events/s)\n", without > 0 ? withThem / without : 0, withThem,
               without);
+  // The box view's cost: the whole loop with a view drawn 60 times a second and without.
+  double viewed = 0, unviewed = 0;
+  for (int turn = 0; turn < 3; ++turn) {
+    unviewed = std::max(unviewed, bench::ProgramLoopRate(2600, 100000, measureRelax,
+                                                         prunedSeconds / 2, false));
+    viewed = std::max(viewed, bench::ProgramLoopRate(2600, 100000, measureRelax,
+                                                     prunedSeconds / 2, true));
+  }
+  std::printf("box view at 2600 particles, 100000 Pa: %.2f of the loop without it "
+              "(%.0f against %.0f events/s)\n", unviewed > 0 ? viewed / unviewed : 0, viewed,
+              unviewed);
   if (!allIdentical) std::printf("THE SEARCHES DIFFER\n");
 #if IDEALGAS_BENCH_SOFT_TWIN
   std::printf("software/hardware extended at 2600 particles, 100000 Pa: %.2f\n",
