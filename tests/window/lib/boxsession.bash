@@ -15,7 +15,7 @@ BOX_SCREEN=2240x1024x24  # 1280 x 960 for the program's window, 960 x 600 beside
 VIEW_WID=
 
 find_view() {
-  VIEW_WID=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name 'idealgas . Box$' 2>/dev/null |
+  VIEW_WID=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '^idealgas .+ Box$' 2>/dev/null |
     head -1)
   [ -n "$VIEW_WID" ] || { program_alive || fail "the program ended before its box view showed: $(cat "$WORK/stderr")"; false; }
 }
