@@ -116,7 +116,9 @@ bool SdlViewWindow::Open(SdlWindow& main, int width, int height, const std::stri
     return false;
   }
   SDL_ShowWindow(Window);
-  SDL_RaiseWindow(mainWindow);  // the keys go on going to the program's window
+  // The keys go on going to the program's window.
+  SDL_RaiseWindow(mainWindow);
+  SDL_SetWindowInputFocus(mainWindow);
   Present();
   return true;
 }

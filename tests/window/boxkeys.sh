@@ -15,7 +15,8 @@ wait_for_view
 read -r -a v <<<"$(geometry_of "$VIEW_WID")"
 [ "${v[2]}x${v[3]}" = 960x600 ] || fail "the box view opened at ${v[2]}x${v[3]}, not 960x600"
 windows_apart || fail "the box view ($(geometry_of "$VIEW_WID")) covers the program's window ($(geometry_of "$WID"))"
-[ "$(xdotool getwindowfocus)" = "$WID" ] || fail "the program's window lost the keys to the box view"
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ]; }
+wait_until "$LIMIT" has_focus || fail "the program's window lost the keys to the box view"
 
 focus_view
 send_keys a space period plus minus KP_Add Left Left Up Return Escape Tab

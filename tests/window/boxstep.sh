@@ -33,8 +33,9 @@ echo "paused at event 0: $discs discs"
 send_keys Left Left Up
 wait_until "$LIMIT" view_changed "$WORK/view0.png" || fail "the box view did not turn"
 window_matches "$WORK/event0.png" || fail "paused, the program's window changed: $DIFFERENT"
+cp "$WORK/view-now.png" "$WORK/view-turned.png"
 send_keys Right Right Down  # back as it was
-wait_until "$LIMIT" view_changed "$WORK/view-now.png" || fail "the box view did not turn back"
+wait_until "$LIMIT" view_changed "$WORK/view-turned.png" || fail "the box view did not turn back"
 
 for n in 1 2; do
   view_shot "$WORK/view-before.png"
