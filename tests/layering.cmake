@@ -4,7 +4,7 @@
 # name ("room/Header.h", never a path with ".."); SDL, X11, libpng, zlib and
 # emscripten (the browser) only in platform.  Fails with one line per offending include.
 cmake_minimum_required(VERSION 3.20)
-set(rooms numeric model dynamics measure platform charts panel slots setup control)
+set(rooms numeric model dynamics measure platform charts panel slots setup boxview control)
 set(uses_numeric)
 set(uses_model numeric)
 set(uses_dynamics numeric model)
@@ -14,7 +14,8 @@ set(uses_charts numeric model platform)
 set(uses_panel numeric model platform)
 set(uses_slots numeric model platform)
 set(uses_setup numeric model platform slots)
-set(uses_control numeric model dynamics measure platform charts panel slots setup)
+set(uses_boxview numeric model measure platform)
+set(uses_control numeric model dynamics measure platform charts panel slots setup boxview)
 set(uses_tools ${rooms})  # the programs: any room, but no system library directly
 set(system_libraries
     "^(SDL[^/]*\\.h|SDL2/.*|png\\.h|pngconf\\.h|zlib\\.h|zconf\\.h|X11/.*|emscripten\\.h|emscripten/.*)$")

@@ -25,19 +25,27 @@ void CountEvent(GasState& gs, bool pairEvent) {
   if (pairEvent) ++gs.PairCollisions;
 }
 
-bool CarryOutNextEvent(Run& run, GasState& gs, Event& ev) {
+bool FindEvent(Run& run, const GasState& gs, Event& ev) {
   if (run.Pruned)
     FindNextEventPruned(run.Search, gs, ev);
   else
     FindNextEvent(gs, ev);
-  if (ev.EventTime < 0) return false;
+  return ev.EventTime >= 0;
+}
+
+bool CarryOutNextEvent(Run& run, GasState& gs, Event& ev) {
+  if (!FindEvent(run, gs, ev)) return false;
+  CarryOutEvent(run, gs, ev);
+  return true;
+}
+
+void CarryOutEvent(Run& run, GasState& gs, const Event& ev) {
   AdvanceParticles(gs, ev.EventTime);
   gs.SimTime = gs.SimTime + ev.EventTime;
   ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
   if (run.Pruned) NoteEventResolved(run.Search, gs, ev);
   RefreshEnergyBins(gs, run.Charts.Bins, ev.FirstIndex, ev.PartnerCode);
   if (run.Measuring) NoteEvent(run.Measure, gs, ev.FirstIndex, ev.PartnerCode);
-  return true;
 }
 
 void FinishEvent(Run& run, GasState& gs, Canvas& cv, const Event& ev) {

@@ -13,6 +13,7 @@
 //   - ParticlesChanged, after anything else that set positions or velocities (a load,
 //     say): builds all three afresh.  A run starts with it.
 #pragma once
+#include "boxview/Track.h"
 #include "charts/EnergyBins.h"
 #include "dynamics/EventSearch.h"
 #include "dynamics/Prediction.h"
@@ -34,6 +35,9 @@ struct Run {
   // while Measuring.  Read only: no result of the run depends on it.
   Measurements Measure;
   bool Measuring = true;
+  // What the box view shows of the run's past (the marked particle's path, H over time):
+  // begun and noted by the run loop only while a view is open.  Read only.
+  BoxTrack Box;
 };
 
 // Builds the run's derived state afresh for the particles of gs: the search prepared,
@@ -47,6 +51,11 @@ void ParticlesChanged(Run& run, const GasState& gs);
 // gas to it, adds its EventTime to SimTime, carries it out and updates the search and the
 // bins of the particles it changed and, while run.Measuring, notes it in run.Measure; false when there is no event (then nothing changed).
 bool CarryOutNextEvent(Run& run, GasState& gs, Event& ev);
+// CarryOutNextEvent in two parts, for a loop that waits between them (the box view's
+// slow motion): FindEvent finds the next event and changes nothing (false: none);
+// CarryOutEvent then carries out that event, unless the gas changed in between.
+bool FindEvent(Run& run, const GasState& gs, Event& ev);
+void CarryOutEvent(Run& run, GasState& gs, const Event& ev);
 // Then: counts the event, adds to the average while averaging, and while OutputOn
 // redraws what it changed (after a pair event the charts) and the time and wall count.
 void FinishEvent(Run& run, GasState& gs, Canvas& cv, const Event& ev);
