@@ -95,7 +95,7 @@ bool SdlViewWindow::Open(SdlWindow& main, int width, int height, const std::stri
     int x0 = usable.x + (usable.w - (mw + frame) - (vw + frame)) / 2 + left;
     SDL_SetWindowPosition(mainWindow, x0, my);
     vx = x0 + mw + frame;
-    vy = my;
+    vy = std::max(usable.y + top, std::min(my, usable.y + usable.h - bottom - vh));
   }
 
   // Hidden until complete, as the main window (a renderer may re-create it).
