@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/SdlViewWindow.h"
 
 namespace idealgas {
 
@@ -100,7 +101,23 @@ void SdlKeyboard::Pump() {
   while (SDL_PollEvent(&e)) Handle(e);
 }
 
+void SdlKeyboard::WaitForEvent(int timeoutMs) {
+  ClockStride = CallsToClock = 1;  // the caller's pace after waiting is unknown
+  Clock::time_point now = Clock::now();
+  // A short wait is one frame of a moving picture: shown at display rate.  Before a
+  // longer one the canvas is shown at once, as nothing is drawn meanwhile.
+  if (timeoutMs >= 0 && timeoutMs < 16)
+    Window.PresentIfDue(now);
+  else
+    Window.PresentIfChanged();
+  SDL_Event e;
+  if (timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs)) Handle(e);
+  Pump();
+  LastPump = Clock::now();
+}
+
 void SdlKeyboard::Handle(const SDL_Event& e) {
+  if (View && View->Take(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       throw ProgramEnd{0};

@@ -14,6 +14,8 @@ union SDL_Event;
 
 namespace idealgas {
 
+class SdlViewWindow;  // platform/SdlViewWindow.h
+
 class SdlKeyboard final : public Keyboard {
  public:
   using Clock = SdlWindow::Clock;
@@ -33,13 +35,24 @@ class SdlKeyboard final : public Keyboard {
   uint8_t ReadKey() override;
   void WaitForKey() override;
 
+  // The box view's window: the events of its window go to it first (null: none).
+  void SetOtherWindow(SdlViewWindow* view) { View = view; }
+  // Whether a code waits, without reading the event queue.
+  bool HasCodes() const { return !Codes.empty(); }
+  // Takes every waiting SDL event now.
+  void Pump();
+  // Sleeps until an SDL event comes, at most `timeoutMs` (negative: no limit), then
+  // takes it and every other waiting one; the window is shown before the sleep.
+  // Throws ProgramEnd{0} once the window has been closed.
+  void WaitForEvent(int timeoutMs);
+
  private:
-  void Pump();  // takes every waiting SDL event
   void Handle(const SDL_Event& e);
   void KeyDown(const SDL_Event& e);
   void PumpIfDue();  // KeyPressed's clock read, and a pump if one is due
 
   SdlWindow& Window;
+  SdlViewWindow* View = nullptr;
   std::deque<uint8_t> Codes;  // in typing order
   Clock::time_point LastPump{};
   Clock::time_point LastClock{};

@@ -44,6 +44,8 @@ class SdlWindow {
   void Invalidate() { Stale = true; }
   // Between a window and full screen on its display.
   void ToggleFullScreen();
+  // SDL's window, for a second window placed beside it.
+  SDL_Window* Sdl() const { return Window; }
 
  private:
   SdlWindow(const Canvas& cv) : Cv(cv) {}

@@ -3,8 +3,12 @@
 // With --dump FILE the canvas is written as a PNG picture before the window
 // opens and after every key, before the key's code is printed, each time under
 // a temporary name renamed to FILE; every key also marks the canvas, so each
-// picture differs from the one before.
-//   keyecho STOP-CODE [--dump FILE]
+// picture differs from the one before.  With --box a second window, the box
+// view, shows a test picture beside it; the codes typed in either window are
+// printed as they come, "view closed" once the view was closed, and at the
+// stop code the sums of the view's commands as one line
+// "view: pause P steps S pace K yaw Y pitch Z" (the turns in degrees).
+//   keyecho STOP-CODE [--dump FILE | --box]
 //   keyecho --bench CALLS     prints the cost of one KeyPressed call
 #include <chrono>
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include "platform/Canvas.h"
 #include "platform/Png.h"
 #include "platform/SdlKeyboard.h"
+#include "platform/SdlViewWindow.h"
 #include "platform/SdlWindow.h"
 
 using namespace idealgas;
@@ -56,6 +61,58 @@ bool Dump(const Canvas& cv, const std::string& file) {
   return !ec;
 }
 
+// The box view's test picture: a colour ramp and a frame in the outermost pixels.
+void DrawViewPicture(RgbCanvas& cv) {
+  for (int y = 0; y < cv.Height; ++y)
+    for (int x = 0; x < cv.Width; ++x)
+      cv.Pixels[std::size_t(y) * cv.Width + x] = uint32_t(x * 255 / cv.Width) << 16 |
+                                                  uint32_t(y * 255 / cv.Height) << 8 | 0x40;
+  cv.Bar(0, 0, cv.Width - 1, 0, 0xFFFF00);
+  cv.Bar(0, cv.Height - 1, cv.Width - 1, cv.Height - 1, 0xFFFF00);
+  cv.Bar(0, 0, 0, cv.Height - 1, 0xFFFF00);
+  cv.Bar(cv.Width - 1, 0, cv.Width - 1, cv.Height - 1, 0xFFFF00);
+}
+
+int EchoWithView(SdlWindow& window, SdlKeyboard& kb, int stop) {
+  std::string error;
+  auto view = SdlViewWindow::Create(window, kb, 960, 600, "idealgas \u2013 Box", error);
+  if (!view) {
+    std::fprintf(stderr, "keyecho: %s\n", error.c_str());
+    return 1;
+  }
+  DrawViewPicture(view->Canvas());
+  view->Present();
+  ViewCommands sum;
+  bool open = true;
+  for (;;) {
+    view->Wait(-1);
+    ViewCommands c = view->TakeCommands();
+    sum.PauseToggles += c.PauseToggles;
+    sum.Steps += c.Steps;
+    sum.PaceSteps += c.PaceSteps;
+    sum.Yaw += c.Yaw;
+    sum.Pitch += c.Pitch;
+    if (open && !view->Open()) {
+      open = false;
+      std::printf("view closed\n");
+    }
+    while (kb.KeyPressed()) {
+      uint8_t code = kb.ReadKey();
+      std::printf("%d\n", code);
+      if (code == stop) {
+        const double deg = 180 / 3.14159265358979323846;
+        std::printf("view: pause %d steps %d pace %d yaw %.0f pitch %.0f\n", sum.PauseToggles,
+                    sum.Steps, sum.PaceSteps, sum.Yaw * deg, sum.Pitch * deg);
+        return 0;
+      }
+    }
+    std::fflush(stdout);
+    if (!open) {  // nothing more from the view: wait for keys only
+      kb.WaitForKey();
+    }
+  }
+}
+
 int Bench(SdlKeyboard& kb, long calls) {
   long waiting = 0;
   auto start = std::chrono::steady_clock::now();
@@ -70,7 +127,7 @@ int Bench(SdlKeyboard& kb, long calls) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: keyecho STOP-CODE [--dump FILE] | keyecho --bench CALLS\n");
+    std::fprintf(stderr, "usage: keyecho STOP-CODE [--dump FILE | --box] | keyecho --bench CALLS\n");
     return 2;
   }
   std::string first = argv[1], dump;
@@ -91,6 +148,7 @@ int main(int argc, char** argv) {
   try {
     if (first == "--bench") return Bench(kb, argc > 2 ? std::atol(argv[2]) : 10000000);
     int stop = std::atoi(first.c_str());
+    if (argc >= 3 && std::string(argv[2]) == "--box") return EchoWithView(*window, kb, stop);
     for (int count = 0;; ++count) {
       uint8_t code = kb.ReadKey();
       MarkKey(*cv, count, code);

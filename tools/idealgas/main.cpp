@@ -5,16 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "CommandLine.h"
+#include "boxview/BoxView.h"
 #include "control/Program.h"
 #include "model/GasState.h"
 #include "platform/Canvas.h"
 #include "platform/DataDir.h"
 #include "platform/Fonts.h"
+#include "platform/ScriptKeyboard.h"
 #include "platform/SdlKeyboard.h"
+#include "platform/SdlViewWindow.h"
 #include "platform/SdlWindow.h"
 
 using namespace idealgas;
@@ -59,6 +63,15 @@ int main(int argc, char** argv) {
   CLI::Option* dataDirOpt = app.add_flag("--data-dir")->description(
       "the slot files in the user's data directory (see below)");
   CLI::Option* langOpt = app.add_option("--lang", langText, cli::LanguageHelp)->option_text("de|en");
+  CLI::Option* boxOpt = app.add_flag("--box")->description(
+      "open the box view beside the window: the molecules in their box, their speeds\n"
+      "and the measurements, with pause (Space), single events (.) and slow motion (+ -)");
+  std::string seedText;
+  CLI::Option* seedOpt =
+      app.add_option("--seed", seedText,
+                     "seed of the random generator: the same gas at every start (default:\n"
+                     "the clock, a new gas every time)")
+          ->option_text("N");
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
@@ -67,6 +80,15 @@ int main(int argc, char** argv) {
     return Refuse(e.what());
   }
   if (dirOpt->count() && dataDirOpt->count()) return Refuse("give --dir or --data-dir, not both");
+  uint64_t seed = 0;
+  if (seedOpt->count()) {
+    if (ParseWholeNumber(seedText, std::numeric_limits<uint64_t>::max(), seed) != WholeNumber::Ok)
+      return Refuse("--seed needs a whole number from 0 to " +
+                    std::to_string(std::numeric_limits<uint64_t>::max()) + ", not '" + seedText +
+                    "'");
+  } else {
+    seed = ClockSeed();
+  }
   Language lang = Language::German;
   std::string error;
   if (!cli::ChooseLanguage(langOpt->count() ? &langText : nullptr, lang, error)) return Refuse(error);
@@ -100,8 +122,20 @@ int main(int argc, char** argv) {
   Services sv{*cv, kb, slotDir};
   sv.Lang = lang;
 
+  std::unique_ptr<SdlViewWindow> view;
+  if (boxOpt->count()) {
+    const char* title = lang == Language::English ? "idealgas \u2013 box" : "idealgas \u2013 Box";
+    view = SdlViewWindow::Create(*window, kb, ViewWidth, ViewHeight, title, error);
+    if (!view) {
+      std::fprintf(stderr, "idealgas: %s\n", error.c_str());
+      return 1;
+    }
+    view->Canvas().FontData = fonts.get();
+    sv.View = view.get();
+  }
+
   try {
-    return RunProgram(*gs, sv, ClockSeed());
+    return RunProgram(*gs, sv, seed);
   } catch (const ProgramEnd& end) {  // the window was closed
     return end.Status;
   }
