@@ -214,12 +214,12 @@
     canvas.addEventListener('pointerdown', e => {
       if (e.button !== 0) return;
       canvas.focus();
-      canvas.setPointerCapture(e.pointerId);
+      try { canvas.setPointerCapture(e.pointerId); } catch { /* the drag ends at the edge */ }
       dragAt = [e.clientX, e.clientY];
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', e => {
-      if (!dragAt || !canvas.hasPointerCapture(e.pointerId)) return;
+      if (!dragAt || !(e.buttons & 1)) return;
       v.yaw += 36 * (e.clientX - dragAt[0]) / Math.max(canvas.clientWidth, 1);
       v.pitch += 36 * (e.clientY - dragAt[1]) / Math.max(canvas.clientHeight, 1);
       dragAt = [e.clientX, e.clientY];
