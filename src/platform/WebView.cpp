@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <bit>
+
 namespace idealgas {
 
 namespace {
@@ -13,8 +15,10 @@ EM_JS(void, PageViewShow, (int width, int height), {
 EM_JS(int, PageViewOpen, (), {
   return window.idealgasPage.view.open ? 1 : 0;
 });
-EM_JS(void, PageViewPresent, (const uint32_t* pixels, int width, int height), {
-  window.idealgasPage.view.present(pixels, width, height);
+// rgba: width x height pixels as the bytes R, G, B, A, as the page's canvas takes them;
+// the page reads them at its next animation frame.
+EM_JS(void, PageViewPresent, (const uint8_t* rgba, int width, int height), {
+  window.idealgasPage.view.present(rgba, width, height);
 });
 // The view's input since the last call: counts[0..2] = pause toggles, steps, pace
 // steps; turns[0..1] = yaw, pitch in units of KeyTurn.
@@ -37,7 +41,18 @@ WebViewPort::WebViewPort(int width, int height, WebKeyboard& kb) : Kb(kb) {
 bool WebViewPort::Open() { return PageViewOpen() != 0; }
 
 void WebViewPort::Present() {
-  if (Cv.Width > 0 && Cv.Height > 0) PageViewPresent(Cv.Pixels.data(), Cv.Width, Cv.Height);
+  if (Cv.Width <= 0 || Cv.Height <= 0 || !Open()) return;
+  // 0xRRGGBB words to the bytes R, G, B, A: the word 0xAABBGGRR in WebAssembly's
+  // little-endian memory.  Done here, where it is quickest.
+  // Red and blue change places by a turn of the word by 16 bits.
+  Rgba.resize(Cv.Pixels.size());
+  const uint32_t* from = Cv.Pixels.data();
+  uint32_t* to = Rgba.data();
+  for (std::size_t i = 0, n = Rgba.size(); i < n; ++i) {
+    const uint32_t c = from[i];
+    to[i] = std::rotl(c & 0x00FF00FFu, 16) | (c & 0x0000FF00u) | 0xFF000000u;
+  }
+  PageViewPresent(reinterpret_cast<const uint8_t*>(Rgba.data()), Cv.Width, Cv.Height);
 }
 
 ViewCommands WebViewPort::TakeCommands() {

@@ -4,6 +4,9 @@
 // own go to the page's keyboard as if typed on the program's canvas.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/RgbCanvas.h"
 #include "platform/ViewPort.h"
 #include "platform/WebKeyboard.h"
@@ -33,6 +36,7 @@ class WebViewPort final : public ViewPort {
 
  private:
   RgbCanvas Cv;
+  std::vector<uint32_t> Rgba;  // the picture last presented, as the page's canvas takes it
   WebKeyboard& Kb;
   ViewPacing Shown;
 };

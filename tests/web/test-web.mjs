@@ -484,14 +484,17 @@ async function drag(page, x0, x1) {
 }
 
 // Space typed into the view at the distribution prompt, then the distribution's key:
-// the run starts paused at event 0.  Returns the page's state there.
+// the run starts paused at event 0.  Returns the page's state there, with `idle`: the
+// main thread's busy share at the prompt, for comparison.
 async function startPaused(page, keys, seed, dist) {
   await page.navigate(boxUrl(keys, seed));
   await waitView(page, 'the distribution prompt with the view', s =>
     s.ready && s.scriptDone && s.waiting && s.view.open);
+  const idle = await busyShare(page, 30);
   await pressInView(page, 'Space');
   await pressInView(page, dist);  // not one of the view's keys: the program's
-  return waitView(page, 'the run paused at event 0', s => !s.waiting && s.paused && s.view.frames > 0);
+  const s = await waitView(page, 'the run paused at event 0', s => !s.waiting && s.paused && s.view.frames > 0);
+  return Object.assign(s, { idle });
 }
 
 const eventsOf = s => s.eventCount;
@@ -529,7 +532,8 @@ test('box view: the molecules, pause, one event per step', async () => {
       const before = await waitView(page, 'the paused picture', s => s.view.upToDate);
       const busy = await busyShare(page, 30);
       const still = await waitView(page, 'the state after 30 frames', () => true);
-      console.log(`    ${what}, paused: the page's main thread busy ${(100 * busy).toFixed(1)} % of 30 frames`);
+      console.log(`    ${what}, paused: the page's main thread busy ${(100 * busy).toFixed(1)} % of 30 frames ` +
+                  `(${(100 * at0.idle).toFixed(1)} % at the prompt before)`);
       assert(still.eventCount === 0, `${what}: ${still.eventCount} events while paused`);
       assert(still.view.waits - before.view.waits <= 1,
              `${what}: the paused program was resumed ${still.view.waits - before.view.waits} times in 30 frames`);

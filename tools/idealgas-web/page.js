@@ -135,8 +135,8 @@
   }
   document.addEventListener('keydown', onKey);
 
-  // ---- The box view (box=1): a second canvas beside the first, the program's
-  // true-colour pixels (0xRRGGBB words) put there at each Present.  Its own keys and
+  // ---- The box view (box=1): a second canvas beside the first, showing at each
+  // animation frame the picture the program presented last.  Its own keys and
   // drags are gathered here until the program takes them (platform/WebView.cpp); Space
   // typed before the run starts waits for the run.
   function makeView() {
@@ -156,32 +156,32 @@
     const v = {
       canvas, open: true, frames: 0, painted: 0,
       pauseToggles: 0, steps: 0, paceSteps: 0, yaw: 0, pitch: 0,  // not yet taken
-      context: null, image: null, words: null, pending: false,
+      context: null, pending: false, image: null,
+      rgba: 0,  // the address of the picture presented
       show(w, h) {  // the program's view of w x h pixels
         canvas.width = w;
         canvas.height = h;
         v.context = canvas.getContext('2d', {alpha: false});
         v.context.fillStyle = '#000';
         v.context.fillRect(0, 0, w, h);
-        v.image = v.context.createImageData(w, h);
-        v.words = new Uint32Array(v.image.data.buffer);
         stage.append(box);
         fit();
       },
-      present(ptr, w, h) {
+      present(rgba, w, h) {  // R, G, B, A bytes in the program's memory, kept until the next
         if (!v.open) return;
         if (w !== canvas.width || h !== canvas.height) v.show(w, h);
-        const from = new Uint32Array(Module.HEAPU8.buffer, ptr, w * h), to = v.words;
-        for (let i = 0; i < from.length; ++i) {
-          const c = from[i];  // 0xRRGGBB to the bytes R, G, B, A
-          to[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >>> 16 & 0xFF);
-        }
+        v.rgba = rgba;
         ++v.frames;
         if (!v.pending) { v.pending = true; requestAnimationFrame(v.paint); }
       },
       paint() {
         v.pending = false;
-        if (!v.open) return;
+        if (!v.open || ended) return;
+        const w = canvas.width, h = canvas.height, d = v.image && v.image.data;
+        // The same memory as last time unless the program's memory grew or moved it.
+        if (!d || d.buffer !== Module.HEAPU8.buffer || d.byteOffset !== v.rgba || v.image.width !== w ||
+            v.image.height !== h)
+          v.image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, v.rgba, w * h * 4), w, h);
         v.context.putImageData(v.image, 0, 0);
         ++v.painted;
       },
