@@ -1,7 +1,8 @@
 // The web page in a real browser against the desktop program: canvases pixel for
 // pixel and slot files byte for byte against idealgas-script's for the same seed and
-// keys, real key events, slots across a reload, and the key latency of a big run
-// (measured and printed, never asserted).
+// keys, real key events, slots across a reload, the box view of box=1 (its discs,
+// pause, steps, slow motion, closing), and the key latency of a big run and the view's
+// cost (measured and printed, never asserted).
 //
 //   node tests/web/test-web.mjs [--web DIR] [--script PROGRAM] [--skip-missing] [NAME...]
 //
@@ -623,11 +624,14 @@ test('box view: the main screen as without it', async () => {
   });
 });
 
-// Closing the view leaves the program running, its keys working; box= takes 0 or 1.
+// Closing the view, even while paused, leaves the program running at full speed, its
+// keys working; box= takes 0 or 1.
 test('box view: closed, the program runs on; a wrong box=', async () => {
   const title = desktop('', 95).final;
   await withPage(boxUrl(`${setupKeys('B', 300, 100, 100000, 'A')}`, 95), async page => {
     await waitView(page, 'the run with the view', s => s.scriptDone && !s.waiting && s.view.frames > 0);
+    await pressInView(page, 'Space');  // closed while paused: the run goes on all the same
+    await page.waitFor('the run paused', s => s.paused);
     await page.click('#viewclose');
     const closed = await waitView(page, 'the view closed', s => !s.view.open);
     assert(await page.eval(`document.getElementById('view') === null`), 'the view is still on the page');
