@@ -435,14 +435,21 @@ async function pressInView(page, key) {
 const frames = (page, n) => page.eval(`new Promise(r => { let k = ${n};
   const tick = () => (--k > 0 ? requestAnimationFrame(tick) : r()); requestAnimationFrame(tick); })`);
 
+// The box view's constants as src/boxview/BoxView.h sets them.
+const boxViewHeader = readFileSync(new URL('../../src/boxview/BoxView.h', import.meta.url), 'utf8');
+const boxViewConstant = name => {
+  const m = boxViewHeader.match(new RegExp(`constexpr \\w+ ${name} = (0x[0-9A-Fa-f]+|\\d+);`));
+  if (!m) throw new Error(`src/boxview/BoxView.h sets no ${name}`);
+  return Number(m[1]);
+};
+
 // The molecules on the view's picture: the connected patches (8 neighbours) of the box's
-// square (the left BoxArea = 600 pixels of src/boxview/BoxView.h) in any colour but the
-// background (black), the box's edges (0x808080) and the texts (0xC0C0C0).  The marked
-// molecule's white ring belongs to its disc.
+// square (the left BoxArea pixels) in any colour but the background, the box's edges and
+// the texts.  The marked molecule's ring belongs to its disc.
 function countDiscs({ width, height, rgba }) {
-  const area = Math.min(600, width, height);
+  const area = Math.min(boxViewConstant('BoxArea'), width, height);
   const word = (x, y) => { const i = 4 * (y * width + x); return rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]; };
-  const skip = new Set([0x000000, 0x808080, 0xC0C0C0]);
+  const skip = new Set(['ViewBackground', 'EdgeColour', 'TextColour'].map(boxViewConstant));
   const seen = new Uint8Array(area * area);
   let count = 0;
   for (let y0 = 0; y0 < area; ++y0) {
@@ -525,7 +532,8 @@ test('box view: the molecules, pause, one event per step', async () => {
       assert(at0.eventCount === 0, `${what}: paused before the run at ${at0.eventCount} events`);
       const layout = await page.eval(`[document.getElementById('view').width, document.getElementById('view').height,
                                        document.getElementById('view').getBoundingClientRect().width > 0]`);
-      assert(layout[0] === 960 && layout[1] === 600 && layout[2], `${what}: the view's canvas is ${layout}`);
+      assert(layout[0] === boxViewConstant('ViewWidth') && layout[1] === boxViewConstant('ViewHeight') && layout[2],
+             `${what}: the view's canvas is ${layout}`);
       const discs = countDiscs(await viewPicture(page, what));
       assert(discs === count, `${what}: ${discs} discs in the view for ${count} molecules`);
 
@@ -566,7 +574,8 @@ test('box view: the molecules, pause, one event per step', async () => {
 
       // Space resumes at full speed, Space pauses again: the counters stand still.
       await pressInView(page, 'Space');
-      await waitView(page, 'the run resumed', s => !s.paused && s.eventCount > 1000);
+      const resumed = await waitView(page, 'the run resumed', s => !s.paused && s.eventCount > 1000);
+      await waitView(page, 'the view redrawn at full speed', s => s.view.painted >= resumed.view.painted + 5);
       console.log(`    ${what}, full speed: the main thread busy ${(100 * await busyShare(page, 30)).toFixed(1)} %`);
       await pressInView(page, 'Space');
       const paused = await waitView(page, 'the run paused again', s => s.paused);
