@@ -588,7 +588,8 @@ test('box view: the molecules, pause, one event per step', async () => {
              `${what}: the main window's counters changed while paused`);
       assert(again.eventCount >= paused.eventCount, 'the event count went back');
     }
-    // q ends a paused run: the title.
+    // q typed on the main canvas ends a paused run: the title.
+    await page.eval(`document.getElementById('screen').focus()`);
     await page.press('q');
     await page.pollCanvas('the title after q in a paused run', desktop('', cases[cases.length - 1][3]).final);
   });
