@@ -214,6 +214,7 @@ void ShowView(ViewPort& vp, Pacing& pc, const GasState& gs, const Run& run, doub
   pc.Shown = shown;
   DrawBoxView(vp.Canvas(), gs, run.Measure, run.Box, pc.Cam, PaceShown{pc.Paused, pc.Pace},
               shown - static_cast<double>(gs.SimTime), WordsOf(gs.Words));
+  vp.Paced(ViewPacing{pc.Paused, pc.Pace, pc.Rate});
   vp.Present();
 }
 

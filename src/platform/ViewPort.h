@@ -20,6 +20,13 @@ struct ViewCommands {
   bool Any() const { return PauseToggles || Steps || PaceSteps || Yaw != 0 || Pitch != 0; }
 };
 
+// How the run loop paces the run, as it last showed it in the view.
+struct ViewPacing {
+  bool Paused = false;
+  int Pace = 0;     // the step of the pace scale
+  double Rate = 0;  // simulated s per real s of that step; 0: full speed
+};
+
 class ViewPort {
  public:
   virtual ~ViewPort() = default;
@@ -37,6 +44,9 @@ class ViewPort {
   // view was closed, or maxSeconds passed (a negative value: no limit).  Uses no
   // processor time meanwhile; the program's window goes on being shown.
   virtual void Wait(double maxSeconds) = 0;
+  // Told with every picture presented: the pacing it shows (for the backend's own
+  // report of the run, such as the page's state for its tests).
+  virtual void Paced(const ViewPacing&) {}
 };
 
 }  // namespace idealgas

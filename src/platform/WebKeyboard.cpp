@@ -18,6 +18,10 @@ EM_ASYNC_JS(void, PageTurn, (const uint8_t* pixels), {
 EM_ASYNC_JS(void, PageWaitForKey, (const uint8_t* pixels), {
   await window.idealgasPage.waitForKey(pixels);
 });
+// Until a key is typed, the box view has input or `ms` passed (negative: no limit).
+EM_ASYNC_JS(void, PageWaitForInput, (const uint8_t* pixels, double ms), {
+  await window.idealgasPage.waitForInput(pixels, ms);
+});
 // The next key typed into the page: a Unicode character it typed, or a program code
 // plus 0x110000 for a key that types none (Enter, the cursor keys); -1 when none is left.
 EM_JS(int, PageTakeKey, (), {
@@ -87,6 +91,15 @@ void WebKeyboard::WaitForKey() {
     LastTurn = emscripten_get_now();
     TakeTypedKeys();
   }
+}
+
+void WebKeyboard::WaitForInput(double maxSeconds) {
+  ClockStride = CallsToClock = 1;  // as after any wait
+  if (Script.Done() ? !Codes.empty() : Script.KeyPressed()) return;
+  BeforeTurn();
+  PageWaitForInput(&Cv.Pixels[0][0], maxSeconds < 0 ? -1.0 : maxSeconds * 1000);
+  LastTurn = emscripten_get_now();
+  TakeTypedKeys();
 }
 
 uint8_t WebKeyboard::ReadKey() {

@@ -41,6 +41,11 @@ class WebKeyboard final : public Keyboard {
   // Waiting for a key with nothing typed.
   bool Waiting() const { return WaitingForUser; }
 
+  // Hands the browser control until a key is typed into the page, the box view has
+  // input, or maxSeconds passed (negative: no limit); returns at once while a key waits
+  // for the program.  The program uses no processor time meanwhile.
+  void WaitForInput(double maxSeconds);
+
  private:
   void TurnIfDue();
   void Turn();         // shows the canvas, lets the browser run, takes the typed keys

@@ -7,10 +7,12 @@ namespace idealgas {
 namespace {
 
 EM_JS(void, PagePublish, (int ready, int scriptDone, int waiting, int events, int pairs,
-                          const char* simTime), {
+                          const char* simTime, double simSeconds, int paused, int pace,
+                          double paceRate), {
   window.idealgasPage.publish({ready: !!ready, scriptDone: !!scriptDone, waiting: !!waiting,
                                eventCount: events, pairCollisions: pairs,
-                               simTime: UTF8ToString(simTime)});
+                               simTime: UTF8ToString(simTime), simSeconds: simSeconds,
+                               paused: !!paused, pace: pace, paceRate: paceRate});
 });
 EM_JS(void, PageOfferPng, (const uint8_t* pixels, const char* name), {
   window.idealgasPage.offerPng(pixels, UTF8ToString(name));
@@ -26,7 +28,7 @@ EM_JS(void, PageError, (const char* text), {
 
 void PublishState(const PageState& s) {
   PagePublish(s.Ready, s.ScriptDone, s.Waiting, s.EventCount, s.PairCollisions,
-              s.SimTime.c_str());
+              s.SimTime.c_str(), s.SimSeconds, s.Paused, s.Pace, s.PaceRate);
 }
 
 void OfferPng(const Canvas& cv, const std::string& name) {

@@ -220,7 +220,11 @@ export class Page {
     return r.result.value;
   }
 
-  state() { return this.eval('window.idealgasState ? window.idealgasState() : null'); }
+  // window.idealgasState(), with the box view's state (window.idealgasView) as `view`.
+  state() {
+    return this.eval('window.idealgasState ? Object.assign(window.idealgasState(), ' +
+                     '{view: window.idealgasView ? window.idealgasView() : null}) : null');
+  }
 
   // Polls `test(state)` until it holds (each poll after the page's next animation
   // frame); fails after WaitBound ms with `what` and the last state seen.
@@ -257,10 +261,10 @@ export class Page {
       () => `the canvas is not the desktop's picture: ${pixelDifference(seen, picture)}`);
   }
 
-  // The 640 x 480 pixels of #screen as RGBA bytes.
-  async canvasPixels() {
+  // The pixels of the canvas #id (the program's 640 x 480 screen unless told) as RGBA bytes.
+  async canvasPixels(id = 'screen') {
     const b64 = await this.eval(`(() => {
-      const c = document.getElementById('screen');
+      const c = document.getElementById(${JSON.stringify(id)});
       const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
       let s = '';
       for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));

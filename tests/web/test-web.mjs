@@ -1,7 +1,8 @@
 // The web page in a real browser against the desktop program: canvases pixel for
 // pixel and slot files byte for byte against idealgas-script's for the same seed and
-// keys, real key events, slots across a reload, and the key latency of a big run
-// (measured and printed, never asserted).
+// keys, real key events, slots across a reload, the box view of box=1 (its discs,
+// pause, steps, slow motion, closing), and the key latency of a big run and the view's
+// cost (measured and printed, never asserted).
 //
 //   node tests/web/test-web.mjs [--web DIR] [--script PROGRAM] [--skip-missing] [NAME...]
 //
@@ -415,6 +416,265 @@ test('key latency of a 2600-particle run (measured)', async () => {
     console.log(`    q answered after ${r.ms.toFixed(1)} ms, at the ${r.frames}. frame (run at ${r.events} events)`);
   console.log(`    key latency at 2600 particles: median ${ms[ms.length >> 1].toFixed(1)} ms, ` +
               `worst ${ms[ms.length - 1].toFixed(1)} ms`);
+});
+
+// ---------------------------------------------------------------- the box view (box=1)
+
+// The link of `keys` and `seed` with the box view.
+const boxUrl = (keys, seed) => pageUrl(keys, seed).replace('index.html?', 'index.html?box=1&');
+
+const waitView = (page, what, test) => page.waitFor(what, s => s.view !== null && test(s));
+
+// Types `key` into the box view (focused first, as a click on it does).
+async function pressInView(page, key) {
+  await page.eval(`document.getElementById('view').focus()`);
+  await page.press(key);
+}
+
+// A number of the page's animation frames, the program free to run meanwhile.
+const frames = (page, n) => page.eval(`new Promise(r => { let k = ${n};
+  const tick = () => (--k > 0 ? requestAnimationFrame(tick) : r()); requestAnimationFrame(tick); })`);
+
+// The box view's constants as src/boxview/BoxView.h sets them.
+const boxViewHeader = readFileSync(new URL('../../src/boxview/BoxView.h', import.meta.url), 'utf8');
+const boxViewConstant = name => {
+  const m = boxViewHeader.match(new RegExp(`constexpr \\w+ ${name} = (0x[0-9A-Fa-f]+|\\d+);`));
+  if (!m) throw new Error(`src/boxview/BoxView.h sets no ${name}`);
+  return Number(m[1]);
+};
+
+// The molecules on the view's picture: the connected patches (8 neighbours) of the box's
+// square (the left BoxArea pixels) in any colour but the background, the box's edges and
+// the texts.  The marked molecule's ring belongs to its disc.
+function countDiscs({ width, height, rgba }) {
+  const area = Math.min(boxViewConstant('BoxArea'), width, height);
+  const word = (x, y) => { const i = 4 * (y * width + x); return rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]; };
+  const skip = new Set(['ViewBackground', 'EdgeColour', 'TextColour'].map(boxViewConstant));
+  const seen = new Uint8Array(area * area);
+  let count = 0;
+  for (let y0 = 0; y0 < area; ++y0) {
+    for (let x0 = 0; x0 < area; ++x0) {
+      if (seen[y0 * area + x0] || skip.has(word(x0, y0))) continue;
+      ++count;
+      const todo = [[x0, y0]];
+      seen[y0 * area + x0] = 1;
+      while (todo.length) {
+        const [x, y] = todo.pop();
+        for (let dy = -1; dy <= 1; ++dy) for (let dx = -1; dx <= 1; ++dx) {
+          const u = x + dx, v = y + dy;
+          if (u < 0 || v < 0 || u >= area || v >= area || seen[v * area + u] || skip.has(word(u, v))) continue;
+          seen[v * area + u] = 1;
+          todo.push([u, v]);
+        }
+      }
+    }
+  }
+  return count;
+}
+
+// Waits until the view's canvas shows the picture last presented, and returns it.
+async function viewPicture(page, what) {
+  await waitView(page, `${what}: the view's picture shown`, s => s.view.frames > 0 && s.view.upToDate);
+  return page.canvasPixels('view');
+}
+
+// A drag with the mouse (real mouse events) across the view from x0 to x1 (CSS pixels
+// from its left edge), 100 pixels below its top.
+async function drag(page, x0, x1) {
+  const [left, top] = await page.eval(`(() => { const r = document.getElementById('view').getBoundingClientRect();
+                                                return [r.left, r.top]; })()`);
+  const mouse = (type, x, buttons) => page.send('Input.dispatchMouseEvent', {
+    type, x: left + x, y: top + 100, button: 'left', buttons, clickCount: 1 });
+  await mouse('mouseMoved', x0, 0);
+  await mouse('mousePressed', x0, 1);
+  for (let k = 1; k <= 4; ++k) await mouse('mouseMoved', x0 + (x1 - x0) * k / 4, 1);
+  await mouse('mouseReleased', x1, 0);
+}
+
+// Space typed into the view at the distribution prompt, then the distribution's key:
+// the run starts paused at event 0.  Returns the page's state there, with `idle`: the
+// main thread's busy share at the prompt, for comparison.
+async function startPaused(page, keys, seed, dist) {
+  await page.navigate(boxUrl(keys, seed));
+  await waitView(page, 'the distribution prompt with the view', s =>
+    s.ready && s.scriptDone && s.waiting && s.view.open);
+  const idle = await busyShare(page, 30);
+  await pressInView(page, 'Space');
+  await pressInView(page, dist);  // not one of the view's keys: the program's
+  const s = await waitView(page, 'the run paused at event 0', s => !s.waiting && s.paused && s.view.frames > 0);
+  return Object.assign(s, { idle });
+}
+
+const eventsOf = s => s.eventCount;
+
+// The share of real time the page's main thread spent in tasks over n animation frames
+// (chromium's Performance.getMetrics), for the report: measured, never asserted.
+async function busyShare(page, n) {
+  await page.send('Performance.enable', {});
+  const metric = async () => Object.fromEntries((await page.send('Performance.getMetrics', {})).metrics
+    .map(m => [m.name, m.value]));
+  const a = await metric();
+  await frames(page, n);
+  const b = await metric();
+  return (b.TaskDuration - a.TaskDuration) / Math.max(b.Timestamp - a.Timestamp, 1e-9);
+}
+
+// The view appears beside the screen, shows every molecule, pauses, steps and resumes.
+test('box view: the molecules, pause, one event per step', async () => {
+  const cases = [  // [what, count, pressure, seed]
+    ['a few molecules of oxygen', 8, 2000, 71],
+    ['twenty molecules', 20, 500, 72],
+  ];
+  await withPage('about:blank', async page => {
+    for (const [what, count, pascal, seed] of cases) {
+      const setup = `n B 300<Enter> ${count}<Enter> ${pascal}<Enter>`;
+      const at0 = await startPaused(page, setup, seed, 'A');
+      assert(at0.eventCount === 0, `${what}: paused before the run at ${at0.eventCount} events`);
+      const layout = await page.eval(`[document.getElementById('view').width, document.getElementById('view').height,
+                                       document.getElementById('view').getBoundingClientRect().width > 0]`);
+      assert(layout[0] === boxViewConstant('ViewWidth') && layout[1] === boxViewConstant('ViewHeight') && layout[2],
+             `${what}: the view's canvas is ${layout}`);
+      const discs = countDiscs(await viewPicture(page, what));
+      assert(discs === count, `${what}: ${discs} discs in the view for ${count} molecules`);
+
+      // Paused: the program is not resumed while nothing is typed, and no event happens.
+      const before = await waitView(page, 'the paused picture', s => s.view.upToDate);
+      const busy = await busyShare(page, 30);
+      const still = await waitView(page, 'the state after 30 frames', () => true);
+      console.log(`    ${what}, paused: the page's main thread busy ${(100 * busy).toFixed(1)} % of 30 frames ` +
+                  `(${(100 * at0.idle).toFixed(1)} % at the prompt before)`);
+      assert(still.eventCount === 0, `${what}: ${still.eventCount} events while paused`);
+      assert(still.view.waits - before.view.waits <= 1,
+             `${what}: the paused program was resumed ${still.view.waits - before.view.waits} times in 30 frames`);
+
+      // Each '.' carries out exactly one event.
+      for (let n = 1; n <= 3; ++n) {
+        await pressInView(page, '.');
+        const s = await waitView(page, `step ${n}`, s => s.eventCount >= n);
+        assert(s.eventCount === n && s.paused, `${what}: after ${n} steps ${s.eventCount} events (paused ${s.paused})`);
+      }
+      await frames(page, 10);
+      assert(eventsOf(await page.state()) === 3, `${what}: events after the steps without a key`);
+
+      // A drag turns the box: a new picture, no event.
+      const unturned = await viewPicture(page, `${what}, before the turn`);
+      const shown = (await page.state()).view.frames;
+      await drag(page, 100, 260);
+      await waitView(page, 'the turned picture', s => s.view.frames > shown);
+      assert(pixelDifference(await viewPicture(page, `${what}, turned`), unturned) !== null,
+             `${what}: the drag did not turn the box`);
+      assert(eventsOf(await page.state()) === 3, `${what}: the turn carried out an event`);
+
+      // A digit typed in the view is the program's: it stores the paused gas.
+      await pressInView(page, '5');
+      let slot = null;
+      await page.poll(`${what}: slot 5 stored while paused`, async () =>
+        (slot = await pageSlot(page, 5)) !== null && slot.readInt32LE(62666) === 3,
+        () => slot ? `the slot holds ${slot.readInt32LE(62666)} events` : 'no slot');
+
+      // Space resumes at full speed, Space pauses again: the counters stand still.
+      await pressInView(page, 'Space');
+      const resumed = await waitView(page, 'the run resumed', s => !s.paused && s.eventCount > 1000);
+      await waitView(page, 'the view redrawn at full speed', s => s.view.painted >= resumed.view.painted + 5);
+      console.log(`    ${what}, full speed: the main thread busy ${(100 * await busyShare(page, 30)).toFixed(1)} %`);
+      await pressInView(page, 'Space');
+      const paused = await waitView(page, 'the run paused again', s => s.paused);
+      await frames(page, 10);
+      const main = await page.canvasPixels();
+      const again = await page.state();
+      await frames(page, 20);
+      assert(eventsOf(await page.state()) === again.eventCount, `${what}: events counted while paused`);
+      assert(pixelDifference(await page.canvasPixels(), main) === null,
+             `${what}: the main window's counters changed while paused`);
+      assert(again.eventCount >= paused.eventCount, 'the event count went back');
+    }
+    // q typed on the main canvas ends a paused run: the title.
+    await page.eval(`document.getElementById('screen').focus()`);
+    await page.press('q');
+    await page.pollCanvas('the title after q in a paused run', desktop('', cases[cases.length - 1][3]).final);
+  });
+});
+
+// Slow motion: the picture moves while the simulated time grows no faster than the pace.
+test('box view: slow motion', async () => {
+  await withPage('about:blank', async page => {
+    await startPaused(page, 'n B 300<Enter> 30<Enter> 100000<Enter>', 81, 'A');
+    // From full speed down to the slowest pace.
+    for (let k = 0; k < 20; ++k) await pressInView(page, '-');
+    const slow = await waitView(page, 'the slowest pace', s => s.paused && s.paceRate > 0 && s.pace === 0);
+    const first = await viewPicture(page, 'slow motion, paused');
+    const start = await page.eval('performance.now()');
+    await pressInView(page, 'Space');
+    let seen;
+    await page.poll('the view to change in slow motion', async () =>
+      pixelDifference(seen = await page.canvasPixels('view'), first) !== null, () => 'the same picture');
+    const later = await waitView(page, 'slow motion, some events', s => s.eventCount > 3 && s.clock > start);
+    // The gas can be no further ahead than the pace allows since the Space was typed.
+    const allowed = slow.paceRate * (later.clock - start) / 1000;
+    const ran = later.simSeconds - slow.simSeconds;
+    assert(ran <= allowed * 1.001 + 1e-300,
+           `slow motion: ${ran} s simulated in ${(later.clock - start).toFixed(0)} ms at ${slow.paceRate} s/s`);
+    console.log(`    slow motion: ${later.eventCount} events, ${ran.toExponential(3)} s simulated ` +
+                `(the pace allows ${allowed.toExponential(3)} s) in ${((later.clock - start) / 1000).toFixed(2)} s`);
+  });
+});
+
+// The main screen with the view equals the desktop's after the same keys, whatever is
+// done in the view meanwhile (turning the box, the pace up and down, a pause).
+test('box view: the main screen as without it', async () => {
+  const seed = 91, keys = `${setupKeys('B', 300, 300, 100000, 'A')} wait 60000 k`;
+  const { final } = desktop(`${keys} <Esc>`, seed);
+  await withPage(boxUrl(keys, seed), async page => {
+    await waitView(page, 'the run with the view', s => s.ready && !s.waiting && s.eventCount > 0 && s.view.frames > 0);
+    for (const key of ['Left', 'Up', 'Right', 'Down', '-', '-', '+', '+', 'Space', 'Space'])
+      await pressInView(page, key);
+    await drag(page, 100, 300);
+    await page.waitFor('the script used up', s => s.scriptDone && s.eventCount >= 60000);
+    await page.pollCanvas('the screen with output off', final);
+  });
+});
+
+// Closing the view, even while paused, leaves the program running at full speed, its
+// keys working; box= takes 0 or 1.
+test('box view: closed, the program runs on; a wrong box=', async () => {
+  const title = desktop('', 95).final;
+  await withPage(boxUrl(`${setupKeys('B', 300, 100, 100000, 'A')}`, 95), async page => {
+    await waitView(page, 'the run with the view', s => s.scriptDone && !s.waiting && s.view.frames > 0);
+    await pressInView(page, 'Space');  // closed while paused: the run goes on all the same
+    await page.waitFor('the run paused', s => s.paused);
+    await page.click('#viewclose');
+    const closed = await waitView(page, 'the view closed', s => !s.view.open);
+    assert(await page.eval(`document.getElementById('view') === null`), 'the view is still on the page');
+    await page.waitFor('events after closing', s => s.eventCount > closed.eventCount + 5000);
+    const frozen = (await page.eval('window.idealgasView()')).frames;
+    await frames(page, 10);
+    assert((await page.eval('window.idealgasView()')).frames === frozen, 'the closed view is still presented');
+    await page.press('q');
+    await page.pollCanvas('the title after q', title);
+  });
+  for (const wrong of ['2', 'ja', '']) {
+    await withPage(`${base}index.html?box=${encodeURIComponent(wrong)}`, async page => {
+      let text = '';
+      await page.poll(`box=${wrong} refused`, async () =>
+        (text = await page.eval(`document.getElementById('error').textContent`)).includes('box='), () => text);
+      assert(!(await page.state()).ready, `box=${wrong}: the program started`);
+    });
+  }
+});
+
+// What the open view costs the run loop at full speed, 2600 particles: the events per
+// second of the page with and without it, over the same stretch of the page's clock.
+// Printed, never asserted.
+test('box view: its cost at 2600 particles (measured)', async () => {
+  const keys = setupKeys('B', 300, 2600, 100000, 'A');
+  const rate = async url => withPage(url, async page => {
+    const a = await page.waitFor('the run under way', s => s.scriptDone && !s.waiting && s.eventCount > 20000);
+    const b = await page.waitFor('two seconds more', s => s.clock > a.clock + 2000);
+    return (b.eventCount - a.eventCount) / (b.clock - a.clock) * 1000;
+  });
+  const without = await rate(pageUrl(keys, 97)), withBox = await rate(boxUrl(keys, 97));
+  console.log(`    2600 particles: ${without.toFixed(0)} events/s without the view, ${withBox.toFixed(0)} with it ` +
+              `(${(withBox / without).toFixed(2)} of the loop without it)`);
 });
 
 // ---------------------------------------------------------------- running them

@@ -1,10 +1,10 @@
 // idealgas-web: the program as a web page (built by `make web`).  The page passes the
-// keys and the seed of its link as arguments:
+// keys and the seed of its link as arguments, and --box for the link's box=1:
 //
-//   idealgas-web KEYS [SEED]
+//   idealgas-web [--box] KEYS [SEED]
 //
 // KEYS in the notation of idealgas-script (empty: none), SEED a whole number (absent:
-// the clock seeds).  The slot files live in /slots, which the page fills from the
+// the clock seeds); --box opens the box view beside the program's canvas.  The slot files live in /slots, which the page fills from the
 // browser's storage before the program starts and which every store writes back.
 #include <cstdint>
 #include <deque>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "boxview/BoxView.h"
 #include "control/Program.h"
 #include "model/GasState.h"
 #include "platform/Canvas.h"
@@ -20,11 +21,14 @@
 #include "platform/ScriptKeyboard.h"
 #include "platform/WebKeyboard.h"
 #include "platform/WebPage.h"
+#include "platform/WebView.h"
 #include "slots/Slots.h"
 
 using namespace idealgas;
 
 int main(int argc, char** argv) {
+  const bool box = argc > 1 && std::string(argv[1]) == "--box";
+  if (box) --argc, ++argv;
   const std::string keys = argc > 1 ? argv[1] : "";
   uint64_t seed = ClockSeed();
   if (argc > 2 && ParseWholeNumber(argv[2], std::numeric_limits<uint64_t>::max(), seed) !=
@@ -50,6 +54,8 @@ int main(int argc, char** argv) {
   cv->FontData = fonts.get();
 
   std::unique_ptr<WebKeyboard> kb;
+  std::unique_ptr<WebViewPort> view;
+  const Services* services = nullptr;
   auto publish = [&] {
     PageState s;
     s.Ready = true;
@@ -58,6 +64,12 @@ int main(int argc, char** argv) {
     s.EventCount = gs->EventCount;
     s.PairCollisions = gs->PairCollisions;
     s.SimTime = RealToText(gs->SimTime, 14);
+    s.SimSeconds = static_cast<double>(gs->SimTime);
+    if (view && view->Open() && services && services->CurrentRun) {  // a run in the view
+      s.Paused = view->Pacing().Paused;
+      s.Pace = view->Pacing().Pace;
+      s.PaceRate = view->Pacing().Rate;
+    }
     PublishState(s);
   };
   kb = std::make_unique<WebKeyboard>(
@@ -65,6 +77,12 @@ int main(int argc, char** argv) {
       *cv, publish);
   Services sv{*cv, *kb, "/slots"};
   sv.KeepSlot = [](char digit) { return KeepSlotFile("/slots/" + SlotFileName(digit)); };
+  if (box) {
+    view = std::make_unique<WebViewPort>(ViewWidth, ViewHeight, *kb);
+    view->Canvas().FontData = fonts.get();
+    sv.View = view.get();
+  }
+  services = &sv;
   const int status = RunProgram(*gs, sv, seed);
   PageState end;  // the program has ended (Esc)
   end.ScriptDone = kb->ScriptDone();

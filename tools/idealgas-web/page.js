@@ -1,5 +1,6 @@
 // The page's side of the program: the canvas, the keys, the slots in the browser's
-// storage (IndexedDB), the PNG files, the link's keys and seed, and what the tests see.
+// storage (IndexedDB), the PNG files, the link's keys and seed, the box view (box=1),
+// and what the tests see.
 'use strict';
 
 (function () {
@@ -23,12 +24,33 @@
   }
   context.fillStyle = '#000';
   context.fillRect(0, 0, W, H);
+  const params = new URLSearchParams(location.search);
 
-  // ---- The canvas at the largest whole multiple that fits, letterboxed in black.
+  // ---- The canvas at the largest whole multiple that fits, letterboxed in black; with
+  // the box view open, beside it (or below, whichever shows the view larger), the view
+  // at the largest size that fits the rest, its aspect kept.
+  const Gap = 8;  // px between the two canvases
+  let view = null;  // the box view (below), null without box=1
   function fit() {
-    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / W, stage.clientHeight / H)));
+    const sw = stage.clientWidth, sh = stage.clientHeight;
+    if (!view || !view.open || !view.canvas.width) {
+      const scale = Math.max(1, Math.floor(Math.min(sw / W, sh / H)));
+      screen.style.width = W * scale + 'px';
+      screen.style.height = H * scale + 'px';
+      return;
+    }
+    const vw = view.canvas.width, vh = view.canvas.height;
+    const whole = (w, h) => Math.max(1, Math.floor(Math.min(w / W, h / H)));
+    const sRow = whole((sw - Gap) / 2, sh), sColumn = whole(sw, (sh - Gap) / 2);
+    const vRow = Math.min((sw - Gap - W * sRow) / vw, sh / vh);
+    const vColumn = Math.min(sw / vw, (sh - Gap - H * sColumn) / vh);
+    const row = vRow >= vColumn, scale = row ? sRow : sColumn;
+    const v = Math.max(row ? vRow : vColumn, 0.25);
+    stage.style.flexDirection = row ? 'row' : 'column';
     screen.style.width = W * scale + 'px';
     screen.style.height = H * scale + 'px';
+    view.canvas.style.width = Math.floor(vw * v) + 'px';
+    view.canvas.style.height = Math.floor(vh * v) + 'px';
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
@@ -67,10 +89,15 @@
 
   // ---- Keys: a queue the program takes from whenever it gets control back.
   const typed = [];
-  let keyArrived = null;  // resolves the program's wait for a key
+  let keyArrived = null;    // resolves the program's wait for a key
+  let inputArrived = null;  // resolves its wait for a key or the box view's input
+  function wake() {
+    if (inputArrived) { const r = inputArrived; inputArrived = null; r(); }
+  }
   function type(...values) {
     typed.push(...values);
     if (keyArrived) { const r = keyArrived; keyArrived = null; r(); }
+    wake();
   }
   const SCAN = {ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
                 PageUp: 73, PageDown: 81, Insert: 82, Delete: 83};
@@ -80,6 +107,10 @@
     const t = e.target;
     if (t && t !== screen && t !== document.body && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(t.tagName))
       return;  // the side's controls keep their keys
+    if (view && t === view.canvas && view.key(e)) {
+      e.preventDefault();
+      return;  // one of the view's own keys
+    }
     const k = e.key;
     if (k === 'F11' || (k === 'Enter' && e.altKey)) {
       if (!e.repeat) toggleFullScreen();
@@ -103,6 +134,114 @@
     e.preventDefault();
   }
   document.addEventListener('keydown', onKey);
+
+  // ---- The box view (box=1): a second canvas beside the first, showing at each
+  // animation frame the picture the program presented last.  Its own keys and
+  // drags are gathered here until the program takes them (platform/WebView.cpp); Space
+  // typed before the run starts waits for the run.
+  function makeView() {
+    const box = document.createElement('div');
+    box.id = 'viewbox';
+    const canvas = document.createElement('canvas');
+    canvas.id = 'view';
+    canvas.tabIndex = 0;
+    canvas.width = 0;
+    canvas.height = 0;
+    const close = document.createElement('button');
+    close.id = 'viewclose';
+    close.type = 'button';
+    close.textContent = '×';
+    close.title = 'Ansicht schließen (das Programm läuft weiter)';
+    box.append(canvas, close);
+    const v = {
+      canvas, open: true, frames: 0, painted: 0,
+      pauseToggles: 0, steps: 0, paceSteps: 0, yaw: 0, pitch: 0,  // not yet taken
+      context: null, pending: false, image: null,
+      rgba: 0,  // the address of the picture presented
+      show(w, h) {  // the program's view of w x h pixels
+        canvas.width = w;
+        canvas.height = h;
+        v.context = canvas.getContext('2d', {alpha: false});
+        v.context.fillStyle = '#000';
+        v.context.fillRect(0, 0, w, h);
+        stage.append(box);
+        fit();
+      },
+      present(rgba, w, h) {  // R, G, B, A bytes in the program's memory, kept until the next
+        if (!v.open) return;
+        if (w !== canvas.width || h !== canvas.height) v.show(w, h);
+        v.rgba = rgba;
+        ++v.frames;
+        if (!v.pending) { v.pending = true; requestAnimationFrame(v.paint); }
+      },
+      paint() {
+        v.pending = false;
+        if (!v.open || ended) return;
+        const w = canvas.width, h = canvas.height, d = v.image && v.image.data;
+        // The same memory as last time unless the program's memory grew or moved it.
+        if (!d || d.buffer !== Module.HEAPU8.buffer || d.byteOffset !== v.rgba || v.image.width !== w ||
+            v.image.height !== h)
+          v.image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, v.rgba, w * h * 4), w, h);
+        v.context.putImageData(v.image, 0, 0);
+        ++v.painted;
+      },
+      waiting() { return v.pauseToggles || v.steps || v.paceSteps || v.yaw || v.pitch; },
+      take() {  // [pause toggles, steps, pace steps, yaw, pitch (in cursor key turns)]
+        const t = [v.pauseToggles, v.steps, v.paceSteps, v.yaw, v.pitch];
+        v.pauseToggles = v.steps = v.paceSteps = v.yaw = v.pitch = 0;
+        return t;
+      },
+      // A key typed in the view: true when it is one of the view's own.
+      key(e) {
+        if (e.altKey || e.ctrlKey || e.metaKey) return false;
+        switch (e.key) {
+          case ' ': if (!e.repeat) ++v.pauseToggles; break;
+          case '.': ++v.steps; break;
+          case '+': ++v.paceSteps; break;
+          case '-': --v.paceSteps; break;
+          case 'ArrowLeft': --v.yaw; break;
+          case 'ArrowRight': ++v.yaw; break;
+          case 'ArrowUp': --v.pitch; break;
+          case 'ArrowDown': ++v.pitch; break;
+          default: return false;
+        }
+        wake();
+        return true;
+      },
+    };
+    // A drag across the whole view turns the box by pi: 36 turns of a cursor key.
+    let dragAt = null;
+    canvas.addEventListener('pointerdown', e => {
+      if (e.button !== 0) return;
+      canvas.focus();
+      try { canvas.setPointerCapture(e.pointerId); } catch { /* the drag ends at the edge */ }
+      dragAt = [e.clientX, e.clientY];
+      e.preventDefault();
+    });
+    canvas.addEventListener('pointermove', e => {
+      if (!dragAt || !(e.buttons & 1)) return;
+      v.yaw += 36 * (e.clientX - dragAt[0]) / Math.max(canvas.clientWidth, 1);
+      v.pitch += 36 * (e.clientY - dragAt[1]) / Math.max(canvas.clientHeight, 1);
+      dragAt = [e.clientX, e.clientY];
+      wake();
+    });
+    const endDrag = () => { dragAt = null; };
+    canvas.addEventListener('pointerup', endDrag);
+    canvas.addEventListener('pointercancel', endDrag);
+    close.addEventListener('click', () => {
+      v.open = false;
+      box.remove();
+      stage.style.flexDirection = '';
+      fit();
+      screen.focus();
+      wake();
+    });
+    return v;
+  }
+  // box=1 opens the view, box=0 (or none) does not; anything else stops the start.
+  const boxParam = params.get('box');
+  const boxWrong = params.has('box') && boxParam !== '0' && boxParam !== '1';
+  if (boxParam === '1') view = makeView();
 
   // ---- The browser's turns while the program computes: a macrotask (not clamped
   // like a timer), the picture at the next animation frame.
@@ -218,7 +357,8 @@
 
   // ---- What the program calls (platform/WebKeyboard.cpp, platform/WebPage.cpp).
   let state = {ready: false, scriptDone: false, waiting: false, eventCount: 0,
-               pairCollisions: 0, simTime: '0.00000000000000'};
+               pairCollisions: 0, simTime: '0.00000000000000', simSeconds: 0,
+               paused: false, pace: 0, paceRate: 0, clock: 0};
   const shotsPending = [];
   const page = {
     firstPicture: 0,  // ms after the page's start when the first picture was shown
@@ -237,12 +377,25 @@
       if (typed.length) return Promise.resolve();
       return new Promise(resolve => { keyArrived = resolve; });
     },
+    waits: 0,  // the program's waits for input (the box view's pause and slow motion)
+    waitForInput(ptr, ms) {
+      ++page.waits;
+      if (copyIfChanged(ptr) || framePending) paint();
+      if (typed.length || (view && view.waiting())) return Promise.resolve();
+      return new Promise(resolve => {
+        let timer = 0;
+        inputArrived = () => { clearTimeout(timer); resolve(); };
+        if (ms >= 0) timer = setTimeout(wake, ms);
+      });
+    },
+    view,
     takeKey() { return typed.length ? typed.shift() : -1; },
     publish(s) {
       if (state.ready && !s.ready) {
         ended = true;
         say('Das Programm ist beendet.  Neu laden (F5) startet es von vorn.');
       }
+      s.clock = performance.now();  // ms, when the program told it
       state = s;
     },
     offerPng(ptr, name) {
@@ -268,6 +421,11 @@
   // ---- For tests, and the slot controls.
   window.idealgasShots = {};
   window.idealgasState = () => Object.assign({}, state);
+  // The box view, or null without box=1: open (not closed by its button), frames (the
+  // pictures the program presented), painted (those the page showed), upToDate (the
+  // canvas shows the last one), and the program's waits for input.
+  window.idealgasView = () => view && {open: view.open, frames: view.frames, painted: view.painted,
+                                        upToDate: !view.pending, waits: page.waits};
   window.idealgasSlot = n => (kept[slotName(n)] ? new Uint8Array(kept[slotName(n)]) : null);
   window.idealgasPutSlot = async (n, bytes) => {
     if (!(n >= 0 && n <= 9)) throw new Error('slot ' + n + ' is not 0 to 9');
@@ -314,9 +472,9 @@
 
   // ---- The start: the slots into the program's file system, then the program with
   // the link's keys and seed.
-  const params = new URLSearchParams(location.search);
   const args = [params.get('keys') || ''];
   if (params.has('seed')) args.push(params.get('seed'));
+  if (view) args.unshift('--box');
   let startedResolve;
   const started = new Promise(resolve => { startedResolve = resolve; });
   const keptLoaded = loadKept();
@@ -326,6 +484,10 @@
     printErr: text => console.warn(text),
     onRuntimeInitialized() {
       runtimeReady();
+      if (boxWrong) {
+        showError("box= braucht 1 (die Ansicht des Kastens) oder 0, nicht '" + boxParam + "'");
+        return;
+      }
       keptLoaded.then(() => {
         Module.FS.mkdir('/slots');
         for (const name in kept) Module.FS.writeFile('/slots/' + name, kept[name]);
