@@ -1,7 +1,7 @@
 #!/bin/bash
 # Makes docs/box-view.png, the README's picture of the box view beside the
-# charts: `idealgas --box` under its own Xvfb, 300 oxygen molecules from start
-# C after a few seconds of the run, paused in the view, both windows cropped.
+# charts: `idealgas --box` under its own Xvfb, 1000 oxygen molecules from start
+# C at 9 999 999 Pa (so that the free paths are shorter than the box) after a few seconds
 #   docs/box-view.sh BUILD-DIR
 set -euo pipefail
 build=$(cd "${1:?usage: docs/box-view.sh BUILD-DIR}" && pwd)
@@ -18,7 +18,7 @@ program=$!
 until main=$(xdotool search --onlyvisible --name '^idealgas$' | head -1) && [ -n "$main" ]; do sleep 0.1; done
 until view=$(xdotool search --onlyvisible --name '^idealgas .+ Box$' | head -1) && [ -n "$view" ]; do sleep 0.1; done
 xdotool windowfocus --sync "$main"
-for k in n B "3 0 0 Return" "3 0 0 Return" "1 0 0 0 0 0 Return" C; do
+for k in n B "3 0 0 Return" "1 0 0 0 Return" "9 9 9 9 9 9 9 Return" C; do
   xdotool key --delay 40 $k
   sleep 0.5  # each question throws away the keys typed before it shows
 done
