@@ -38,33 +38,49 @@ void TurnCamera(Camera& c, double yaw, double pitch) {
   c.Pitch = std::clamp(c.Pitch + pitch, -MaxPitch, MaxPitch);
 }
 
-Projected Project(const Camera& c, double x, double y, double z) {
+namespace {
+
+// The camera's turns as cosines and sines, worked out once for a whole picture.
+struct Turns {
+  double Cy, Sy, Cp, Sp;
+  explicit Turns(const Camera& c)
+      : Cy(std::cos(c.Yaw)), Sy(std::sin(c.Yaw)), Cp(std::cos(c.Pitch)), Sp(std::sin(c.Pitch)) {}
+};
+
+Projected ProjectTurned(const Turns& r, double x, double y, double z) {
   const double u = x - 0.5, v = y - 0.5, w = z - 0.5;
-  const double cy = std::cos(c.Yaw), sy = std::sin(c.Yaw);
-  const double cp = std::cos(c.Pitch), sp = std::sin(c.Pitch);
-  const double across = u * cy - v * sy;
-  const double along = u * sy + v * cy;
-  const double up = w * cp + along * sp;
-  const double depth = EyeDistance + along * cp - w * sp;
+  const double across = u * r.Cy - v * r.Sy;
+  const double along = u * r.Sy + v * r.Cy;
+  const double up = w * r.Cp + along * r.Sp;
+  const double depth = EyeDistance + along * r.Cp - w * r.Sp;
   const double scale = Focal / depth;
   return {BoxArea / 2.0 + across * scale, BoxArea / 2.0 - up * scale, depth, scale};
 }
 
-uint32_t EnergyColour(double e, double t) {
+// EnergyColour with kT (J) given.
+uint32_t EnergyColourAt(double e, double kT) {
   static constexpr std::array<uint32_t, 5> Stops = {0x0040FF, 0x00C8FF, 0x00DC00, 0xFFE600,
                                                     0xFF0000};
-  const double kT = Boltzmann() * t;
   const double x = kT > 0 ? std::clamp(e / (ColourScaleKT * kT), 0.0, 1.0) : 0.0;
   const double at = x * (Stops.size() - 1);
   const int k = std::min(int(at), int(Stops.size()) - 2);
   return Mix(Stops[k], Stops[k + 1], at - k);
 }
 
+}  // namespace
+
+Projected Project(const Camera& c, double x, double y, double z) {
+  return ProjectTurned(Turns(c), x, y, z);
+}
+
+uint32_t EnergyColour(double e, double t) { return EnergyColourAt(e, Boltzmann() * t); }
+
 void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam,
              double ahead) {
   // The 12 edges: between corners that differ in one coordinate.
+  const Turns turns(cam);
   std::array<Projected, 8> corner;
-  for (int k = 0; k < 8; ++k) corner[k] = Project(cam, k & 1, (k >> 1) & 1, (k >> 2) & 1);
+  for (int k = 0; k < 8; ++k) corner[k] = ProjectTurned(turns, k & 1, (k >> 1) & 1, (k >> 2) & 1);
   for (int a = 0; a < 8; ++a)
     for (int bit = 1; bit < 8; bit <<= 1)
       if (!(a & bit))
@@ -77,17 +93,18 @@ void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera&
   if (n < 1 || !(edge > 0)) return;
   const double mass = double(gs.MolarMass) / static_cast<double>(Avogadro);
   const double diameter = double(gs.Diameter) / edge;  // box edges
+  const double kT = Boltzmann() * gs.Temperature;
   auto shownAt = [&](const Particle& p, int k) {
     return std::clamp((double(p.Pos[k]) + double(p.Vel[k]) * ahead) / edge, 0.0, 1.0);
   };
   std::vector<Disc> discs(n);
   for (int i = 1; i <= n; ++i) {
     const Particle& p = gs.Particles[i];
-    const Projected q = Project(cam, shownAt(p, 0), shownAt(p, 1), shownAt(p, 2));
+    const Projected q = ProjectTurned(turns, shownAt(p, 0), shownAt(p, 1), shownAt(p, 2));
     const double v2 = double(p.Vel[0]) * p.Vel[0] + double(p.Vel[1]) * p.Vel[1] +
                       double(p.Vel[2]) * p.Vel[2];
     discs[i - 1] = {q.X, q.Y, q.Depth, std::clamp(q.Scale * diameter / 2, 2.0, BoxArea / 8.0),
-                    EnergyColour(0.5 * mass * v2, gs.Temperature), i};
+                    EnergyColourAt(0.5 * mass * v2, kT), i};
   }
   // Painter's order: the farthest first.
   std::sort(discs.begin(), discs.end(), [](const Disc& a, const Disc& b) {

@@ -1,6 +1,7 @@
 #include "platform/RgbCanvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "platform/Fonts.h"
@@ -13,7 +14,14 @@ void RgbCanvas::Resize(int w, int h) {
   Pixels.assign(std::size_t(Width) * Height, 0);
 }
 
-void RgbCanvas::Clear(uint32_t colour) { std::fill(Pixels.begin(), Pixels.end(), colour); }
+void RgbCanvas::Clear(uint32_t colour) {
+  // Black (the usual background) by the library's memset, many times quicker than a loop
+  // of words where the compiler does not vectorise one.
+  if (colour == 0)
+    std::memset(Pixels.data(), 0, Pixels.size() * sizeof(uint32_t));
+  else
+    std::fill(Pixels.begin(), Pixels.end(), colour);
+}
 
 void RgbCanvas::Bar(int x1, int y1, int x2, int y2, uint32_t colour) {
   if (x1 > x2) std::swap(x1, x2);

@@ -445,11 +445,12 @@ const boxViewConstant = name => {
 
 // The molecules on the view's picture: the connected patches (8 neighbours) of the box's
 // square (the left BoxArea pixels) in any colour but the background, the box's edges and
-// the texts.  The marked molecule's ring belongs to its disc.
+// the texts, the white of the titles and of the marked molecule's ring and path (the disc
+// inside the ring is counted).
 function countDiscs({ width, height, rgba }) {
   const area = Math.min(boxViewConstant('BoxArea'), width, height);
   const word = (x, y) => { const i = 4 * (y * width + x); return rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]; };
-  const skip = new Set(['ViewBackground', 'EdgeColour', 'TextColour'].map(boxViewConstant));
+  const skip = new Set(['ViewBackground', 'EdgeColour', 'TextColour', 'MarkColour'].map(boxViewConstant));
   const seen = new Uint8Array(area * area);
   let count = 0;
   for (let y0 = 0; y0 < area; ++y0) {
