@@ -151,6 +151,13 @@ std::string Number(double x, const char* unit) {
   return text;
 }
 
+// A set value, a whole number as typed in the setup.
+std::string Whole(long x, const char* unit) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%ld %s", x, unit);
+  return text;
+}
+
 std::string Cat(std::string_view a, const std::string& b) { return std::string(a) + b; }
 
 void DrawColourScale(RgbCanvas& cv, const GasState& gs, const BoxTexts& tx, int top) {
@@ -219,9 +226,9 @@ void DrawFigures(RgbCanvas& cv, const GasState& gs, const Measurements& m, const
     std::string measured, set;
   };
   const Row rows[] = {
-      {tx.PressureRun, Number(f.PWallPa, "Pa"), Number(gs.Pressure, "Pa")},
+      {tx.PressureRun, Number(f.PWallPa, "Pa"), Whole(long(gs.Pressure), "Pa")},
       {tx.PressureWindow, Number(f.PWindowPa, "Pa"), Number(f.PCsPa, "Pa")},
-      {tx.Temperature, Number(f.TKineticK, "K"), Number(gs.Temperature, "K")},
+      {tx.Temperature, Number(f.TKineticK, "K"), Whole(long(gs.Temperature), "K")},
       {tx.CollisionRate, Number(f.CollisionRate, "/s"), Number(f.CollisionRateTheory, "/s")},
       {tx.FreePath, Number(f.MeanFreePath, "m"), Number(f.MeanFreePathTheory, "m")},
       {tx.HName, Number(f.H, ""), Number(f.HEquilibrium, "")},
