@@ -286,6 +286,7 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
     NoteTrackEvent(run.Box, gs, run.Measure, ev.FirstIndex, ev.PartnerCode);
     if (sv.kb.KeyPressed()) HandleKeys(gs, sv, run);
     FinishEvent(run, gs, sv.cv, ev);
+    if (sv.EventDone) sv.EventDone(run, gs);
     if (pc.Steps > 0) {
       --pc.Steps;
       ShowView(vp, pc, gs, run, static_cast<double>(gs.SimTime));
@@ -306,6 +307,7 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
   CarryOutEvent(run, gs, ev);
   if (sv.kb.KeyPressed()) HandleKeys(gs, sv, run);
   FinishEvent(run, gs, sv.cv, ev);
+  if (sv.EventDone) sv.EventDone(run, gs);
 }
 
 }  // namespace

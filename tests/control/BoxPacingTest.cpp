@@ -154,9 +154,12 @@ TEST_P(SameRunWithTheView, ParticlesCountersAndScreen) {
   ScriptKeyboard kb(std::move(steps), &viewed.gs.EventCount, [](const std::string&) {});
   Services sv{viewed.cv, kb, viewed.dir};
   sv.View = &view;
+  int noted = 0;  // the trace's hook sees every event, as without the view
+  sv.EventDone = [&](const idealgas::Run&, const GasState&) { ++noted; };
   RunSimulation(viewed.gs, sv);
   ASSERT_GE(viewed.gs.EventCount, 400);
   EXPECT_GT(view.Presents, 0);
+  EXPECT_EQ(noted, viewed.gs.EventCount);
 
   Gas plain;
   RunPlain(plain, viewed.gs.EventCount);
