@@ -24,7 +24,13 @@ for c in "${cases[@]}"; do
 done
 
 start_program "$KEYECHO" 120
-send_keys "${keys[@]}"
+# The first key alone, and the rest once its code came back: by then the program has
+# taken the window's focus event, at which SDL reads which keys are held down.  Taken
+# later (a slow or emulated machine), it would find the Alt of alt+Return held and take
+# the Enter keys queued before it for the full-screen key.
+send_keys "${keys[0]}"
+wait_for_output_lines 1
+send_keys "${keys[@]:1}"
 wait_program
 [ "$PROGRAM_STATUS" = 0 ] || fail "keyecho ended with status $PROGRAM_STATUS: $(cat "$WORK/stderr")"
 got=$(tr '\n' ' ' <"$WORK/stdout")
