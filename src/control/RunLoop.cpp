@@ -237,19 +237,11 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
   pc.NextFrame = vp.Now() + FrameSeconds;
   int sinceClock = 0;
   while (!gs.StopRun) {
-    if (!inHand && !(inHand = FindEvent(run, gs, ev))) {
-      // Nothing can collide: nothing moves; wait for a key or a command.
-      if (sv.kb.KeyPressed()) {
-        HandleKeys(gs, sv, run);
-        continue;
-      }
-      vp.Wait(-1);
-      if (!vp.Open()) return;
-      if (ApplyCommands(vp, pc, gs, due())) ShowView(vp, pc, gs, run, pc.Shown);
-      continue;
-    }
-    if (pc.Paused && pc.Steps == 0) {
-      // Paused: no event, no processor time; the program's keys act as ever.
+    // Nothing can collide (nothing moves), or paused: no event, no processor time until a
+    // key or a command; the program's keys act as ever.
+    const bool idle = (!inHand && !(inHand = FindEvent(run, gs, ev))) ||
+                      (pc.Paused && pc.Steps == 0);
+    if (idle) {
       if (sv.kb.KeyPressed()) {
         HandleKeys(gs, sv, run);
         continue;

@@ -21,9 +21,7 @@ namespace {
 using idealgas::testing::Outcome;
 using idealgas::testing::RunCommand;
 
-Outcome RunTool(const std::string& arguments) {
-  return RunCommand(std::string(IDEALGAS_EMULATOR) + " " + IDEALGAS_SCRIPT + " " + arguments);
-}
+Outcome RunTool(const std::string& arguments) { return idealgas::testing::RunScriptTool(arguments); }
 
 // A CSV file as its header and its rows of cells (no quoting: the tables need none).
 struct Csv {

@@ -25,4 +25,11 @@ inline Outcome RunCommand(const std::string& command) {
   return o;
 }
 
+#if defined(IDEALGAS_SCRIPT) && defined(IDEALGAS_EMULATOR)
+// Runs idealgas-script with `arguments` (a shell command line's rest).
+inline Outcome RunScriptTool(const std::string& arguments) {
+  return RunCommand(std::string(IDEALGAS_EMULATOR) + " " + IDEALGAS_SCRIPT + " " + arguments);
+}
+#endif
+
 }  // namespace idealgas::testing

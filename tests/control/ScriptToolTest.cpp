@@ -20,9 +20,7 @@ namespace {
 using idealgas::testing::Outcome;
 using idealgas::testing::RunCommand;
 
-Outcome RunTool(const std::string& arguments) {
-  return RunCommand(std::string(IDEALGAS_EMULATOR) + " " + IDEALGAS_SCRIPT + " " + arguments);
-}
+Outcome RunTool(const std::string& arguments) { return idealgas::testing::RunScriptTool(arguments); }
 
 const std::string Oxygen10 = "n b 300<Enter> 10<Enter> 100000<Enter> A ";
 
