@@ -3,12 +3,16 @@
 #pragma once
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
 
+#include "control/Program.h"
 #include "platform/Language.h"
+#include "platform/ScriptKeyboard.h"
 
 namespace idealgas::cli {
 
@@ -25,6 +29,20 @@ inline void AddHelpAndVersion(CLI::App& app) {
 const char* const LanguageHelp =
     "language of the screens: de (German, the default) or en\n"
     "(English); without it IDEALGAS_LANG is read";
+
+// The generator's seed: `option` (the value of --seed) if given, a whole number from 0 to
+// 2^64 - 1, else the clock's (a new gas at every start).  False with the reason in `error`.
+inline bool ChooseSeed(const std::string* option, uint64_t& seed, std::string& error) {
+  if (!option) {
+    seed = ClockSeed();
+    return true;
+  }
+  constexpr uint64_t largest = std::numeric_limits<uint64_t>::max();
+  if (ParseWholeNumber(*option, largest, seed) == WholeNumber::Ok) return true;
+  error = "--seed needs a whole number from 0 to " + std::to_string(largest) + ", not '" +
+          *option + "'";
+  return false;
+}
 
 // The screens' language: `option` (the value of --lang) if given, else IDEALGAS_LANG if set
 // and not empty, else German.  False with the reason in `error` for any other code.

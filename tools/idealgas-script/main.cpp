@@ -160,17 +160,11 @@ int main(int argc, char** argv) {
   if (scripts > 1) return Refuse("give one script: one SCRIPT-FILE or one -e KEYS");
 
   uint64_t seed = 0;
-  if (seedOpt->count()) {
-    const std::string& text = seedOpt->results()[0];
-    if (ParseWholeNumber(text, std::numeric_limits<uint64_t>::max(), seed) != WholeNumber::Ok)
-      return Refuse("--seed needs a whole number from 0 to " +
-                    std::to_string(std::numeric_limits<uint64_t>::max()) + ", not '" + text + "'");
-  } else {
-    seed = ClockSeed();
-  }
+  std::string problem;
+  if (!cli::ChooseSeed(seedOpt->count() ? &seedOpt->results()[0] : nullptr, seed, problem))
+    return Refuse(problem);
   const std::string dir = dirOpt->count() ? dirOpt->results()[0] : ".";
   Language lang = Language::German;
-  std::string problem;
   if (dirOpt->count() && !cli::CheckSlotDir(dir, problem)) return Refuse(problem);
   if (!cli::ChooseLanguage(langOpt->count() ? &langOpt->results()[0] : nullptr, lang, problem))
     return Refuse(problem);

@@ -80,17 +80,10 @@ int main(int argc, char** argv) {
     return Refuse(e.what());
   }
   if (dirOpt->count() && dataDirOpt->count()) return Refuse("give --dir or --data-dir, not both");
-  uint64_t seed = 0;
-  if (seedOpt->count()) {
-    if (ParseWholeNumber(seedText, std::numeric_limits<uint64_t>::max(), seed) != WholeNumber::Ok)
-      return Refuse("--seed needs a whole number from 0 to " +
-                    std::to_string(std::numeric_limits<uint64_t>::max()) + ", not '" + seedText +
-                    "'");
-  } else {
-    seed = ClockSeed();
-  }
   Language lang = Language::German;
   std::string error;
+  uint64_t seed = 0;
+  if (!cli::ChooseSeed(seedOpt->count() ? &seedText : nullptr, seed, error)) return Refuse(error);
   if (!cli::ChooseLanguage(langOpt->count() ? &langText : nullptr, lang, error)) return Refuse(error);
   std::filesystem::path slotDir = ".";
   if (dirOpt->count()) {
