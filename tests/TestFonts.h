@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Fonts.h"
+#include "screen/Canvas.h"
+#include "screen/Fonts.h"
 
 namespace idealgas::test {
 

@@ -1,27 +1,24 @@
 # The layering of the rooms, checked on the include lines of src/ and tools/:
 #   cmake -DSOURCE_DIR=<project> -P tests/layering.cmake
-# A room includes its own headers and those of the rooms below it, each by its room's
-# name ("room/Header.h", never a path with ".."); SDL, X11, libpng, zlib and
-# emscripten (the browser) only in platform.  Fails with one line per offending include.
+# The graph is the build's own (cmake/Rooms.cmake).  A room includes its own headers and
+# those of the rooms below it, each by its room's name ("room/Header.h", never a path
+# with ".."); a system library's headers only in the backend that the graph gives them
+# (SDL, X11, libpng and zlib in desktop, the browser's in web).  Fails with one line per
+# offending include.
 cmake_minimum_required(VERSION 3.20)
-set(rooms numeric model dynamics measure platform charts panel slots setup boxview control)
-set(uses_numeric)
-set(uses_model numeric)
-set(uses_dynamics numeric model)
-set(uses_measure numeric model)
-set(uses_platform numeric)
-set(uses_charts numeric model platform)
-set(uses_panel numeric model platform)
-set(uses_slots numeric model platform)
-set(uses_setup numeric model platform slots)
-set(uses_boxview numeric model measure platform)
-set(uses_control numeric model dynamics measure platform charts panel slots setup boxview)
-set(uses_tools ${rooms})  # the programs: any room, but no system library directly
-set(system_libraries
-    "^(SDL[^/]*\\.h|SDL2/.*|png\\.h|pngconf\\.h|zlib\\.h|zconf\\.h|X11/.*|emscripten\\.h|emscripten/.*)$")
+include(${SOURCE_DIR}/cmake/Rooms.cmake)
+
+set(every_system_header)
+foreach(room ${IDEALGAS_ROOMS})
+  idealgas_rooms_below(${room} uses_${room})
+  if(DEFINED IDEALGAS_SYSTEM_HEADERS_${room})
+    list(APPEND every_system_header "${IDEALGAS_SYSTEM_HEADERS_${room}}")
+  endif()
+endforeach()
+set(uses_tools ${IDEALGAS_ROOMS})  # the programs: any room, but no system library directly
 
 set(faults)
-foreach(part ${rooms} tools)
+foreach(part ${IDEALGAS_ROOMS} tools)
   if(part STREQUAL "tools")
     file(GLOB_RECURSE files ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp)
   else()
@@ -49,9 +46,13 @@ foreach(part ${rooms} tools)
           endif()
         endif()
       elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")
-        if(CMAKE_MATCH_1 MATCHES "${system_libraries}" AND NOT part STREQUAL "platform")
-          list(APPEND faults "${name}: ${line}  (only platform uses SDL, X11, libpng, zlib, the browser)")
-        endif()
+        set(header ${CMAKE_MATCH_1})
+        foreach(pattern ${every_system_header})
+          if(header MATCHES "${pattern}" AND NOT (DEFINED IDEALGAS_SYSTEM_HEADERS_${part} AND
+                                                   header MATCHES "${IDEALGAS_SYSTEM_HEADERS_${part}}"))
+            list(APPEND faults "${name}: ${line}  (a system library's header outside its backend)")
+          endif()
+        endforeach()
       endif()
     endforeach()
   endforeach()
@@ -61,5 +62,5 @@ if(faults)
   list(JOIN faults "\n" text)
   message(FATAL_ERROR "Includes across the layering:\n${text}")
 endif()
-list(LENGTH rooms n)
+list(LENGTH IDEALGAS_ROOMS n)
 message(STATUS "layering: ${n} rooms and the tools include only what they may use")

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "control/Program.h"
-#include "platform/Language.h"
-#include "platform/ScriptKeyboard.h"
+#include "texts/Language.h"
+#include "headless/ScriptKeyboard.h"
 
 namespace idealgas::cli {
 

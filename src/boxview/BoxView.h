@@ -10,8 +10,8 @@
 #include "boxview/Track.h"
 #include "measure/Measurements.h"
 #include "model/GasState.h"
-#include "platform/RgbCanvas.h"
-#include "platform/Texts.h"
+#include "screen/RgbCanvas.h"
+#include "texts/Texts.h"
 
 namespace idealgas {
 

@@ -14,8 +14,8 @@
 
 #include "model/DisplayLimits.h"  // the scales and bin widths the captions can show
 #include "model/GasState.h"
-#include "platform/Canvas.h"
-#include "platform/Texts.h"
+#include "screen/Canvas.h"
+#include "texts/Texts.h"
 
 namespace idealgas {
 

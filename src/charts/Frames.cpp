@@ -1,7 +1,7 @@
 // The fixed parts of the two distribution charts: erase strips, axes, scale captions.
 #include "charts/ChartPaint.h"
-#include "platform/NumberText.h"
-#include "platform/Texts.h"
+#include "screen/NumberText.h"
+#include "texts/Texts.h"
 
 namespace idealgas {
 

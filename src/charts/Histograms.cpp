@@ -1,6 +1,6 @@
 // The current (20 bins) and the averaged (60 bins) energy histograms.
 #include "charts/ChartPaint.h"
-#include "platform/Texts.h"
+#include "texts/Texts.h"
 
 namespace idealgas {
 

@@ -1,7 +1,7 @@
 // The particle view: one bar per particle, its height the particle's kinetic energy,
 // against a line at the mean energy of the gas at its temperature.
 #include "charts/ChartPaint.h"
-#include "platform/Texts.h"
+#include "texts/Texts.h"
 
 namespace idealgas {
 

@@ -6,7 +6,7 @@
 #include "control/RunLoop.h"
 #include "model/InitialConditions.h"
 #include "panel/Panel.h"
-#include "platform/Texts.h"
+#include "texts/Texts.h"
 #include "setup/Setup.h"
 
 namespace idealgas {

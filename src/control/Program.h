@@ -5,10 +5,10 @@
 #include <functional>
 #include "model/GasState.h"
 #include "model/Random.h"
-#include "platform/Canvas.h"
-#include "platform/Language.h"
-#include "platform/Keyboard.h"
-#include "platform/ViewPort.h"
+#include "screen/Canvas.h"
+#include "texts/Language.h"
+#include "screen/Keyboard.h"
+#include "screen/ViewPort.h"
 
 namespace idealgas {
 

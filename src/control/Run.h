@@ -19,7 +19,7 @@
 #include "dynamics/Prediction.h"
 #include "measure/Measurements.h"
 #include "model/GasState.h"
-#include "platform/Canvas.h"
+#include "screen/Canvas.h"
 
 namespace idealgas {
 

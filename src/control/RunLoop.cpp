@@ -10,7 +10,7 @@
 #include "charts/EnergyBins.h"
 #include "panel/Panel.h"
 #include "panel/PanelLayout.h"
-#include "platform/Texts.h"
+#include "texts/Texts.h"
 #include "slots/Slots.h"
 
 namespace idealgas {

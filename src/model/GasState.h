@@ -11,7 +11,7 @@
 
 namespace idealgas {
 
-struct Texts;  // the screen texts of one language (platform/Texts.h)
+struct Texts;  // the screen texts of one language (texts/Texts.h)
 
 constexpr int MaxParticles = 2600;
 constexpr int AverageBins = 60;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/NumberText.h"
-#include "platform/Texts.h"
+#include "screen/NumberText.h"
+#include "texts/Texts.h"
 
 namespace idealgas {
 

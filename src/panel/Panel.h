@@ -4,8 +4,8 @@
 #include <string_view>
 #include "model/GasState.h"
 #include "panel/PanelLayout.h"
-#include "platform/Canvas.h"
-#include "platform/Texts.h"
+#include "screen/Canvas.h"
+#include "texts/Texts.h"
 
 namespace idealgas {
 

@@ -3,7 +3,7 @@
 namespace idealgas {
 
 // Molar mass of the molecule and the diameter of the hard sphere that stands for it;
-// the names are those of the screen texts (platform/Texts.h).
+// the names are those of the screen texts (texts/Texts.h).
 const std::array<CatalogueGas, 18> GasCatalogue = {{
     {'A', 0.0f, 0.0f},
     {'B', 0.032f, 2e-10f},

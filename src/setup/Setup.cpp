@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "setup/GasCatalogue.h"
-#include "platform/Texts.h"
+#include "texts/Texts.h"
 #include "slots/Slots.h"
 
 namespace idealgas {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include "model/GasState.h"
-#include "platform/Canvas.h"
-#include "platform/Keyboard.h"
+#include "screen/Canvas.h"
+#include "screen/Keyboard.h"
 
 namespace idealgas {
 

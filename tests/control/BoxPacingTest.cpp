@@ -17,7 +17,7 @@
 #include "boxview/BoxView.h"
 #include "control/Program.h"
 #include "control/RunLoop.h"
-#include "platform/ScriptKeyboard.h"
+#include "headless/ScriptKeyboard.h"
 
 using namespace idealgas;
 

@@ -16,7 +16,7 @@
 #include "dynamics/Prediction.h"
 #include "model/InitialConditions.h"
 #include "panel/Panel.h"
-#include "platform/ScriptKeyboard.h"
+#include "headless/ScriptKeyboard.h"
 
 using namespace idealgas;
 using namespace idealgas::testing;

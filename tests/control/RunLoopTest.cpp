@@ -7,7 +7,7 @@
 
 #include "Scenario.h"
 #include "control/RunLoop.h"
-#include "platform/ScriptKeyboard.h"
+#include "headless/ScriptKeyboard.h"
 #include "TestExtended.h"
 
 using namespace idealgas;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "control/Program.h"
-#include "platform/Fonts.h"
-#include "platform/ScriptKeyboard.h"
+#include "screen/Fonts.h"
+#include "headless/ScriptKeyboard.h"
 #include "TestFonts.h"
 
 namespace idealgas::testing {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "model/GasState.h"
-#include "platform/Canvas.h"
-#include "platform/Language.h"
+#include "screen/Canvas.h"
+#include "texts/Language.h"
 
 namespace idealgas::testing {
 

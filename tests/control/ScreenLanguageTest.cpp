@@ -13,7 +13,7 @@
 #include "charts/ChartLayout.h"
 #include "charts/Charts.h"
 #include "panel/PanelLayout.h"
-#include "platform/Texts.h"
+#include "texts/Texts.h"
 #include "slots/SaveRecord.h"
 
 namespace idealgas {

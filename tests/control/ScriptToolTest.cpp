@@ -11,7 +11,7 @@
 
 #include "ProgramRun.h"
 #include "Scenario.h"
-#include "platform/Png.h"
+#include "desktop/Png.h"
 
 namespace fs = std::filesystem;
 

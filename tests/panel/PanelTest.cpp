@@ -10,7 +10,7 @@
 
 #include "TestFonts.h"
 #include "panel/Panel.h"
-#include "platform/NumberText.h"
+#include "screen/NumberText.h"
 #include "TestExtended.h"
 
 using namespace idealgas;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Keyboard.h"
+#include "screen/Keyboard.h"
 
 namespace idealgas::test {
 

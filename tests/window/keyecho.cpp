@@ -16,11 +16,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Png.h"
-#include "platform/SdlKeyboard.h"
-#include "platform/SdlViewWindow.h"
-#include "platform/SdlWindow.h"
+#include "screen/Canvas.h"
+#include "desktop/Png.h"
+#include "desktop/SdlKeyboard.h"
+#include "desktop/SdlViewWindow.h"
+#include "desktop/SdlWindow.h"
 
 using namespace idealgas;
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Png.h"
+#include "screen/Canvas.h"
+#include "desktop/Png.h"
 
 using namespace idealgas;
 

@@ -7,10 +7,10 @@
 #include "control/Run.h"
 #include "control/RunLoop.h"
 #include "boxview/BoxView.h"
-#include "platform/OffscreenView.h"
+#include "headless/OffscreenView.h"
 #include "model/InitialConditions.h"
-#include "platform/Canvas.h"
-#include "platform/Texts.h"
+#include "screen/Canvas.h"
+#include "texts/Texts.h"
 #include "setup/GasCatalogue.h"
 
 namespace idealgas::bench {

@@ -41,10 +41,10 @@
 #include "dynamics/Prediction.h"
 #include "model/InitialConditions.h"
 #include "panel/Panel.h"
-#include "platform/Canvas.h"
-#include "platform/Fonts.h"
+#include "screen/Canvas.h"
+#include "screen/Fonts.h"
 #include "RunLoopRate.h"
-#include "platform/Texts.h"
+#include "texts/Texts.h"
 #include "setup/GasCatalogue.h"
 #include "setup/Setup.h"
 

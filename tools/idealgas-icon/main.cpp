@@ -12,8 +12,8 @@
 #include <numbers>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Png.h"
+#include "screen/Canvas.h"
+#include "desktop/Png.h"
 
 using namespace idealgas;
 

@@ -4,7 +4,7 @@
 //   idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en]
 //                   [--trace FILE [--every K]] (SCRIPT-FILE | -e 'KEYS')
 //
-// The script notation is described in platform/ScriptKeyboard.h and the README.
+// The script notation is described in headless/ScriptKeyboard.h and the README.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +20,9 @@
 #include "control/Program.h"
 #include "control/Run.h"
 #include "measure/Measurements.h"
-#include "platform/Fonts.h"
-#include "platform/Png.h"
-#include "platform/ScriptKeyboard.h"
+#include "screen/Fonts.h"
+#include "desktop/Png.h"
+#include "headless/ScriptKeyboard.h"
 
 using namespace idealgas;
 

@@ -10,7 +10,7 @@
                    0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF,
                    0xFFFF55, 0xFFFFFF];
   const SLOT_RECORD_BYTES = 62976;
-  const RAW_CODE = 0x110000;  // a program code, not a character (platform/WebKeyboard.cpp)
+  const RAW_CODE = 0x110000;  // a program code, not a character (web/WebKeyboard.cpp)
 
   const screen = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -137,7 +137,7 @@
 
   // ---- The box view (box=1): a second canvas beside the first, showing at each
   // animation frame the picture the program presented last.  Its own keys and
-  // drags are gathered here until the program takes them (platform/WebView.cpp); Space
+  // drags are gathered here until the program takes them (web/WebView.cpp); Space
   // typed before the run starts waits for the run.
   function makeView() {
     const box = document.createElement('div');
@@ -355,7 +355,7 @@
   }
   slotSelect.addEventListener('change', showSlotInfo);
 
-  // ---- What the program calls (platform/WebKeyboard.cpp, platform/WebPage.cpp).
+  // ---- What the program calls (web/WebKeyboard.cpp, web/WebPage.cpp).
   let state = {ready: false, scriptDone: false, waiting: false, eventCount: 0,
                pairCollisions: 0, simTime: '0.00000000000000', simSeconds: 0,
                paused: false, pace: 0, paceRate: 0, clock: 0};

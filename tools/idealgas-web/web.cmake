@@ -43,11 +43,11 @@ add_custom_target(idealgas_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html
 
 add_executable(idealgas-web idealgas-web/main.cpp idealgas-bench/RunLoopRate.cpp
                idealgas-bench/WebBench.cpp)
-target_link_libraries(idealgas-web PRIVATE idealgas_control idealgas_platform idealgas_slots)
+target_link_libraries(idealgas-web PRIVATE idealgas_control idealgas_web idealgas_headless idealgas_slots)
 add_dependencies(idealgas-web idealgas_web_fonts idealgas_web_page)
 set_target_properties(idealgas-web PROPERTIES OUTPUT_NAME idealgas SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-# Asyncify: the program's waits for the browser (platform/WebKeyboard.cpp) suspend it
+# Asyncify: the program's waits for the browser (web/WebKeyboard.cpp) suspend it
 # and resume it where it stood.
 target_link_options(idealgas-web PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[\"operator.new*\"]"

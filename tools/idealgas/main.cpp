@@ -13,13 +13,13 @@
 #include "boxview/BoxView.h"
 #include "control/Program.h"
 #include "model/GasState.h"
-#include "platform/Canvas.h"
-#include "platform/DataDir.h"
-#include "platform/Fonts.h"
-#include "platform/ScriptKeyboard.h"
-#include "platform/SdlKeyboard.h"
-#include "platform/SdlViewWindow.h"
-#include "platform/SdlWindow.h"
+#include "screen/Canvas.h"
+#include "desktop/DataDir.h"
+#include "screen/Fonts.h"
+#include "headless/ScriptKeyboard.h"
+#include "desktop/SdlKeyboard.h"
+#include "desktop/SdlViewWindow.h"
+#include "desktop/SdlWindow.h"
 
 using namespace idealgas;
 

@@ -5,7 +5,7 @@
 #pragma once
 #include "charts/Charts.h"
 #include "model/GasState.h"
-#include "platform/Canvas.h"
+#include "screen/Canvas.h"
 
 namespace idealgas {
 

@@ -1,0 +1,254 @@
+#include "desktop/SdlViewWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace idealgas {
+
+namespace {
+
+// The largest rectangle of the canvas's shape that fits w x h, centred.
+SDL_Rect FitRect(int cw, int ch, int w, int h) {
+  if (cw <= 0 || ch <= 0) return {0, 0, w, h};
+  if (int64_t(w) * ch <= int64_t(h) * cw) {
+    int dh = int(int64_t(w) * ch / cw);
+    return {0, (h - dh) / 2, w, dh};
+  }
+  int dw = int(int64_t(h) * cw / ch);
+  return {(w - dw) / 2, 0, dw, h};
+}
+
+// The window an event belongs to; 0 for events of none (quit, and others).
+uint32_t WindowOf(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.windowID;
+    case SDL_TEXTINPUT: return e.text.windowID;
+    case SDL_TEXTEDITING: return e.edit.windowID;
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    default: return 0;
+  }
+}
+
+// The cursor keys, also the keypad's while Num Lock is off (Shift swaps them with
+// the digits), as a turn of the box: yaw and pitch in key presses; false for others.
+bool TurnOfKey(const SDL_Keysym& key, int& yaw, int& pitch) {
+  yaw = pitch = 0;
+  switch (key.sym) {
+    case SDLK_LEFT: yaw = -1; return true;
+    case SDLK_RIGHT: yaw = 1; return true;
+    case SDLK_UP: pitch = -1; return true;
+    case SDLK_DOWN: pitch = 1; return true;
+    default: break;
+  }
+  if (bool(key.mod & KMOD_NUM) != bool(key.mod & KMOD_SHIFT)) return false;
+  switch (key.scancode) {
+    case SDL_SCANCODE_KP_4: yaw = -1; return true;
+    case SDL_SCANCODE_KP_6: yaw = 1; return true;
+    case SDL_SCANCODE_KP_8: pitch = -1; return true;
+    case SDL_SCANCODE_KP_2: pitch = 1; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlKeyboard& kb,
+                                                     int width, int height,
+                                                     const std::string& title,
+                                                     std::string& error) {
+  std::unique_ptr<SdlViewWindow> view(new SdlViewWindow(kb));
+  if (!view->Open(main, width, height, title, error)) return nullptr;
+  kb.SetOtherWindow(view.get());
+  return view;
+}
+
+bool SdlViewWindow::Open(SdlWindow& main, int width, int height, const std::string& title,
+                         std::string& error) {
+  Cv.Resize(width, height);
+  // Beside the main window, both centred together on the usable area, when the view
+  // fits there at half its canvas size or more; else on its own, centred, shrunk to fit.
+  SDL_Window* mainWindow = main.Sdl();
+  int display = std::max(SDL_GetWindowDisplayIndex(mainWindow), 0);
+  SDL_Rect usable{0, 0, width, height};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+  int mw = 0, mh = 0, mx = 0, my = 0, top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowSize(mainWindow, &mw, &mh);
+  SDL_GetWindowPosition(mainWindow, &mx, &my);
+  SDL_GetWindowBordersSize(mainWindow, &top, &left, &bottom, &right);
+  const int frame = left + right;  // the view's borders are taken to be the main window's
+  const int room = usable.w - (mw + frame) - frame;
+  bool beside = room >= width / 2;
+  double scale = beside ? std::min({1.0, double(room) / width, double(usable.h - top - bottom) / height})
+                        : std::min({1.0, double(usable.w - frame) / width,
+                                    double(usable.h - top - bottom) / height});
+  int vw = std::max(1, int(std::lround(width * scale)));
+  int vh = std::max(1, int(std::lround(height * scale)));
+  int vx = SDL_WINDOWPOS_CENTERED, vy = SDL_WINDOWPOS_CENTERED;
+  if (beside) {
+    int x0 = usable.x + (usable.w - (mw + frame) - (vw + frame)) / 2 + left;
+    SDL_SetWindowPosition(mainWindow, x0, my);
+    vx = x0 + mw + frame;
+    vy = std::max(usable.y + top, std::min(my, usable.y + usable.h - bottom - vh));
+  }
+
+  // Hidden until complete, as the main window (a renderer may re-create it).
+  Window = SDL_CreateWindow(title.c_str(), vx, vy, vw, vh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (!Window) {
+    error = std::string("cannot open the box view's window: ") + SDL_GetError();
+    return false;
+  }
+  Id = SDL_GetWindowID(Window);
+  // No vsync: a present must never hold up the simulation.
+  Renderer = SDL_CreateRenderer(Window, -1, 0);
+  if (!Renderer) {
+    error = std::string("cannot draw in the box view's window: ") + SDL_GetError();
+    return false;
+  }
+  if (!MakeTexture()) {
+    error = std::string("cannot create the box view's texture: ") + SDL_GetError();
+    return false;
+  }
+  SDL_ShowWindow(Window);
+  // The keys go on going to the program's window.
+  SDL_RaiseWindow(mainWindow);
+  SDL_SetWindowInputFocus(mainWindow);
+  Present();
+  return true;
+}
+
+SdlViewWindow::~SdlViewWindow() {
+  Kb.SetOtherWindow(nullptr);
+  Close();
+}
+
+void SdlViewWindow::Close() {
+  if (Texture) SDL_DestroyTexture(Texture);
+  if (Renderer) SDL_DestroyRenderer(Renderer);
+  if (Window) SDL_DestroyWindow(Window);
+  Texture = nullptr;
+  Renderer = nullptr;
+  Window = nullptr;
+  Dragging = false;
+}
+
+bool SdlViewWindow::MakeTexture() {
+  if (Texture) SDL_DestroyTexture(Texture);
+  TextureWidth = std::max(Cv.Width, 1);
+  TextureHeight = std::max(Cv.Height, 1);
+  Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              TextureWidth, TextureHeight);
+  return Texture != nullptr;
+}
+
+void SdlViewWindow::Present() {
+  if (!Window) return;
+  if ((Cv.Width != TextureWidth || Cv.Height != TextureHeight) && !MakeTexture()) return;
+  void* texels = nullptr;
+  int pitch = 0;
+  if (Cv.Width > 0 && Cv.Height > 0 && SDL_LockTexture(Texture, nullptr, &texels, &pitch) == 0) {
+    for (int y = 0; y < Cv.Height; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
+      const uint32_t* src = Cv.Pixels.data() + std::size_t(y) * Cv.Width;
+      for (int x = 0; x < Cv.Width; ++x) row[x] = 0xFF000000u | src[x];
+    }
+    SDL_UnlockTexture(Texture);
+  }
+  Repaint();
+}
+
+void SdlViewWindow::Repaint() {
+  if (!Window || !Texture) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(Renderer, &w, &h);
+  SDL_Rect dst = FitRect(TextureWidth, TextureHeight, w, h);
+  // Pixel for pixel at its own size, smoothed when scaled.
+  SDL_SetTextureScaleMode(Texture, dst.w == TextureWidth && dst.h == TextureHeight
+                                       ? SDL_ScaleModeNearest
+                                       : SDL_ScaleModeLinear);
+  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(Renderer);
+  SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+  SDL_RenderPresent(Renderer);
+}
+
+ViewCommands SdlViewWindow::TakeCommands() {
+  Kb.Pump();
+  ViewCommands taken = Pending;
+  Pending = {};
+  return taken;
+}
+
+double SdlViewWindow::Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+void SdlViewWindow::Wait(double maxSeconds) {
+  const double end = Now() + maxSeconds;
+  Kb.Pump();
+  while (!Kb.HasCodes() && !Pending.Any() && Open()) {
+    int ms = -1;
+    if (maxSeconds >= 0) {
+      double left = end - Now();
+      if (left <= 0) return;
+      ms = int(std::ceil(std::min(left, 3600.0) * 1000));
+    }
+    Kb.WaitForEvent(ms);
+  }
+}
+
+bool SdlViewWindow::Take(const SDL_Event& e) {
+  if (Id == 0 || WindowOf(e) != Id) return false;
+  if (!Window) return true;  // a late event of the closed view
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+        Close();  // only the view: the program runs on
+      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        Repaint();
+      return true;
+    case SDL_TEXTINPUT:
+      // The view's own keys come as text, whatever the keyboard's layout (and from
+      // the keypad too); every other character is typed into the program.
+      if (e.text.text[0] != 0 && e.text.text[1] == 0) {
+        switch (e.text.text[0]) {
+          case ' ': ++Pending.PauseToggles; return true;
+          case '.': ++Pending.Steps; return true;
+          case '+': ++Pending.PaceSteps; return true;
+          case '-': --Pending.PaceSteps; return true;
+          default: break;
+        }
+      }
+      return false;
+    case SDL_KEYDOWN: {
+      int yaw = 0, pitch = 0;
+      if (!TurnOfKey(e.key.keysym, yaw, pitch)) return false;
+      Pending.Yaw += yaw * TurnPerKey;
+      Pending.Pitch += pitch * TurnPerKey;
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) Dragging = true;
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) Dragging = false;
+      return true;
+    case SDL_MOUSEMOTION:
+      if (Dragging && (e.motion.state & SDL_BUTTON_LMASK)) {
+        Pending.Yaw += e.motion.xrel * TurnPerPixel;
+        Pending.Pitch += e.motion.yrel * TurnPerPixel;
+      }
+      return true;
+    default:
+      return e.type != SDL_KEYUP;  // key releases: as from the program's window
+  }
+}
+
+}  // namespace idealgas

@@ -1,0 +1,72 @@
+// The box view in a second window beside the program's window: a true-colour canvas
+// shown scaled to fit, aspect kept; its own keys and mouse become view commands, every
+// other key goes to the program's keyboard as if typed in the program's window.
+// Closing it closes only the view.  Its events reach it through SdlKeyboard, which
+// reads SDL's one event queue for both windows.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "desktop/SdlKeyboard.h"
+#include "desktop/SdlWindow.h"
+#include "screen/ViewPort.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace idealgas {
+
+class SdlViewWindow final : public ViewPort {
+ public:
+  // Turn per cursor key press, rad (5 degrees), and per pixel of mouse drag, rad.
+  static constexpr double TurnPerKey = 5 * 3.14159265358979323846 / 180;
+  static constexpr double TurnPerPixel = 0.01;
+
+  // Opens the view, titled `title` (UTF-8), on a canvas of width x height pixels,
+  // beside `main` when the display has room for both (the main window may move for
+  // it, keeping its size), and routes its events from kb to it.  Null when the
+  // window cannot be opened; `error` then says why.
+  static std::unique_ptr<SdlViewWindow> Create(SdlWindow& main, SdlKeyboard& kb, int width,
+                                               int height, const std::string& title,
+                                               std::string& error);
+  ~SdlViewWindow() override;
+  SdlViewWindow(const SdlViewWindow&) = delete;
+  SdlViewWindow& operator=(const SdlViewWindow&) = delete;
+
+  RgbCanvas& Canvas() override { return Cv; }
+  bool Open() override { return Window != nullptr; }
+  void Present() override;
+  ViewCommands TakeCommands() override;
+  double Now() override;
+  void Wait(double maxSeconds) override;
+
+  // For SdlKeyboard: true when the event belongs to this view and was taken (its
+  // window's events, its own keys, the mouse in it); false for every other event,
+  // among them the keys typed in the view that the program's keyboard takes.
+  bool Take(const SDL_Event& e);
+
+ private:
+  SdlViewWindow(SdlKeyboard& kb) : Kb(kb) {}
+  bool Open(SdlWindow& main, int width, int height, const std::string& title,
+            std::string& error);
+  void Close();
+  void Repaint();  // shows the texture (the canvas as last presented) again
+  bool MakeTexture();
+
+  SdlKeyboard& Kb;
+  RgbCanvas Cv;
+  SDL_Window* Window = nullptr;  // null once closed
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr;
+  int TextureWidth = 0, TextureHeight = 0;
+  uint32_t Id = 0;  // SDL's id of the window; kept after closing, for late events
+  ViewCommands Pending;
+  bool Dragging = false;
+  std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+};
+
+}  // namespace idealgas

@@ -1,0 +1,199 @@
+#include "headless/ScriptKeyboard.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace idealgas {
+
+namespace {
+
+const std::map<std::string, std::pair<uint8_t, uint8_t>>& KeyNames() {
+  // name -> (code, scan); code 0 means an extended key followed by its scan code.
+  static const std::map<std::string, std::pair<uint8_t, uint8_t>> names = {
+      {"Enter", {KeyEnter, 0}},   {"Esc", {KeyEsc, 0}},      {"Backspace", {KeyBackspace, 0}},
+      {"Tab", {9, 0}},            {"Space", {' ', 0}},       {"Up", {0, Scan::Up}},
+      {"Down", {0, Scan::Down}},  {"Left", {0, Scan::Left}}, {"Right", {0, Scan::Right}},
+      {"Home", {0, Scan::Home}},  {"End", {0, Scan::End}},   {"PgUp", {0, Scan::PgUp}},
+      {"PgDn", {0, Scan::PgDn}},  {"Ins", {0, Scan::Ins}},   {"Del", {0, Scan::Del}},
+      {"F1", {0, 59}},  {"F2", {0, 60}},  {"F3", {0, 61}}, {"F4", {0, 62}}, {"F5", {0, 63}},
+      {"F6", {0, 64}},  {"F7", {0, 65}},  {"F8", {0, 66}}, {"F9", {0, 67}}, {"F10", {0, 68}},
+  };
+  return names;
+}
+
+void PushKey(std::deque<ScriptStep>& steps, uint8_t code) {
+  ScriptStep s;
+  s.code = code;
+  steps.push_back(s);
+}
+
+}  // namespace
+
+WholeNumber ParseWholeNumber(const std::string& text, uint64_t max, uint64_t& value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  uint64_t v = 0;
+  const auto [end, ec] = std::from_chars(first, last, v);
+  if (text.empty() || end != last || (ec != std::errc() && ec != std::errc::result_out_of_range))
+    return WholeNumber::NotANumber;
+  if (ec == std::errc::result_out_of_range || v > max) return WholeNumber::TooLarge;
+  value = v;
+  return WholeNumber::Ok;
+}
+
+bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::string& error) {
+  std::istringstream lines(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(lines, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream tokens(line);
+    std::string tok;
+    auto fail = [&](const std::string& what) {
+      error = "line " + std::to_string(lineNo) + ": " + what;
+      return false;
+    };
+    while (tokens >> tok) {
+      if (tok == "wait") {
+        std::string n;
+        if (!(tokens >> n)) return fail("wait needs an event count");
+        uint64_t v = 0;
+        switch (ParseWholeNumber(n, MaxWaitEvents, v)) {
+          case WholeNumber::NotANumber:
+            return fail("wait needs a whole number, not '" + n + "'");
+          case WholeNumber::TooLarge:
+            return fail("wait " + n + " is beyond the largest event count, " +
+                        std::to_string(MaxWaitEvents) + ", where the counter stops");
+          case WholeNumber::Ok:
+            break;
+        }
+        ScriptStep s;
+        s.kind = ScriptStep::Wait;
+        s.events = int64_t(v);
+        steps.push_back(s);
+      } else if (tok == "png") {
+        ScriptStep s;
+        s.kind = ScriptStep::Png;
+        if (!(tokens >> s.file)) return fail("png needs a file name");
+        steps.push_back(s);
+      } else if (tok == "csv") {
+        ScriptStep s;
+        s.kind = ScriptStep::Csv;
+        if (!(tokens >> s.file)) return fail("csv needs a file name");
+        steps.push_back(s);
+      } else if (tok == "stats") {
+        ScriptStep s;
+        s.kind = ScriptStep::Stats;
+        steps.push_back(s);
+      } else {
+        // Plain characters, with named keys in angle brackets anywhere among them.
+        for (size_t i = 0; i < tok.size(); ++i) {
+          const size_t close = tok[i] == '<' ? tok.find('>', i + 1) : std::string::npos;
+          if (close != std::string::npos && close > i + 1) {
+            const std::string name = tok.substr(i + 1, close - i - 1);
+            auto it = KeyNames().find(name);
+            if (it == KeyNames().end()) return fail("unknown key <" + name + ">");
+            PushKey(steps, it->second.first);
+            if (it->second.first == 0) PushKey(steps, it->second.second);
+            i = close;
+          } else {
+            PushKey(steps, uint8_t(tok[i]));
+          }
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot read " + path + ": is a directory";
+    return false;
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
+                                                           std::fclose);
+  if (!f) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  text.clear();
+  char buffer[1 << 16];
+  while (text.size() <= MaxScriptBytes) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+    if (n == 0) break;
+    text.append(buffer, n);
+  }
+  if (std::ferror(f.get())) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (text.size() > MaxScriptBytes) {
+    error = path + " is longer than " + std::to_string(MaxScriptBytes >> 20) +
+            " MiB, too long for a script";
+    return false;
+  }
+  return true;
+}
+
+ScriptKeyboard::ScriptKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
+                               std::function<void(const std::string&)> writePng,
+                               std::function<void()> printStats,
+                               std::function<void(const std::string&)> writeCsv)
+    : steps_(std::move(steps)),
+      eventCount_(eventCount),
+      writePng_(std::move(writePng)),
+      printStats_(std::move(printStats)),
+      writeCsv_(std::move(writeCsv)) {}
+
+void ScriptKeyboard::Advance(bool blocking) {
+  while (!steps_.empty()) {
+    ScriptStep& s = steps_.front();
+    if (s.kind == ScriptStep::Png) {
+      writePng_(s.file);
+      steps_.pop_front();
+    } else if (s.kind == ScriptStep::Stats) {
+      if (printStats_) printStats_();
+      steps_.pop_front();
+    } else if (s.kind == ScriptStep::Csv) {
+      if (writeCsv_) writeCsv_(s.file);
+      steps_.pop_front();
+    } else if (s.kind == ScriptStep::Wait) {
+      if (!blocking && *eventCount_ < s.events) return;
+      steps_.pop_front();
+    } else {
+      return;
+    }
+  }
+}
+
+bool ScriptKeyboard::KeyPressed() {
+  Advance(false);
+  return !steps_.empty() && steps_.front().kind == ScriptStep::Key;
+}
+
+bool ScriptKeyboard::AdvanceToKey() {
+  Advance(true);
+  return !steps_.empty();
+}
+
+void ScriptKeyboard::WaitForKey() {
+  if (!AdvanceToKey()) throw ProgramEnd{3};
+}
+
+uint8_t ScriptKeyboard::ReadKey() {
+  WaitForKey();
+  const uint8_t code = steps_.front().code;
+  steps_.pop_front();
+  return code;
+}
+
+}  // namespace idealgas

@@ -1,0 +1,84 @@
+// The keyboard of the headless program: keys come from a script.
+//
+// Notation (whitespace-separated tokens, '#' starts a comment to the end of the line):
+//   abc        plain characters, typed one after the other
+//   <Enter> <Esc> <Backspace> <Tab> <Space>   (also inside a word: 300<Enter>)
+//   <Up> <Down> <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10>
+//   wait N     hold the next key back until N events have been simulated (N up to
+//              MaxWaitEvents, where the event counter stops)
+//   png FILE   write the screen to FILE (PNG) at this point of the script
+//   stats      print the measurements of the running gas at this point of the script
+//   csv FILE   write the histograms and the particles of the running gas as CSV tables
+// Reserved words "wait", "png", "stats" and "csv" are typed by spelling them with blanks
+// ("w a i t").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "screen/Keyboard.h"
+
+namespace idealgas {
+
+struct ScriptStep {
+  enum Kind { Key, Wait, Png, Stats, Csv } kind = Key;
+  uint8_t code = 0;      // Key: the character code (an extended key is two steps: 0, scan)
+  int64_t events = 0;    // Wait: the event count to reach
+  std::string file;      // Png: where to write the screen; Csv: where the tables go
+};
+
+// The largest count a wait may name: the event counter (32-bit signed) stops there.
+constexpr int64_t MaxWaitEvents = std::numeric_limits<int32_t>::max();
+// The longest script file read, in bytes; far beyond any script typed by hand.
+constexpr size_t MaxScriptBytes = size_t(1) << 20;
+
+// A whole number in decimal digits (no sign, no blanks) up to `max`: Ok and `value`,
+// or why not.
+enum class WholeNumber { Ok, NotANumber, TooLarge };
+WholeNumber ParseWholeNumber(const std::string& text, uint64_t max, uint64_t& value);
+
+// Parses a script; on a syntax error returns false and says where in `error`.
+bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::string& error);
+
+// Reads a script file of at most MaxScriptBytes into `text`; a directory, a file that
+// cannot be read and a longer one (such as /dev/zero) give false and the reason in `error`.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+
+class ScriptKeyboard : public Keyboard {
+ public:
+  // eventCount: the simulation's event counter, read to release held keys.
+  // writePng: called for every png step; printStats: for every stats step; writeCsv: for
+  // every csv step (none: the step is skipped).
+  ScriptKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
+                 std::function<void(const std::string&)> writePng,
+                 std::function<void()> printStats = {},
+                 std::function<void(const std::string&)> writeCsv = {});
+
+  bool KeyPressed() override;
+  uint8_t ReadKey() override;
+  void WaitForKey() override;
+  // A script types each key after the program has asked for it, so there is
+  // never anything typed ahead to throw away.
+  void DiscardTypeahead() override {}
+  // True once every step has been taken.
+  bool Done() const { return steps_.empty(); }
+  // Takes the steps before the next key as a read that waits would (png steps
+  // written, waits released): true when a key is next, false when the script is done.
+  bool AdvanceToKey();
+
+ private:
+  // Executes png, stats and csv steps and releases satisfied waits; blocking: a read that waits
+  // for a key releases a held key at once (no event can happen meanwhile).
+  void Advance(bool blocking);
+  std::deque<ScriptStep> steps_;
+  const int32_t* eventCount_;
+  std::function<void(const std::string&)> writePng_;
+  std::function<void()> printStats_;
+  std::function<void(const std::string&)> writeCsv_;
+};
+
+}  // namespace idealgas

@@ -1,0 +1,85 @@
+// Every text the screens show, one table per language.  Code page 437 bytes.  The
+// fields a text must fit are noted beside it: the 8 x 8 font takes 8 columns per
+// character, the stroke font's widths are those of Canvas::TextWidth.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "texts/Language.h"
+
+namespace idealgas {
+
+constexpr std::size_t CatalogueSize = 18;  // the gases A..R of the setup's menu
+constexpr std::size_t SlotReasonCount = 18;
+
+// The box view, 8 x 8 font; its panel holds 43 characters a line.
+struct BoxTexts {
+  std::string_view Title;                 // above the box
+  std::string_view EnergyTitle;           // the colour scale
+  std::string_view KTLead;                // + "1 kT = ... J at T = ... K"
+  std::string_view SpeedTitle, SpeedAxis; // the speed histogram, its axis
+  std::string_view MaxwellCurve;          // the curve's key
+  std::string_view MeasuredHead, SetHead; // the table's columns, 13 characters each
+  std::string_view PressureRun, PressureWindow, Temperature, CollisionRate, FreePath, HName;
+  std::string_view HTitle;                // the plot of H over time
+  std::string_view Paused, FullSpeed, SlowMotion, Crossing, Events;
+  std::string_view Marked;                // what the white molecule is
+  std::array<std::string_view, 4> Keys;   // the view's keys
+};
+
+struct Texts {
+  // The setup, in the stroke font: the title (size 4) and the questions (size 1), each
+  // centred on column 320 or, left of a number field at column 480, from column 0.
+  std::string_view Title;
+  std::string_view LoadPrompt;
+  std::string_view SlotLead;  // + digit + ": " + reason, when a slot cannot be loaded
+  std::string_view GasQuestion;
+  std::array<std::string_view, CatalogueSize> GasMenu;   // "A. ...", from column 240
+  std::array<std::string_view, CatalogueSize> GasNames;  // the panel's gas, at most 15 characters
+  std::string_view MassQuestion, DiameterQuestion;       // the user-defined gas
+  std::string_view TemperatureQuestion, CountQuestion, PressureQuestion;
+  std::string_view DistributionQuestion;
+  std::array<std::string_view, 3> DistributionMenu;
+  // Why a slot cannot be loaded, in the order of the German table, whose texts are the
+  // reasons the slot reading gives (slots/Slots.h).
+  std::array<std::string_view, SlotReasonCount> SlotReasons;
+
+  // The panel, 8 x 8 font.  Legend descriptions from column 55 up to column 400
+  // (43 characters); the keys from column 2, the wider ones ending before column 55.
+  std::string_view CommandsTitle;
+  std::string_view UpKey, DownKey;  // the arrow keys, each with a blank behind it
+  std::string_view AverageStart, AverageStop, ScaleUp, ScaleDown;
+  std::string_view OutputOff, OutputOn, TheoryOff, TheoryOn;  // what the key does next
+  std::string_view NewParameters, ShowDistribution, ShowParticles, Quit, SlotKeys;
+  // The counters' labels, 29 characters from column 2, values from column 240.
+  std::string_view WallCounter, PairCounter, TimeCounter;
+  // The parameters' labels, 13 characters from column 410, values from column 510:
+  // temperature, pressure, volume, gas, count, diameter, mass, slot.
+  std::array<std::string_view, 8> ParameterLabels;
+  std::string_view StoreFailedLead, StoreFailedTail;  // around the digit, from column 356
+
+  // The charts, 8 x 8 font.
+  std::string_view ScaleLead, ScaleTail;  // vertical, around the particle count, rows 1..230
+  std::string_view BinLead, BinTail;      // around the bin width, centred under the chart
+  std::string_view CurrentTitle;          // inside the left chart, 37 characters
+  std::string_view AverageTitle;          // inside the right chart, 37 characters
+  std::string_view ParticleTitle, EnergyAxis, ParticlesAxis, NoParticleBars;
+
+  BoxTexts Box;
+};
+
+extern const Texts GermanTexts;
+extern const Texts EnglishTexts;
+
+// The table of `lang`.
+const Texts& TextsOf(Language lang);
+// The table a state points to (GasState::Words); German when it points to none.
+inline const Texts& WordsOf(const Texts* words) { return words ? *words : GermanTexts; }
+
+// The reason of a refused slot in the table's language: `reason` is one of
+// GermanTexts.SlotReasons; any other text is returned as it is.
+std::string_view SlotReasonText(const Texts& tx, std::string_view reason);
+
+}  // namespace idealgas

@@ -1,0 +1,117 @@
+#include "web/WebKeyboard.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "screen/CodePage.h"
+
+namespace idealgas {
+
+namespace {
+
+// The page's side (page.js, window.idealgasPage): each suspends the program until the
+// browser has had its turn.
+EM_ASYNC_JS(void, PageTurn, (const uint8_t* pixels), {
+  await window.idealgasPage.turn(pixels);
+});
+EM_ASYNC_JS(void, PageWaitForKey, (const uint8_t* pixels), {
+  await window.idealgasPage.waitForKey(pixels);
+});
+// Until a key is typed, the box view has input or `ms` passed (negative: no limit).
+EM_ASYNC_JS(void, PageWaitForInput, (const uint8_t* pixels, double ms), {
+  await window.idealgasPage.waitForInput(pixels, ms);
+});
+// The next key typed into the page: a Unicode character it typed, or a program code
+// plus 0x110000 for a key that types none (Enter, the cursor keys); -1 when none is left.
+EM_JS(int, PageTakeKey, (), {
+  return window.idealgasPage.takeKey();
+});
+
+constexpr int RawCode = 0x110000;
+
+}  // namespace
+
+WebKeyboard::WebKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
+                         std::function<void(const std::string&)> writePng, const Canvas& cv,
+                         std::function<void()> beforeTurn)
+    : Script(std::move(steps), eventCount, std::move(writePng)),
+      Cv(cv),
+      BeforeTurn(std::move(beforeTurn)),
+      LastTurn(emscripten_get_now()),
+      LastClock(LastTurn) {}
+
+void WebKeyboard::TakeTypedKeys() {
+  for (int v; (v = PageTakeKey()) >= 0;) {
+    // While the link's keys are typed the keyboard is not yet the user's.
+    if (!Script.Done()) continue;
+    if (v >= RawCode) {
+      Codes.push_back(uint8_t(v - RawCode));
+    } else if (const int code = UnicodeToCp437(char32_t(v)); code >= 0) {
+      Codes.push_back(uint8_t(code));
+    }
+  }
+}
+
+void WebKeyboard::Turn() {
+  BeforeTurn();
+  PageTurn(&Cv.Pixels[0][0]);
+  LastTurn = emscripten_get_now();
+  TakeTypedKeys();
+}
+
+void WebKeyboard::TurnIfDue() {
+  const double now = emscripten_get_now();
+  // Calls in the last stride took `took`; aim the next stride at ClockInterval,
+  // growing at most twofold so that one quick stretch cannot run it away.
+  const double took = std::max(now - LastClock, 1e-6);
+  ClockStride = std::clamp<long>(long(double(ClockStride) * ClockInterval / took), 1,
+                                 std::min(2 * ClockStride, MaxClockStride));
+  CallsToClock = ClockStride;
+  LastClock = now;
+  if (now - LastTurn >= TurnInterval) Turn();
+}
+
+bool WebKeyboard::KeyPressed() {
+  if (--CallsToClock <= 0) TurnIfDue();
+  if (!Script.Done()) return Script.KeyPressed();
+  return !Codes.empty();
+}
+
+void WebKeyboard::WaitForKey() {
+  ClockStride = CallsToClock = 1;  // the caller's pace after waiting is unknown
+  // The link's next key, held back by no wait (no event can happen meanwhile); once
+  // the link's keys are used up the keyboard is the user's.
+  if (!Script.Done() && Script.AdvanceToKey()) return;
+  while (Codes.empty()) {
+    WaitingForUser = true;
+    BeforeTurn();
+    PageWaitForKey(&Cv.Pixels[0][0]);
+    WaitingForUser = false;
+    LastTurn = emscripten_get_now();
+    TakeTypedKeys();
+  }
+}
+
+void WebKeyboard::WaitForInput(double maxSeconds) {
+  ClockStride = CallsToClock = 1;  // as after any wait
+  if (Script.Done() ? !Codes.empty() : Script.KeyPressed()) return;
+  BeforeTurn();
+  PageWaitForInput(&Cv.Pixels[0][0], maxSeconds < 0 ? -1.0 : maxSeconds * 1000);
+  LastTurn = emscripten_get_now();
+  TakeTypedKeys();
+}
+
+uint8_t WebKeyboard::ReadKey() {
+  WaitForKey();
+  if (!Script.Done()) return Script.ReadKey();
+  const uint8_t code = Codes.front();
+  Codes.pop_front();
+  return code;
+}
+
+void WebKeyboard::DiscardTypeahead() {
+  if (Script.Done()) Codes.clear();
+}
+
+}  // namespace idealgas

@@ -1,0 +1,63 @@
+// The keyboard of the web page: first the keys of the page's link (a script in the
+// notation of ScriptKeyboard), then the keys typed into the page.  Also the place
+// where the page gets its turns: the program runs inside the browser's one thread,
+// so every so often the keyboard hands control back (an Asyncify suspension), the
+// browser shows the canvas and delivers the keys typed meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "screen/Canvas.h"
+#include "screen/Keyboard.h"
+#include "headless/ScriptKeyboard.h"
+
+namespace idealgas {
+
+class WebKeyboard final : public Keyboard {
+ public:
+  // The browser gets a turn about this often (ms) while the program computes.
+  static constexpr double TurnInterval = 16;
+  // The clock is read about this often (ms); the stride of calls between two reads
+  // follows the caller's pace, as on the desktop.
+  static constexpr double ClockInterval = 0.25;
+  static constexpr long MaxClockStride = 4096;
+
+  // steps, eventCount, writePng: as for ScriptKeyboard.  cv: what the page shows.
+  // beforeTurn: called before each turn of the browser (to publish the state).
+  WebKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
+              std::function<void(const std::string&)> writePng, const Canvas& cv,
+              std::function<void()> beforeTurn);
+
+  bool KeyPressed() override;
+  uint8_t ReadKey() override;
+  void WaitForKey() override;
+  void DiscardTypeahead() override;
+
+  // Every scripted step taken: the keyboard is the user's.
+  bool ScriptDone() const { return Script.Done(); }
+  // Waiting for a key with nothing typed.
+  bool Waiting() const { return WaitingForUser; }
+
+  // Hands the browser control until a key is typed into the page, the box view has
+  // input, or maxSeconds passed (negative: no limit); returns at once while a key waits
+  // for the program.  The program uses no processor time meanwhile.
+  void WaitForInput(double maxSeconds);
+
+ private:
+  void TurnIfDue();
+  void Turn();         // shows the canvas, lets the browser run, takes the typed keys
+  void TakeTypedKeys();
+
+  ScriptKeyboard Script;
+  const Canvas& Cv;
+  std::function<void()> BeforeTurn;
+  std::deque<uint8_t> Codes;  // typed by the user, in typing order
+  bool WaitingForUser = false;
+  double LastTurn = 0, LastClock = 0;
+  long ClockStride = 1, CallsToClock = 1;
+};
+
+}  // namespace idealgas

@@ -1,0 +1,126 @@
+// The script notation of the headless program: keys, named keys, waits, screenshots.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "headless/ScriptKeyboard.h"
+
+using namespace idealgas;
+
+namespace {
+
+// The steps as text: keys as their codes, "w N" for waits, "p FILE" for screenshots,
+// "s" for stats, "c FILE" for tables.
+std::string Steps(const std::deque<ScriptStep>& steps) {
+  std::string out;
+  for (const ScriptStep& s : steps) {
+    if (!out.empty()) out += ' ';
+    if (s.kind == ScriptStep::Key) out += std::to_string(s.code);
+    if (s.kind == ScriptStep::Wait) out += "w " + std::to_string(s.events);
+    if (s.kind == ScriptStep::Png) out += "p " + s.file;
+    if (s.kind == ScriptStep::Stats) out += "s";
+    if (s.kind == ScriptStep::Csv) out += "c " + s.file;
+  }
+  return out;
+}
+
+TEST(ParseScript, Notation) {
+  struct Case {
+    const char* script;
+    const char* steps;  // nullptr: a syntax error
+  } cases[] = {
+      {"ab", "97 98"},
+      {"300<Enter>", "51 48 48 13"},
+      {"<Up> <F10><Esc>", "0 72 0 68 27"},
+      {"< a<b >", "60 97 60 98 62"},
+      {"<> x", "60 62 120"},
+      {"n # the rest is a comment <Bogus>", "110"},
+      {"wait 500 png shot.png k", "w 500 p shot.png 107"},
+      {"w a i t", "119 97 105 116"},
+      {"stats k stats", "s 107 s"},
+      {"s t a t s", "115 116 97 116 115"},
+      {"csv run.csv k", "c run.csv 107"},
+      {"c s v", "99 115 118"},
+      {"csv", nullptr},
+      {"<Bogus>", nullptr},
+      {"wait", nullptr},
+      {"wait -3", nullptr},
+      {"wait 12x", nullptr},
+      {"wait 2147483647", "w 2147483647"},        // where the event counter stops
+      {"wait 2147483648", nullptr},               // never reached: would wait forever
+      {"wait 99999999999999999999999", nullptr},  // beyond 64 bits
+      {"wait +5", nullptr},
+      {"png", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::deque<ScriptStep> steps;
+    std::string error;
+    const bool ok = ParseScript(c.script, steps, error);
+    if (c.steps) {
+      ASSERT_TRUE(ok) << error;
+      EXPECT_EQ(Steps(steps), c.steps);
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+  }
+}
+
+// Script files: up to the limit in full; longer ones, endless ones, directories and
+// missing files are refused with the reason.
+TEST(ReadScriptFile, SizeLimitAndWhatIsNoFile) {
+  const std::string base = ::testing::TempDir() + "idealgas_script_" + std::to_string(getpid());
+  const std::string full = base + "_full.txt", over = base + "_over.txt";
+  std::ofstream(full) << std::string(MaxScriptBytes - 1, ' ') << 'n';
+  std::ofstream(over) << std::string(MaxScriptBytes, ' ') << 'n';
+  const struct {
+    std::string path;
+    const char* says;  // nullptr: read in full
+  } cases[] = {
+      {full, nullptr},
+      {over, "longer than 1 MiB"},
+      {"/dev/zero", "longer than 1 MiB"},
+      {::testing::TempDir(), "is a directory"},
+      {base + "_missing.txt", "No such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string text = "old", error;
+    const bool ok = ReadScriptFile(c.path, text, error);
+    if (!c.says) {
+      ASSERT_TRUE(ok) << error;
+      EXPECT_EQ(text.size(), MaxScriptBytes);
+      EXPECT_EQ(text.back(), 'n');
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+  }
+  std::remove(full.c_str());
+  std::remove(over.c_str());
+}
+
+// Held keys are released by the event counter; a blocking read releases them at once,
+// and a script that has run out ends the program.
+TEST(ScriptKeyboard, WaitsForTheEventCount) {
+  std::deque<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("a wait 10 png x.png b", steps, error));
+  int32_t events = 0;
+  std::vector<std::string> shots;
+  ScriptKeyboard kb(steps, &events, [&](const std::string& f) { shots.push_back(f); });
+  ASSERT_TRUE(kb.KeyPressed());
+  EXPECT_EQ(kb.ReadKey(), 'a');
+  EXPECT_FALSE(kb.KeyPressed());
+  events = 10;
+  EXPECT_TRUE(kb.KeyPressed());
+  EXPECT_EQ(shots, std::vector<std::string>{"x.png"});
+  EXPECT_EQ(kb.ReadKey(), 'b');
+  EXPECT_THROW(kb.ReadKey(), ProgramEnd);
+}
+
+}  // namespace
