@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
+#include <chrono>
 
 #include "screen/CodePage.h"
 
@@ -38,8 +38,7 @@ WebKeyboard::WebKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount
     : Script(std::move(steps), eventCount, std::move(writePng)),
       Cv(cv),
       BeforeTurn(std::move(beforeTurn)),
-      LastTurn(emscripten_get_now()),
-      LastClock(LastTurn) {}
+      LastTurn(emscripten_get_now()) {}
 
 void WebKeyboard::TakeTypedKeys() {
   for (int v; (v = PageTakeKey()) >= 0;) {
@@ -61,25 +60,20 @@ void WebKeyboard::Turn() {
 }
 
 void WebKeyboard::TurnIfDue() {
-  const double now = emscripten_get_now();
-  // Calls in the last stride took `took`; aim the next stride at ClockInterval,
-  // growing at most twofold so that one quick stretch cannot run it away.
-  const double took = std::max(now - LastClock, 1e-6);
-  ClockStride = std::clamp<long>(long(double(ClockStride) * ClockInterval / took), 1,
-                                 std::min(2 * ClockStride, MaxClockStride));
-  CallsToClock = ClockStride;
-  LastClock = now;
+  const double now = emscripten_get_now();  // ms
+  Stride.Read(std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::duration<double, std::milli>(now)));
   if (now - LastTurn >= TurnInterval) Turn();
 }
 
 bool WebKeyboard::KeyPressed() {
-  if (--CallsToClock <= 0) TurnIfDue();
+  if (Stride.Due()) TurnIfDue();
   if (!Script.Done()) return Script.KeyPressed();
   return !Codes.empty();
 }
 
 void WebKeyboard::WaitForKey() {
-  ClockStride = CallsToClock = 1;  // the caller's pace after waiting is unknown
+  Stride.Restart();  // the caller's pace after waiting is unknown
   // The link's next key, held back by no wait (no event can happen meanwhile); once
   // the link's keys are used up the keyboard is the user's.
   if (!Script.Done() && Script.AdvanceToKey()) return;
@@ -94,7 +88,7 @@ void WebKeyboard::WaitForKey() {
 }
 
 void WebKeyboard::WaitForInput(double maxSeconds) {
-  ClockStride = CallsToClock = 1;  // as after any wait
+  Stride.Restart();  // as after any wait
   if (Script.Done() ? !Codes.empty() : Script.KeyPressed()) return;
   BeforeTurn();
   PageWaitForInput(&Cv.Pixels[0][0], maxSeconds < 0 ? -1.0 : maxSeconds * 1000);

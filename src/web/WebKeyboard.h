@@ -11,6 +11,7 @@
 #include <string>
 
 #include "screen/Canvas.h"
+#include "screen/ClockStride.h"
 #include "screen/Keyboard.h"
 #include "headless/ScriptKeyboard.h"
 
@@ -20,10 +21,6 @@ class WebKeyboard final : public Keyboard {
  public:
   // The browser gets a turn about this often (ms) while the program computes.
   static constexpr double TurnInterval = 16;
-  // The clock is read about this often (ms); the stride of calls between two reads
-  // follows the caller's pace, as on the desktop.
-  static constexpr double ClockInterval = 0.25;
-  static constexpr long MaxClockStride = 4096;
 
   // steps, eventCount, writePng: as for ScriptKeyboard.  cv: what the page shows.
   // beforeTurn: called before each turn of the browser (to publish the state).
@@ -56,8 +53,8 @@ class WebKeyboard final : public Keyboard {
   std::function<void()> BeforeTurn;
   std::deque<uint8_t> Codes;  // typed by the user, in typing order
   bool WaitingForUser = false;
-  double LastTurn = 0, LastClock = 0;
-  long ClockStride = 1, CallsToClock = 1;
+  double LastTurn = 0;
+  ClockStride Stride;  // of KeyPressed's reads of the clock, as on the desktop
 };
 
 }  // namespace idealgas
