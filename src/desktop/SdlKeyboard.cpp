@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
-#include "desktop/SdlViewWindow.h"
+#include "screen/CodePage.h"
 
 namespace idealgas {
 
@@ -48,26 +46,17 @@ constexpr uint8_t KeyTab = 9, ScanShiftTab = 15;
 
 }  // namespace
 
-bool SdlKeyboard::KeyPressed() {
-  if (--CallsToClock <= 0) PumpIfDue();
-  return !Codes.empty();
-}
+SdlKeyboard::SdlKeyboard(SdlEvents& events) : Events(events) { Events.SetKeyboard(this); }
 
-void SdlKeyboard::PumpIfDue() {
-  Clock::time_point now = Clock::now();
-  // Calls in the last stride took `took`; aim the next stride at ClockInterval,
-  // growing at most twofold so that one quick stretch cannot run it away.
-  auto took = std::max<Clock::rep>((now - LastClock).count(), 1);
-  auto aim = std::chrono::duration_cast<Clock::duration>(ClockInterval).count();
-  ClockStride = std::clamp<long>(long(ClockStride * aim / took), 1,
-                                 std::min(2 * ClockStride, MaxClockStride));
-  CallsToClock = ClockStride;
-  LastClock = now;
-  if (now - LastPump >= PumpInterval) {
-    LastPump = now;
-    Pump();
-    Window.PresentIfDue(now);
+SdlKeyboard::~SdlKeyboard() { Events.SetKeyboard(nullptr); }
+
+bool SdlKeyboard::KeyPressed() {
+  if (Stride.Due()) {
+    const Clock::time_point now = Clock::now();
+    Stride.Read(now.time_since_epoch());
+    Events.PumpIfDue(now);
   }
+  return !Codes.empty();
 }
 
 uint8_t SdlKeyboard::ReadKey() {
@@ -78,74 +67,26 @@ uint8_t SdlKeyboard::ReadKey() {
 }
 
 void SdlKeyboard::WaitForKey() {
-  ClockStride = CallsToClock = 1;  // the caller's pace after waiting is unknown
-  Clock::time_point now = Clock::now();
-  if (Codes.empty() || now - LastPump >= PumpInterval) {
-    LastPump = now;
-    Pump();
-  }
-  Window.PresentIfDue(now);
-  while (Codes.empty()) {
-    // Nothing is drawn while the program waits: show the canvas at once, then
-    // sleep until an event comes.
-    Window.PresentIfChanged();
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 1000)) Handle(e);
-    Pump();
-    LastPump = Clock::now();
-  }
+  Stride.Restart();  // the caller's pace after waiting is unknown
+  if (Codes.empty()) Events.Pump();
+  Events.PumpIfDue(Clock::now());
+  // Nothing is drawn while the program waits: the pump shows the canvas at once, then
+  // sleeps until an event comes.
+  while (Codes.empty()) Events.Wait(1000);
 }
 
-void SdlKeyboard::Pump() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) Handle(e);
-}
-
-void SdlKeyboard::WaitForEvent(int timeoutMs) {
-  ClockStride = CallsToClock = 1;  // the caller's pace after waiting is unknown
-  Clock::time_point now = Clock::now();
-  // A short wait is one frame of a moving picture: shown at display rate.  Before a
-  // longer one the canvas is shown at once, as nothing is drawn meanwhile.
-  if (timeoutMs >= 0 && timeoutMs < 16)
-    Window.PresentIfDue(now);
-  else
-    Window.PresentIfChanged();
-  SDL_Event e;
-  if (timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs)) Handle(e);
-  Pump();
-  LastPump = Clock::now();
-}
-
-void SdlKeyboard::Handle(const SDL_Event& e) {
-  if (View && View->Take(e)) return;
-  switch (e.type) {
-    case SDL_QUIT:
-      throw ProgramEnd{0};
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{0};
-      Window.Invalidate();  // exposed, resized, shown, restored: repaint
-      break;
-    case SDL_TEXTINPUT:
-      AppendCp437(e.text.text, Codes);
-      break;
-    case SDL_KEYDOWN:
-      KeyDown(e);
-      break;
-    default:
-      break;
-  }
+void SdlKeyboard::Take(const SDL_Event& e) {
+  if (e.type == SDL_TEXTINPUT)
+    AppendCp437(e.text.text, Codes);
+  else if (e.type == SDL_KEYDOWN)
+    KeyDown(e);
 }
 
 // Keys that type no text.  Printable keys come as text input only, else they would
 // arrive twice.
 void SdlKeyboard::KeyDown(const SDL_Event& e) {
   const SDL_Keysym& key = e.key.keysym;
-  bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
-  if (key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT))) {
-    if (!e.key.repeat) Window.ToggleFullScreen();
-    return;
-  }
-  if (enter) {
+  if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) {
     Codes.push_back(KeyEnter);
   } else if (key.sym == SDLK_ESCAPE) {
     Codes.push_back(KeyEsc);

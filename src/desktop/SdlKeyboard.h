@@ -1,63 +1,47 @@
-// The keyboard of the window: SDL's key and text events turned into the
-// program's character codes, and the place where the window gets repainted.
+// The keyboard of the window: SDL's key and text events, as the event pump deals
+// them, turned into the program's character codes.  Polling it is also where the
+// pump takes the events of both windows and the program's window gets repainted.
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <string_view>
 
-#include "screen/CodePage.h"
+#include "desktop/SdlEvents.h"
+#include "screen/ClockStride.h"
 #include "screen/Keyboard.h"
-#include "desktop/SdlWindow.h"
 
 union SDL_Event;
 
 namespace idealgas {
 
-class SdlViewWindow;  // desktop/SdlViewWindow.h
-
 class SdlKeyboard final : public Keyboard {
  public:
-  using Clock = SdlWindow::Clock;
-  // SDL's event queue is read at most this often by KeyPressed: one read costs
-  // microseconds, and the run loop asks after every collision.
-  static constexpr Clock::duration PumpInterval = std::chrono::milliseconds(2);
-  // Even reading the clock costs tens of nanoseconds, as much as a short pass of
-  // the run loop: KeyPressed reads it only every ClockStride-th call, the stride
-  // following the caller's pace so that a read falls about every ClockInterval.
-  static constexpr Clock::duration ClockInterval = std::chrono::microseconds(250);
-  static constexpr long MaxClockStride = 4096;
+  using Clock = SdlEvents::Clock;
 
-  explicit SdlKeyboard(SdlWindow& window) : Window(window) {}
+  // The keyboard of the keys `events` deals; it hands itself to the pump while it lives.
+  explicit SdlKeyboard(SdlEvents& events);
+  ~SdlKeyboard() override;
+  SdlKeyboard(const SdlKeyboard&) = delete;
+  SdlKeyboard& operator=(const SdlKeyboard&) = delete;
 
   // The three throw ProgramEnd{0} once the window has been closed.
   bool KeyPressed() override;
   uint8_t ReadKey() override;
   void WaitForKey() override;
 
-  // The box view's window: the events of its window go to it first (null: none).
-  void SetOtherWindow(SdlViewWindow* view) { View = view; }
-  // Whether a code waits, without reading the event queue.
+  // For the pump: a key press that is no full-screen key, or text typed.
+  void Take(const SDL_Event& e);
+  // For the pump: whether a code waits.
   bool HasCodes() const { return !Codes.empty(); }
-  // Takes every waiting SDL event now.
-  void Pump();
-  // Sleeps until an SDL event comes, at most `timeoutMs` (negative: no limit), then
-  // takes it and every other waiting one; the window is shown before the sleep.
-  // Throws ProgramEnd{0} once the window has been closed.
-  void WaitForEvent(int timeoutMs);
+  // For the pump: the program waited, and the caller's pace after it is unknown.
+  void Waited() { Stride.Restart(); }
 
  private:
-  void Handle(const SDL_Event& e);
   void KeyDown(const SDL_Event& e);
-  void PumpIfDue();  // KeyPressed's clock read, and a pump if one is due
 
-  SdlWindow& Window;
-  SdlViewWindow* View = nullptr;
+  SdlEvents& Events;
   std::deque<uint8_t> Codes;  // in typing order
-  Clock::time_point LastPump{};
-  Clock::time_point LastClock{};
-  long ClockStride = 1;
-  long CallsToClock = 1;
+  ClockStride Stride;         // of KeyPressed's reads of the clock
 };
 
 }  // namespace idealgas

@@ -20,22 +20,6 @@ SDL_Rect FitRect(int cw, int ch, int w, int h) {
   return {(w - dw) / 2, 0, dw, h};
 }
 
-// The window an event belongs to; 0 for events of none (quit, and others).
-uint32_t WindowOf(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_WINDOWEVENT: return e.window.windowID;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: return e.key.windowID;
-    case SDL_TEXTINPUT: return e.text.windowID;
-    case SDL_TEXTEDITING: return e.edit.windowID;
-    case SDL_MOUSEMOTION: return e.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return e.button.windowID;
-    case SDL_MOUSEWHEEL: return e.wheel.windowID;
-    default: return 0;
-  }
-}
-
 // The cursor keys, also the keypad's while Num Lock is off (Shift swaps them with
 // the digits), as a turn of the box: yaw and pitch in key presses; false for others.
 bool TurnOfKey(const SDL_Keysym& key, int& yaw, int& pitch) {
@@ -59,13 +43,13 @@ bool TurnOfKey(const SDL_Keysym& key, int& yaw, int& pitch) {
 
 }  // namespace
 
-std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlKeyboard& kb,
+std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents& events,
                                                      int width, int height,
                                                      const std::string& title,
                                                      std::string& error) {
-  std::unique_ptr<SdlViewWindow> view(new SdlViewWindow(kb));
+  std::unique_ptr<SdlViewWindow> view(new SdlViewWindow(events));
   if (!view->Open(main, width, height, title, error)) return nullptr;
-  kb.SetOtherWindow(view.get());
+  events.SetView(view.get());
   return view;
 }
 
@@ -124,7 +108,7 @@ bool SdlViewWindow::Open(SdlWindow& main, int width, int height, const std::stri
 }
 
 SdlViewWindow::~SdlViewWindow() {
-  Kb.SetOtherWindow(nullptr);
+  Events.SetView(nullptr);
   Close();
 }
 
@@ -179,7 +163,7 @@ void SdlViewWindow::Repaint() {
 }
 
 ViewCommands SdlViewWindow::TakeCommands() {
-  Kb.Pump();
+  Events.Pump();
   ViewCommands taken = Pending;
   Pending = {};
   return taken;
@@ -191,20 +175,19 @@ double SdlViewWindow::Now() {
 
 void SdlViewWindow::Wait(double maxSeconds) {
   const double end = Now() + maxSeconds;
-  Kb.Pump();
-  while (!Kb.HasCodes() && !Pending.Any() && Open()) {
+  Events.Pump();
+  while (!Events.KeysWaiting() && !Pending.Any() && Open()) {
     int ms = -1;
     if (maxSeconds >= 0) {
       double left = end - Now();
       if (left <= 0) return;
       ms = int(std::ceil(std::min(left, 3600.0) * 1000));
     }
-    Kb.WaitForEvent(ms);
+    Events.Wait(ms);
   }
 }
 
 bool SdlViewWindow::Take(const SDL_Event& e) {
-  if (Id == 0 || WindowOf(e) != Id) return false;
   if (!Window) return true;  // a late event of the closed view
   switch (e.type) {
     case SDL_WINDOWEVENT:

@@ -1,8 +1,8 @@
 // The box view in a second window beside the program's window: a true-colour canvas
 // shown scaled to fit, aspect kept; its own keys and mouse become view commands, every
 // other key goes to the program's keyboard as if typed in the program's window.
-// Closing it closes only the view.  Its events reach it through SdlKeyboard, which
-// reads SDL's one event queue for both windows.
+// Closing it closes only the view.  Its events reach it through the event pump
+// (SdlEvents), which reads SDL's one queue for both windows.
 #pragma once
 
 #include <chrono>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/SdlKeyboard.h"
+#include "desktop/SdlEvents.h"
 #include "desktop/SdlWindow.h"
 #include "screen/ViewPort.h"
 
@@ -28,9 +28,9 @@ class SdlViewWindow final : public ViewPort {
 
   // Opens the view, titled `title` (UTF-8), on a canvas of width x height pixels,
   // beside `main` when the display has room for both (the main window may move for
-  // it, keeping its size), and routes its events from kb to it.  Null when the
-  // window cannot be opened; `error` then says why.
-  static std::unique_ptr<SdlViewWindow> Create(SdlWindow& main, SdlKeyboard& kb, int width,
+  // it, keeping its size); its events come from `events`, to which it hands itself
+  // while it lives.  Null when the window cannot be opened; `error` then says why.
+  static std::unique_ptr<SdlViewWindow> Create(SdlWindow& main, SdlEvents& events, int width,
                                                int height, const std::string& title,
                                                std::string& error);
   ~SdlViewWindow() override;
@@ -44,26 +44,28 @@ class SdlViewWindow final : public ViewPort {
   double Now() override;
   void Wait(double maxSeconds) override;
 
-  // For SdlKeyboard: true when the event belongs to this view and was taken (its
-  // window's events, its own keys, the mouse in it); false for every other event,
-  // among them the keys typed in the view that the program's keyboard takes.
+  // For the pump: SDL's id of the view's window, kept after closing, for late events.
+  uint32_t WindowId() const { return Id; }
+  // For the pump: an event of the view's window; true when the view took it (its
+  // window's events, its own keys, the mouse in it), false for the keys typed in it
+  // that the program's keyboard takes, and for key releases.
   bool Take(const SDL_Event& e);
 
  private:
-  SdlViewWindow(SdlKeyboard& kb) : Kb(kb) {}
+  SdlViewWindow(SdlEvents& events) : Events(events) {}
   bool Open(SdlWindow& main, int width, int height, const std::string& title,
             std::string& error);
   void Close();
   void Repaint();  // shows the texture (the canvas as last presented) again
   bool MakeTexture();
 
-  SdlKeyboard& Kb;
+  SdlEvents& Events;
   RgbCanvas Cv;
   SDL_Window* Window = nullptr;  // null once closed
   SDL_Renderer* Renderer = nullptr;
   SDL_Texture* Texture = nullptr;
   int TextureWidth = 0, TextureHeight = 0;
-  uint32_t Id = 0;  // SDL's id of the window; kept after closing, for late events
+  uint32_t Id = 0;  // SDL's id of the window, 0 until it is made
   ViewCommands Pending;
   bool Dragging = false;
   std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 // The program's window: shows the 640 x 480 canvas at an integer scale with
 // square, sharp pixels, letterboxed in black when the window has another shape.
-// Together with SdlKeyboard the only code that knows about SDL.
+// Its events come from the event pump (SdlEvents); this room (the windows, their
+// keys and their pump) is the only code that knows about SDL.
 #pragma once
 
 #include <chrono>

@@ -18,6 +18,7 @@
 
 #include "screen/Canvas.h"
 #include "desktop/Png.h"
+#include "desktop/SdlEvents.h"
 #include "desktop/SdlKeyboard.h"
 #include "desktop/SdlViewWindow.h"
 #include "desktop/SdlWindow.h"
@@ -73,9 +74,9 @@ void DrawViewPicture(RgbCanvas& cv) {
   cv.Bar(cv.Width - 1, 0, cv.Width - 1, cv.Height - 1, 0xFFFF00);
 }
 
-int EchoWithView(SdlWindow& window, SdlKeyboard& kb, int stop) {
+int EchoWithView(SdlWindow& window, SdlEvents& events, SdlKeyboard& kb, int stop) {
   std::string error;
-  auto view = SdlViewWindow::Create(window, kb, 960, 600, "idealgas \u2013 Box", error);
+  auto view = SdlViewWindow::Create(window, events, 960, 600, "idealgas \u2013 Box", error);
   if (!view) {
     std::fprintf(stderr, "keyecho: %s\n", error.c_str());
     return 1;
@@ -144,11 +145,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "keyecho: %s\n%s\n", error.c_str(), GraphicsNotInitialized);
     return 1;
   }
-  SdlKeyboard kb(*window);
+  SdlEvents events(*window);
+  SdlKeyboard kb(events);
   try {
     if (first == "--bench") return Bench(kb, argc > 2 ? std::atol(argv[2]) : 10000000);
     int stop = std::atoi(first.c_str());
-    if (argc >= 3 && std::string(argv[2]) == "--box") return EchoWithView(*window, kb, stop);
+    if (argc >= 3 && std::string(argv[2]) == "--box") return EchoWithView(*window, events, kb, stop);
     for (int count = 0;; ++count) {
       uint8_t code = kb.ReadKey();
       MarkKey(*cv, count, code);

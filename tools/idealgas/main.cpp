@@ -17,6 +17,7 @@
 #include "desktop/DataDir.h"
 #include "screen/Fonts.h"
 #include "headless/ScriptKeyboard.h"
+#include "desktop/SdlEvents.h"
 #include "desktop/SdlKeyboard.h"
 #include "desktop/SdlViewWindow.h"
 #include "desktop/SdlWindow.h"
@@ -111,14 +112,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "idealgas: %s\n%s\n", error.c_str(), GraphicsNotInitialized);
     return 1;
   }
-  SdlKeyboard kb(*window);
+  // SDL's one event queue, dealt to the window, its keyboard and the box view.
+  SdlEvents events(*window);
+  SdlKeyboard kb(events);
   Services sv{*cv, kb, slotDir};
   sv.Lang = lang;
 
   std::unique_ptr<SdlViewWindow> view;
   if (boxOpt->count()) {
     const char* title = lang == Language::English ? "idealgas \u2013 box" : "idealgas \u2013 Box";
-    view = SdlViewWindow::Create(*window, kb, ViewWidth, ViewHeight, title, error);
+    view = SdlViewWindow::Create(*window, events, ViewWidth, ViewHeight, title, error);
     if (!view) {
       std::fprintf(stderr, "idealgas: %s\n", error.c_str());
       return 1;
