@@ -124,6 +124,7 @@ bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
 }
 
 std::string_view SlotRefusalText(const Texts& tx, SlotRefusal why) {
+  // The tables hold one text per refusal, in the order of the refusals after None.
   static_assert(SlotReasonCount == SlotRefusalCount);
   if (why == SlotRefusal::None) return {};
   return tx.SlotReasons[std::size_t(why) - 1];
