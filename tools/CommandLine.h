@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "control/Program.h"
-#include "texts/Language.h"
+#include "model/Language.h"
 #include "headless/ScriptKeyboard.h"
 
 namespace idealgas::cli {

@@ -49,7 +49,7 @@ void DrawCurrentFrame(const GasState& gs, Canvas& cv) {
   cv.Line(chart::CurrentAxisX, chart::PlotTop, chart::CurrentAxisX, chart::AxisFoot);
   cv.Line(chart::CurrentAxisStart, chart::AxisRow, chart::CurrentRight, chart::AxisRow);
   DrawCaptions(gs.CurrentScale, gs.CurrentBinsPerJoule, chart::CurrentCaptionX,
-               chart::CurrentCaptionCentre, WordsOf(gs.Words), cv);
+               chart::CurrentCaptionCentre, TextsOf(gs.Lang), cv);
 }
 
 void DrawAverageFrame(const GasState& gs, Canvas& cv) {
@@ -60,12 +60,12 @@ void DrawAverageFrame(const GasState& gs, Canvas& cv) {
   cv.Line(chart::AverageAxisX, chart::PlotTop, chart::AverageAxisX, chart::AxisFoot);
   cv.Line(chart::AverageAxisStart, chart::AxisRow, ScreenWidth - 1, chart::AxisRow);
   DrawCaptions(gs.AverageScale, gs.AverageBinsPerJoule, chart::AverageCaptionX,
-               chart::AverageCaptionCentre, WordsOf(gs.Words), cv);
+               chart::AverageCaptionCentre, TextsOf(gs.Lang), cv);
   cv.SetFillStyle(SolidFill, DarkGray);
   cv.Bar(chart::AverageLeft, chart::PlotTop, chart::AverageRight, chart::Baseline);
   cv.SetColor(LightGray);
   cv.OutTextXY(chart::AverageLeft + chart::TitleIndent, chart::TitleRow,
-               WordsOf(gs.Words).AverageTitle);
+               TextsOf(gs.Lang).AverageTitle);
 }
 
 }  // namespace idealgas

@@ -114,13 +114,13 @@ void chartpaint::PaintCurrentHistogram(const GasState& gs, const int32_t* count,
                                        const TheoryRows* theory, Canvas& cv) {
   int top[CurrentBins];
   for (int j = 0; j < CurrentBins; ++j) top[j] = CurrentBarTop(gs, count[j + 1]);
-  PaintHistogram(CurrentLayout, top, theory, gs.TheoryOn, WordsOf(gs.Words), cv);
+  PaintHistogram(CurrentLayout, top, theory, gs.TheoryOn, TextsOf(gs.Lang), cv);
 }
 
 void chartpaint::PaintAverageHistogram(const GasState& gs, const TheoryRows* theory, Canvas& cv) {
   int top[AverageBins];
   for (int i = 0; i < AverageBins; ++i) top[i] = AverageBarTop(gs, gs.AverageHistogram[i + 1]);
-  PaintHistogram(AverageLayout, top, theory, gs.TheoryOn, WordsOf(gs.Words), cv);
+  PaintHistogram(AverageLayout, top, theory, gs.TheoryOn, TextsOf(gs.Lang), cv);
 }
 
 void chartpaint::RepaintCurrentHistogram(const GasState& gs, const int32_t* count,
@@ -128,14 +128,14 @@ void chartpaint::RepaintCurrentHistogram(const GasState& gs, const int32_t* coun
                                          Canvas& cv) {
   int top[CurrentBins];
   for (int j = 0; j < CurrentBins; ++j) top[j] = CurrentBarTop(gs, count[j + 1]);
-  RepaintHistogram(CurrentLayout, top, theory, gs.TheoryOn, WordsOf(gs.Words), last, 0, cv);
+  RepaintHistogram(CurrentLayout, top, theory, gs.TheoryOn, TextsOf(gs.Lang), last, 0, cv);
 }
 
 void chartpaint::RepaintAverageHistogram(const GasState& gs, const TheoryRows* theory,
                                          PaintedHistogram& last, Canvas& cv) {
   int top[AverageBins];
   for (int i = 0; i < AverageBins; ++i) top[i] = AverageBarTop(gs, gs.AverageHistogram[i + 1]);
-  RepaintHistogram(AverageLayout, top, theory, gs.TheoryOn, WordsOf(gs.Words), last, 1, cv);
+  RepaintHistogram(AverageLayout, top, theory, gs.TheoryOn, TextsOf(gs.Lang), last, 1, cv);
 }
 
 void ResetAverage(GasState& gs, Canvas& cv) {

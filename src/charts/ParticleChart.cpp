@@ -12,7 +12,7 @@ using chartpaint::RowAbove;
 constexpr int MostParticleBars = 309;
 
 void DrawParticleAxes(const GasState& gs, Canvas& cv) {
-  const Texts& tx = WordsOf(gs.Words);
+  const Texts& tx = TextsOf(gs.Lang);
   cv.SetColor(White);
   cv.Line(chart::CurrentAxisX, chart::PlotTop, chart::CurrentAxisX, chart::AxisFoot);
   cv.Line(chart::CurrentAxisStart, chart::AxisRow, chart::ParticleRight, chart::AxisRow);
@@ -39,7 +39,7 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
   const int y = RowAbove(Extended(eref) * k);
   cv.Line(chart::ParticleLeft, y, chart::ParticleRight, y);
   cv.SetFillStyle(SolidFill, Yellow);
-  const Texts& tx = WordsOf(gs.Words);
+  const Texts& tx = TextsOf(gs.Lang);
   if (n > MostParticleBars) {
     const std::string_view message = tx.NoParticleBars;
     cv.OutTextXY(chart::ParticleMessageCentre - int(Round(Extended(cv.TextWidth(message)) / 2)),

@@ -6,7 +6,6 @@
 #include "control/RunLoop.h"
 #include "model/InitialConditions.h"
 #include "panel/Panel.h"
-#include "texts/Texts.h"
 #include "setup/Setup.h"
 
 namespace idealgas {
@@ -53,7 +52,7 @@ int RunProgram(GasState& gs, Services& sv, uint64_t seed) {
   InitGraphics(gs, sv.cv);
   RandomGenerator rng;
   SeedRandom(rng, seed);
-  gs.Words = &TextsOf(sv.Lang);
+  gs.Lang = sv.Lang;
   do {
     ResetState(gs);
     SetupDialog(gs, sv.cv, sv.kb, sv.SlotDir);

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include "model/GasState.h"
+#include "model/Language.h"
 #include "model/Random.h"
 #include "screen/Canvas.h"
-#include "texts/Language.h"
 #include "screen/Keyboard.h"
 #include "screen/ViewPort.h"
 

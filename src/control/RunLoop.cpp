@@ -35,7 +35,7 @@ void RewriteLegendLine(Canvas& cv, int y, std::string_view text) {
 
 void ToggleOutput(GasState& gs, Canvas& cv) {
   gs.OutputOn = !gs.OutputOn;
-  const Texts& tx = WordsOf(gs.Words);
+  const Texts& tx = TextsOf(gs.Lang);
   RewriteLegendLine(cv, panel::OutputRow, gs.OutputOn ? tx.OutputOff : tx.OutputOn);
 }
 
@@ -43,7 +43,7 @@ void ToggleTheory(GasState& gs, Canvas& cv, ChartCache& cc) {
   gs.TheoryOn = !gs.TheoryOn;
   DrawCurrentHistogram(gs, cc, cv);
   if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
-  const Texts& tx = WordsOf(gs.Words);
+  const Texts& tx = TextsOf(gs.Lang);
   RewriteLegendLine(cv, panel::TheoryRow, gs.TheoryOn ? tx.TheoryOff : tx.TheoryOn);
 }
 
@@ -57,7 +57,7 @@ void SwitchView(GasState& gs, Canvas& cv, ChartCache& cc) {
   } else {
     RedrawDistributions(gs, cv, cc);
   }
-  RewriteLegendLine(cv, panel::EnterRow, EnterLegendText(gs.ShowParticleEnergies, WordsOf(gs.Words)));
+  RewriteLegendLine(cv, panel::EnterRow, EnterLegendText(gs.ShowParticleEnergies, TextsOf(gs.Lang)));
 }
 
 void StartAveraging(GasState& gs, Canvas& cv) {
@@ -139,7 +139,7 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
             store.Stored = false;  // not kept: the slot row goes on showing the slot before
             gs.SlotChar = store.SlotChar = shownBefore;
           }
-          ShowSlotStore(cv, store.Digit, store.Stored, store.SlotChar, WordsOf(gs.Words));
+          ShowSlotStore(cv, store.Digit, store.Stored, store.SlotChar, TextsOf(gs.Lang));
         }
         break;
     }
@@ -213,7 +213,7 @@ bool ApplyCommands(ViewPort& vp, Pacing& pc, const GasState& gs, double due) {
 void ShowView(ViewPort& vp, Pacing& pc, const GasState& gs, const Run& run, double shown) {
   pc.Shown = shown;
   DrawBoxView(vp.Canvas(), gs, run.Measure, run.Box, pc.Cam, PaceShown{pc.Paused, pc.Pace},
-              shown - static_cast<double>(gs.SimTime), WordsOf(gs.Words));
+              shown - static_cast<double>(gs.SimTime), TextsOf(gs.Lang));
   vp.Paced(ViewPacing{pc.Paused, pc.Pace, pc.Rate});
   vp.Present();
 }

@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "model/Language.h"
 #include "numeric/Extended.h"
 
 namespace idealgas {
-
-struct Texts;  // the screen texts of one language (texts/Texts.h)
 
 constexpr int MaxParticles = 2600;
 constexpr int AverageBins = 60;
@@ -59,8 +58,8 @@ struct GasState {
   bool OutputOn = false;
   bool TheoryOn = false;
   char SlotChar = 0;              // '?' or '0'..'9'
-  // The language of the screens, set by the program; none: German.  Not stored in a slot.
-  const Texts* Words = nullptr;
+  // The language of the screens, set by the program.  Not stored in a slot.
+  Language Lang = Language::German;
 };
 
 // Physical constants, each a decimal number of its own rounded to the nearest extended

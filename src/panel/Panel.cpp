@@ -67,7 +67,7 @@ std::string EnterLegendText(bool showParticleEnergies, const Texts& tx) {
 }
 
 void DrawLegend(const GasState& gs, Canvas& cv) {
-  const Texts& tx = WordsOf(gs.Words);
+  const Texts& tx = TextsOf(gs.Lang);
   cv.SetColor(LightGray);
   TextAt(cv, LegendKeyX, LegendTitleY, tx.CommandsTitle);
   for (const LegendRow& row : Legend) {

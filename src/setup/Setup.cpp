@@ -83,7 +83,7 @@ void SetupDialog(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
   cv.ClearDevice();
   cv.SetTextStyle(TriplexFont, HorizDir, 4);
   cv.SetColor(White);
-  DrawCentred(cv, 0, WordsOf(gs.Words).Title);
+  DrawCentred(cv, 0, TextsOf(gs.Lang).Title);
   cv.SetTextStyle(TriplexFont, HorizDir, 1);
   gs.StateLoaded = false;
   if (AskLoadSlot(gs, cv, kb, slotDir)) {
@@ -101,31 +101,38 @@ void SetupDialog(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
 
 bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir) {
   DiscardWaitingKeys(kb);
-  const Texts& tx = WordsOf(gs.Words);
+  const Texts& tx = TextsOf(gs.Lang);
   DrawCentred(cv, LoadPromptY, tx.LoadPrompt);
   bool loaded = false;
   for (;;) {
     const uint8_t key = kb.ReadKey();
     if (key == 'n' || key == 'N') break;
     if (!IsDigit(key)) continue;
-    std::string why;
-    if (LoadSlot(gs, char(key), slotDir, why)) {
+    const SlotRefusal why = LoadSlot(gs, char(key), slotDir);
+    if (why == SlotRefusal::None) {
       loaded = true;
       break;
     }
     // The slot cannot be used: say why and let the user choose again.
     Erase(cv, 0, LoadMessageY, ScreenWidth, LoadMessageY + LoadMessageHeight - 1);
     DrawCentred(cv, LoadMessageY, std::string(tx.SlotLead) + char(key) + ": " +
-                                      std::string(SlotReasonText(tx, why)));
+                                      std::string(SlotRefusalText(tx, why)));
   }
   Erase(cv, 0, LoadPromptY, ScreenWidth, LoadMessageY);
   Erase(cv, 0, LoadMessageY, ScreenWidth, LoadMessageY + LoadMessageHeight - 1);
   return loaded;
 }
 
+std::string_view SlotRefusalText(const Texts& tx, SlotRefusal why) {
+  // The tables hold one text per refusal, in the order of the refusals after None.
+  static_assert(SlotReasonCount == SlotRefusalCount);
+  if (why == SlotRefusal::None) return {};
+  return tx.SlotReasons[std::size_t(why) - 1];
+}
+
 void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb) {
   DiscardWaitingKeys(kb);
-  const Texts& tx = WordsOf(gs.Words);
+  const Texts& tx = TextsOf(gs.Lang);
   DrawCentred(cv, MenuHeadingY, tx.GasQuestion);
   for (int k = 0; k < int(GasCatalogue.size()); ++k)
     cv.OutTextXY(MenuX, MenuTopY + MenuLineStep * k, tx.GasMenu[k]);
@@ -153,24 +160,24 @@ void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb) {
 }
 
 void AskTemperature(GasState& gs, Canvas& cv, Keyboard& kb) {
-  cv.OutTextXY(0, 150, WordsOf(gs.Words).TemperatureQuestion);
+  cv.OutTextXY(0, 150, TextsOf(gs.Lang).TemperatureQuestion);
   gs.Temperature = int16_t(ReadNumber(cv, kb, 480, 150, 999, 3));
 }
 
 void AskParticleCount(GasState& gs, Canvas& cv, Keyboard& kb) {
-  cv.OutTextXY(0, 250, WordsOf(gs.Words).CountQuestion);
+  cv.OutTextXY(0, 250, TextsOf(gs.Lang).CountQuestion);
   gs.ParticleCount = int16_t(ReadNumber(cv, kb, 480, 250, MaxParticles, 4));
 }
 
 void AskPressure(GasState& gs, Canvas& cv, Keyboard& kb) {
-  cv.OutTextXY(0, 350, WordsOf(gs.Words).PressureQuestion);
+  cv.OutTextXY(0, 350, TextsOf(gs.Lang).PressureQuestion);
   gs.Pressure = ReadNumber(cv, kb, 480, 350, 9999999, 7);
 }
 
 void ChooseDistribution(GasState& gs, Canvas& cv, Keyboard& kb) {
   Erase(cv, 0, 50, 600, 480);
   DiscardWaitingKeys(kb);
-  const Texts& tx = WordsOf(gs.Words);
+  const Texts& tx = TextsOf(gs.Lang);
   DrawCentred(cv, MenuHeadingY, tx.DistributionQuestion);
   for (int k = 0; k < 3; ++k)
     cv.OutTextXY(MenuX, MenuTopY + MenuLineStep * k, tx.DistributionMenu[k]);

@@ -3,9 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include "model/GasState.h"
 #include "screen/Canvas.h"
 #include "screen/Keyboard.h"
+#include "slots/SlotRefusal.h"
+#include "texts/Texts.h"
 
 namespace idealgas {
 
@@ -22,6 +25,8 @@ int32_t ReadNumber(Canvas& cv, Keyboard& kb, int32_t X, int32_t Y, int32_t MaxVa
 void SetupDialog(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir);
 
 bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir);
+// The words for a refused slot, behind tx.SlotLead and the digit; empty for None.
+std::string_view SlotRefusalText(const Texts& tx, SlotRefusal why);
 void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb);
 void AskTemperature(GasState& gs, Canvas& cv, Keyboard& kb);
 void AskParticleCount(GasState& gs, Canvas& cv, Keyboard& kb);

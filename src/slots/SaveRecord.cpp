@@ -172,60 +172,61 @@ SaveRecord DecodeRecord(std::span<const uint8_t, SaveRecordSize> bytes) {
   return rec;
 }
 
-std::string ValidateRecord(const SaveRecord& rec) {
-  if (rec.ParticleCount < 1 || rec.ParticleCount > MaxParticles) return "Teilchenzahl ung\x81ltig";
-  if (rec.Temperature < 1 || rec.Temperature > 999) return "Temperatur ung\x81ltig";
-  if (rec.Pressure < 1 || rec.Pressure > 9999999) return "Druck ung\x81ltig";
-  if (!FinitePositive(rec.Diameter)) return "Durchmesser ung\x81ltig";
+SlotRefusal ValidateRecord(const SaveRecord& rec) {
+  if (rec.ParticleCount < 1 || rec.ParticleCount > MaxParticles) return SlotRefusal::ParticleCount;
+  if (rec.Temperature < 1 || rec.Temperature > 999) return SlotRefusal::Temperature;
+  if (rec.Pressure < 1 || rec.Pressure > 9999999) return SlotRefusal::Pressure;
+  if (!FinitePositive(rec.Diameter)) return SlotRefusal::Diameter;
   if (!FinitePositive(rec.MolarMass) || rec.MolarMass > LargestMolarMass)
-    return "Masse ung\x81ltig";
+    return SlotRefusal::Mass;
   // The particle chart draws the mean energy (from RmsSpeed) 46 pixels high:
   // that energy must be a positive float whose reciprocal scale is finite.
-  if (!FinitePositive(rec.RmsSpeed)) return "Geschwindigkeit ung\x81ltig";
+  if (!FinitePositive(rec.RmsSpeed)) return SlotRefusal::Speed;
   const float meanEnergy = float(Extended(rec.RmsSpeed) * rec.RmsSpeed * 0.5 *
                                  Extended(rec.MolarMass) / Avogadro);
   if (!FinitePositive(meanEnergy) || !std::isfinite(float(Extended(46) / meanEnergy)))
-    return "Geschwindigkeit ung\x81ltig";
-  if (!FinitePositive(rec.Volume)) return "Volumen ung\x81ltig";
+    return SlotRefusal::Speed;
+  if (!FinitePositive(rec.Volume)) return SlotRefusal::Volume;
   if (!FinitePositive(rec.BoxEdge) || rec.BoxEdge < LeastBoxEdge || rec.BoxEdge > LargestBoxEdge)
-    return "Kantenl\x84nge ung\x81ltig";
-  if (Extended(rec.Diameter) < rec.BoxEdge * LeastDiameterPerEdge) return "Durchmesser ung\x81ltig";
-  if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0) return "Zeit ung\x81ltig";
+    return SlotRefusal::BoxEdge;
+  if (Extended(rec.Diameter) < rec.BoxEdge * LeastDiameterPerEdge) return SlotRefusal::Diameter;
+  if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0) return SlotRefusal::Time;
   // Only the particles in use take part; the ones behind them are carried along.
   Extended squaredSpeeds = 0;
   for (int i = 1; i <= rec.ParticleCount; ++i) {
     const Particle& p = rec.Particles[i];
     for (int k = 0; k < 3; ++k) {
       const Extended x = p.Pos[k], b = rec.BoxEdge;
-      if (!(x >= -CentreReach * b && x <= (1 + CentreReach) * b)) return "Teilchenort ung\x81ltig";
+      if (!(x >= -CentreReach * b && x <= (1 + CentreReach) * b))
+        return SlotRefusal::ParticlePosition;
     }
     for (int k = 0; k < 3; ++k)
-      if (!std::isfinite(p.Vel[k])) return "Teilchengeschwindigkeit ung\x81ltig";
+      if (!std::isfinite(p.Vel[k])) return SlotRefusal::ParticleVelocity;
     if (!std::isfinite(KineticEnergy(p.Vel, rec.MolarMass)))
-      return "Teilchengeschwindigkeit ung\x81ltig";
+      return SlotRefusal::ParticleVelocity;
     for (float v : p.Vel) squaredSpeeds += Extended(v) * v;
   }
-  if (!(squaredSpeeds <= LargestSquaredSpeeds)) return "Teilchengeschwindigkeit ung\x81ltig";
+  if (!(squaredSpeeds <= LargestSquaredSpeeds)) return SlotRefusal::ParticleVelocity;
   // The wall count shown is EventCount - PairCollisions.
   if (rec.PairCollisions < 0 || rec.EventCount < rec.PairCollisions)
-    return "Sto\xe1z\x84hler ung\x81ltig";
+    return SlotRefusal::Counters;
   int64_t counted = 0;
   for (int j = 1; j <= AverageBins; ++j) {
-    if (rec.AverageHistogram[j] < 0) return "Durchschnitt ung\x81ltig";
+    if (rec.AverageHistogram[j] < 0) return SlotRefusal::Average;
     counted += rec.AverageHistogram[j];
   }
   if (rec.AverageSamples < counted || rec.AverageSamples >= AverageSamplesBound)
-    return "Durchschnitt ung\x81ltig";
+    return SlotRefusal::Average;
   if (!ScaleShowable(rec.CurrentScale) || !ScaleShowable(rec.AverageScale))
-    return "Ma\xe1stab ung\x81ltig";
+    return SlotRefusal::Scale;
   if (!BinsPerJouleShowable(rec.CurrentBinsPerJoule) ||
       !BinsPerJouleShowable(rec.AverageBinsPerJoule))
-    return "Klassenbreite ung\x81ltig";
-  return {};
+    return SlotRefusal::BinWidth;
+  return SlotRefusal::None;
 }
 
-std::string DecodeSlotFile(std::span<const uint8_t> file, SaveRecord& rec) {
-  if (file.size() < SaveRecordSize) return "Datei zu kurz";
+SlotRefusal DecodeSlotFile(std::span<const uint8_t> file, SaveRecord& rec) {
+  if (file.size() < SaveRecordSize) return SlotRefusal::TooShort;
   rec = DecodeRecord(file.first<SaveRecordSize>());
   return ValidateRecord(rec);
 }

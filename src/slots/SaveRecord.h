@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include "model/GasState.h"
+#include "slots/SlotRefusal.h"
 
 namespace idealgas {
 
@@ -72,16 +73,16 @@ void EncodeRecord(const GasState& gs, RecordBytes& out);
 // Reads every field of one record; any non-zero boolean byte is true.
 SaveRecord DecodeRecord(std::span<const uint8_t, SaveRecordSize> bytes);
 
-// Empty when the record holds only values a running simulation can have and that the
+// None when the record holds only values a running simulation can have and that the
 // program can run, draw and store again (a box edge of 1e-15..1e-3 m, squared speeds
 // summing to at most (1e6 m/s)^2, scales and bins per joule the captions can show, ...);
-// otherwise a short German reason (code page 437), e.g. "Teilchenzahl ung\x81ltig".
-std::string ValidateRecord(const SaveRecord& rec);
+// otherwise the first value found wrong, e.g. SlotRefusal::ParticleCount.
+SlotRefusal ValidateRecord(const SaveRecord& rec);
 
-// The whole reading of a slot file's bytes: refuses a file shorter than a record,
-// decodes the first record (bytes behind it are ignored) and validates it.
-// Returns the reason of a refusal, or empty with `rec` filled.
-std::string DecodeSlotFile(std::span<const uint8_t> file, SaveRecord& rec);
+// The whole reading of a slot file's bytes: refuses a file shorter than a record
+// (TooShort), decodes the first record (bytes behind it are ignored) and validates it.
+// Returns the refusal, or None with `rec` filled.
+SlotRefusal DecodeSlotFile(std::span<const uint8_t> file, SaveRecord& rec);
 
 // Copies the record's variables into the state one by one; touches nothing else.
 void ApplyRecord(const SaveRecord& rec, GasState& gs);

@@ -176,29 +176,30 @@ bool WriteSlotFile(const std::filesystem::path& slot, const RecordBytes& bytes) 
   return DirectoryRefused(renameError) && replacing && StoreInPlace(target, bytes);
 }
 
-// Reads up to one record from the file; empty reason on success.
-std::string ReadSlotFile(const std::filesystem::path& file, RecordBytes& bytes, std::size_t& got) {
+// Reads up to one record from the file; None on success.
+SlotRefusal ReadSlotFile(const std::filesystem::path& file, RecordBytes& bytes, std::size_t& got) {
   got = 0;
   // Without blocking, so that a pipe under the slot's name cannot hang the setup.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? "Datei fehlt" : "Datei nicht lesbar";
+  if (fd < 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? SlotRefusal::Missing : SlotRefusal::Unreadable;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return "Datei nicht lesbar";
+    return SlotRefusal::Unreadable;
   }
   while (got < bytes.size()) {
     const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
-      return "Datei nicht lesbar";
+      return SlotRefusal::Unreadable;
     }
     if (n == 0) break;
     got += std::size_t(n);
   }
   ::close(fd);
-  return {};
+  return SlotRefusal::None;
 }
 
 }  // namespace
@@ -216,17 +217,17 @@ SlotStore SaveSlot(GasState& gs, char digit, const std::filesystem::path& slotDi
   return {digit, false, previous};
 }
 
-bool LoadSlot(GasState& gs, char digit, const std::filesystem::path& slotDir, std::string& why) {
+SlotRefusal LoadSlot(GasState& gs, char digit, const std::filesystem::path& slotDir) {
   auto bytes = std::make_unique<RecordBytes>();
   std::size_t got = 0;
-  why = ReadSlotFile(slotDir / SlotFileName(digit), *bytes, got);
-  if (!why.empty()) return false;
+  SlotRefusal why = ReadSlotFile(slotDir / SlotFileName(digit), *bytes, got);
+  if (why != SlotRefusal::None) return why;
   auto rec = std::make_unique<SaveRecord>();
   why = DecodeSlotFile(std::span<const uint8_t>(bytes->data(), got), *rec);
-  if (!why.empty()) return false;
+  if (why != SlotRefusal::None) return why;
   ApplyRecord(*rec, gs);
   gs.SlotChar = digit;
-  return true;
+  return SlotRefusal::None;
 }
 
 }  // namespace idealgas

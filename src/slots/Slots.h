@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include "model/GasState.h"
+#include "slots/SlotRefusal.h"
 
 namespace idealgas {
 
@@ -22,9 +23,9 @@ struct SlotStore {
 // are removed.  Draws nothing: the caller shows the result in the panel.
 SlotStore SaveSlot(GasState& gs, char digit, const std::filesystem::path& slotDir);
 
-// Loads slot `digit`.  On success returns true and the state holds the record.
-// On failure returns false, leaves gs untouched and puts a short German reason in `why`.
-bool LoadSlot(GasState& gs, char digit, const std::filesystem::path& slotDir, std::string& why);
+// Loads slot `digit`.  On success returns None and the state holds the record; else
+// returns why the slot was refused and leaves gs untouched.
+SlotRefusal LoadSlot(GasState& gs, char digit, const std::filesystem::path& slotDir);
 
 // "save" + digit + ".dat".
 std::string SlotFileName(char digit);

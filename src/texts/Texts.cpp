@@ -187,10 +187,4 @@ const Texts& TextsOf(Language lang) {
   return GermanTexts;
 }
 
-std::string_view SlotReasonText(const Texts& tx, std::string_view reason) {
-  for (std::size_t k = 0; k < SlotReasonCount; ++k)
-    if (GermanTexts.SlotReasons[k] == reason) return tx.SlotReasons[k];
-  return reason;
-}
-
 }  // namespace idealgas

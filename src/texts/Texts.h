@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "texts/Language.h"
+#include "model/Language.h"
 
 namespace idealgas {
 
@@ -42,8 +42,8 @@ struct Texts {
   std::string_view TemperatureQuestion, CountQuestion, PressureQuestion;
   std::string_view DistributionQuestion;
   std::array<std::string_view, 3> DistributionMenu;
-  // Why a slot cannot be loaded, in the order of the German table, whose texts are the
-  // reasons the slot reading gives (slots/Slots.h).
+  // Why a slot cannot be loaded, in the order of the refusals of the slot reading
+  // (slots/SlotRefusal.h, after None); behind SlotLead, centred.
   std::array<std::string_view, SlotReasonCount> SlotReasons;
 
   // The panel, 8 x 8 font.  Legend descriptions from column 55 up to column 400
@@ -75,11 +75,5 @@ extern const Texts EnglishTexts;
 
 // The table of `lang`.
 const Texts& TextsOf(Language lang);
-// The table a state points to (GasState::Words); German when it points to none.
-inline const Texts& WordsOf(const Texts* words) { return words ? *words : GermanTexts; }
-
-// The reason of a refused slot in the table's language: `reason` is one of
-// GermanTexts.SlotReasons; any other text is returned as it is.
-std::string_view SlotReasonText(const Texts& tx, std::string_view reason);
 
 }  // namespace idealgas

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "model/GasState.h"
+#include "model/Language.h"
 #include "screen/Canvas.h"
-#include "texts/Language.h"
 
 namespace idealgas::testing {
 

@@ -13,8 +13,9 @@
 #include "charts/ChartLayout.h"
 #include "charts/Charts.h"
 #include "panel/PanelLayout.h"
-#include "texts/Texts.h"
+#include "setup/Setup.h"
 #include "slots/SaveRecord.h"
+#include "texts/Texts.h"
 
 namespace idealgas {
 namespace {
@@ -43,9 +44,7 @@ TEST(ScreenTexts, EveryTextOfEveryTableFitsItsField) {
     EXPECT_LE(StrokeWidth(4, tx.Title), ScreenWidth);
     for (std::string_view s : {tx.LoadPrompt, tx.GasQuestion, tx.DistributionQuestion})
       EXPECT_LE(StrokeWidth(1, s), ScreenWidth) << s;
-    for (std::string_view reason : tx.SlotReasons)
-      EXPECT_LE(StrokeWidth(1, std::string(tx.SlotLead) + "9: " + std::string(reason)), ScreenWidth)
-          << reason;
+    // The refusals of a slot behind tx.SlotLead are checked with the texts (tests/texts).
     for (std::string_view s : {tx.MassQuestion, tx.DiameterQuestion, tx.TemperatureQuestion,
                                tx.CountQuestion, tx.PressureQuestion})
       EXPECT_LT(StrokeWidth(1, s), 480) << s;
@@ -95,12 +94,6 @@ TEST(ScreenTexts, EveryTextOfEveryTableFitsItsField) {
       EXPECT_LE(here.X + Chars8(here.Text), chart::CurrentRight + 1) << here.Text;
     }
   }
-  // Each reason the slot reading gives has its own text in every table.
-  for (std::size_t k = 0; k < SlotReasonCount; ++k) {
-    EXPECT_EQ(SlotReasonText(EnglishTexts, GermanTexts.SlotReasons[k]), EnglishTexts.SlotReasons[k]);
-    EXPECT_EQ(SlotReasonText(GermanTexts, GermanTexts.SlotReasons[k]), GermanTexts.SlotReasons[k]);
-  }
-  EXPECT_EQ(SlotReasonText(EnglishTexts, "anything else"), "anything else");
 }
 
 // One text as a screen draws it, and the field (inclusive) it must stay inside.
@@ -179,16 +172,16 @@ std::vector<Placed> SetupTexts(const std::string& shot, const Texts& tx) {
   auto menu = [&](int k, std::string_view s) {
     t.push_back(Stroke(1, 240, 120 + 20 * k, s, 240, 120 + 20 * k, ScreenWidth - 1, 139 + 20 * k));
   };
-  auto reason = [&](char digit, int k) {
+  auto reason = [&](char digit, SlotRefusal why) {
     t.push_back(Centred(1, 150, tx.LoadPrompt, 199));
     t.push_back(Centred(1, 200, std::string(tx.SlotLead) + digit + ": " +
-                                    std::string(tx.SlotReasons[size_t(k)]), 239));
+                                    std::string(SlotRefusalText(tx, why)), 239));
   };
   if (shot == "load") t.push_back(Centred(1, 150, tx.LoadPrompt, 199));
-  if (shot == "missing") reason('7', 16);
-  if (shot == "unreadable") reason('3', 17);
-  if (shot == "short") reason('2', 15);
-  if (shot == "invalid") reason('1', 0);
+  if (shot == "missing") reason('7', SlotRefusal::Missing);
+  if (shot == "unreadable") reason('3', SlotRefusal::Unreadable);
+  if (shot == "short") reason('2', SlotRefusal::TooShort);
+  if (shot == "invalid") reason('1', SlotRefusal::ParticleCount);
   if (shot == "gas") {
     t.push_back(Centred(1, 80, tx.GasQuestion, 119));
     for (int k = 0; k < int(CatalogueSize); ++k) menu(k, tx.GasMenu[size_t(k)]);

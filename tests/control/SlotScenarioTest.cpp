@@ -37,7 +37,7 @@ std::unique_ptr<SaveRecord> ReadSlot(const fs::path& p) {
   auto rec = std::make_unique<SaveRecord>();
   const Bytes file = ReadBytes(p);
   EXPECT_EQ(file.size(), SaveRecordSize) << p;
-  EXPECT_EQ(DecodeSlotFile(file, *rec), "") << p;
+  EXPECT_EQ(DecodeSlotFile(file, *rec), SlotRefusal::None) << p;
   return rec;
 }
 

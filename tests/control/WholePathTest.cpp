@@ -24,45 +24,49 @@ struct CraftedCase {
   const char* name;
   std::function<void(GasState&)> craft;  // edits a run's state of 4 particles
   const char* keys;                      // U up, D down, E Enter, a o k v, 7 stores slot 7
-  const char* reason;                    // the refusal, or "" for a record that runs
+  SlotRefusal reason;                    // the refusal, or None for a record that runs
   std::function<void(const GasState&, const Canvas&)> check;
 };
 
+using R = SlotRefusal;
+
 const CraftedCase Cases[] = {
     {"BoxEdgeAtTheLargestExtended",
-     [](GasState& gs) { gs.BoxEdge = std::numeric_limits<Extended>::max(); }, "", "Kantenl\x84nge ung\x81ltig", nullptr},
+     [](GasState& gs) { gs.BoxEdge = std::numeric_limits<Extended>::max(); }, "", R::BoxEdge,
+     nullptr},
     {"BoxEdgeBelowTheDoubleRangeWithCentresAtZero",
      [](GasState& gs) {
        gs.BoxEdge = X(1e-400L);
        for (int i = 1; i <= gs.ParticleCount; ++i)
          for (float& x : gs.Particles[i].Pos) x = 0;
      },
-     "", "Kantenl\x84nge ung\x81ltig", nullptr},
-    {"BoxEdgeOfAMetre", [](GasState& gs) { gs.BoxEdge = X(1.0L); }, "", "Kantenl\x84nge ung\x81ltig", nullptr},
+     "", R::BoxEdge, nullptr},
+    {"BoxEdgeOfAMetre", [](GasState& gs) { gs.BoxEdge = X(1.0L); }, "", R::BoxEdge, nullptr},
     {"CentreFarOutsideTheBox",
      [](GasState& gs) { gs.Particles[1].Pos[0] = float(gs.BoxEdge * X(0x1p21L)); }, "",
-     "Teilchenort ung\x81ltig", nullptr},
+     R::ParticlePosition, nullptr},
     {"CentreOutsideTheBoxOnItsWayBack",
      [](GasState& gs) {
        gs.Particles[3].Pos[2] = float(gs.BoxEdge * -1000);
        gs.Particles[3].Vel[2] = 400;
      },
-     "E", "", nullptr},
+     "E", R::None, nullptr},
     {"DiameterTheCentresCannotResolve",
-     [](GasState& gs) { gs.Diameter = float(gs.BoxEdge * X(0x1p-24L)); }, "", "Durchmesser ung\x81ltig", nullptr},
+     [](GasState& gs) { gs.Diameter = float(gs.BoxEdge * X(0x1p-24L)); }, "", R::Diameter, nullptr},
     {"SpeedOf1e19", [](GasState& gs) { gs.Particles[2].Vel[2] = 1e19f; }, "",
-     "Teilchengeschwindigkeit ung\x81ltig", nullptr},
-    {"MassBeyondTheShownRange", [](GasState& gs) { gs.MolarMass = 3e6f; }, "", "Masse ung\x81ltig", nullptr},
+     R::ParticleVelocity, nullptr},
+    {"MassBeyondTheShownRange", [](GasState& gs) { gs.MolarMass = 3e6f; }, "", R::Mass, nullptr},
     {"AverageScaleOf1e30WithTheTheoryCurve", [](GasState& gs) { gs.AverageScale = 1e30f; },
-     "UUDkkE", "", [](const GasState& gs, const Canvas&) { EXPECT_GT(gs.AverageScale, 1e30f); }},
+     "UUDkkE", R::None,
+     [](const GasState& gs, const Canvas&) { EXPECT_GT(gs.AverageScale, 1e30f); }},
     {"TinyRmsSpeedInTheParticleView",
      [](GasState& gs) {
        gs.RmsSpeed = 2.5e-6f;
        gs.ShowParticleEnergies = true;
        gs.Particles[1].Vel[0] = 2000.0f;
      },
-     "kkEE", "", nullptr},
-    {"SimTimeOf1e300", [](GasState& gs) { gs.SimTime = X(1e300L); }, "", "",
+     "kkEE", R::None, nullptr},
+    {"SimTimeOf1e300", [](GasState& gs) { gs.SimTime = X(1e300L); }, "", R::None,
      [](const GasState&, const Canvas& cv) {
        // " 1.0E+0300": ten characters from x 240 on, nothing right of them up to the
        // parameter labels at 410.
@@ -75,7 +79,7 @@ const CraftedCase Cases[] = {
        gs.CurrentScale = 0.3f;
        gs.AverageScale = 1.08e-7f;  // Round(230 / scale) just fits 32 bits
      },
-     "DDD7", "",
+     "DDD7", R::None,
      [](const GasState& gs, const Canvas&) {
        EXPECT_EQ(gs.CurrentScale, 0.3f) << "the keys stop where the average scale would go";
        EXPECT_EQ(gs.AverageScale, 1.08e-7f);
@@ -85,7 +89,7 @@ const CraftedCase Cases[] = {
        gs.CurrentScale = 1.0f;
        gs.AverageScale = 3e38f;
      },
-     "UUU7", "",
+     "UUU7", R::None,
      [](const GasState& gs, const Canvas&) {
        EXPECT_EQ(gs.CurrentScale, 1.0f);
        EXPECT_EQ(gs.AverageScale, 3e38f);
@@ -96,7 +100,7 @@ const CraftedCase Cases[] = {
        gs.PairCollisions = 2000000000;
        gs.AverageSamples = 2147483600 - gs.ParticleCount - 1;
      },
-     "7", "",
+     "7", R::None,
      [](const GasState& gs, const Canvas&) {
        EXPECT_EQ(gs.EventCount, std::numeric_limits<int32_t>::max());
        EXPECT_LT(gs.AverageSamples, 2147483600);
@@ -127,7 +131,7 @@ TEST_P(CraftedRecord, IsRefusedOrRunsAndStoresAgain) {
   const auto dir = testing::FreshDir();
   EXPECT_EQ(pathfuzz::RunRecord(*bytes, kb, events, 300, true, dir, result), "");
   EXPECT_EQ(result.Reason, c.reason);
-  if (*c.reason) return;
+  if (c.reason != SlotRefusal::None) return;
   EXPECT_GT(result.Events, 200);
   EXPECT_FALSE(result.EscapedByWallPlaneRule);
   EXPECT_FALSE(result.SpeedsFromUnresolvedContacts);
@@ -148,7 +152,7 @@ TEST(WholePathCorpus, EveryCommittedInputRunsStoresAndLoadsAgain) {
     pathfuzz::PathResult result;
     EXPECT_EQ(pathfuzz::RunWholePath(data.data(), data.size(), dir, result), "") << entry.path();
     ++inputs;
-    runs += result.Reason.empty() && result.Events > 0;
+    runs += result.Reason == SlotRefusal::None && result.Events > 0;
   }
   EXPECT_GT(inputs, 0);
   EXPECT_GT(runs, 0);

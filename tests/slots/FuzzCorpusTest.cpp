@@ -15,13 +15,13 @@ namespace {
 TEST(SlotFuzzCorpus, EveryInputPassesAndEveryRefusalIsReached) {
   const std::filesystem::path corpus =
       std::filesystem::path(IDEALGAS_SOURCE_DIR) / "tests/slots/fuzz/corpus";
-  std::set<std::string> reasons;
+  std::set<SlotRefusal> reasons;
   int inputs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), {}};
     const auto file = slotfuzz::SlotFileFromFuzzInput(data.data(), data.size());
-    std::string reason;
+    SlotRefusal reason;
     EXPECT_EQ(slotfuzz::CheckSlotFile(file, reason), "") << entry.path();
     reasons.insert(reason);
     ++inputs;
@@ -29,10 +29,10 @@ TEST(SlotFuzzCorpus, EveryInputPassesAndEveryRefusalIsReached) {
   ASSERT_GT(inputs, 0);
   // The corpus reaches acceptance and every reason a record can be refused for.
   // (A missing or unreadable file is a matter of the file system, not of its bytes.)
-  std::set<std::string> all = slottest::RefusalReasons();
-  all.erase("Datei fehlt");
-  all.erase("Datei nicht lesbar");
-  all.insert("");
+  std::set<SlotRefusal> all = slottest::EveryRefusal();
+  all.erase(SlotRefusal::Missing);
+  all.erase(SlotRefusal::Unreadable);
+  all.insert(SlotRefusal::None);
   EXPECT_EQ(reasons, all);
 }
 

@@ -68,7 +68,7 @@ TEST(SaveRecord, DecodesARecordLaidOutByHand) {
   f.U8(62975, 1);
 
   SaveRecord rec;
-  ASSERT_EQ(DecodeSlotFile(f.b, rec), "");
+  ASSERT_EQ(DecodeSlotFile(f.b, rec), SlotRefusal::None);
   EXPECT_EQ(rec.ParticleCount, 3);
   EXPECT_EQ(rec.Particles[1].Pos[0], 1.0f);
   EXPECT_EQ(rec.Particles[1].Pos[2], 0.5f);
@@ -118,7 +118,7 @@ TEST(SaveRecord, RoundTripIsBitForBit) {
   const auto bytes = Encoded(*gs);
   ASSERT_EQ(bytes.size(), SaveRecordSize);
   SaveRecord rec;
-  ASSERT_EQ(DecodeSlotFile(bytes, rec), "");
+  ASSERT_EQ(DecodeSlotFile(bytes, rec), SlotRefusal::None);
 
   auto back = std::make_unique<GasState>();
   back->DistLinear = true;

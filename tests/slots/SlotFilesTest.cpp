@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "TestFonts.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
 #include "slots/Slots.h"
@@ -131,9 +130,7 @@ TEST_F(SlotFiles, StoreReplacesTheSlotAndLoadBringsBackEveryBit) {
   loaded->SlotChar = '?';
   loaded->OutputOn = loaded->TheoryOn = true;
   loaded->DistQuadratic = true;
-  std::string why = "old";
-  ASSERT_TRUE(LoadSlot(*loaded, '3', dir, why));
-  EXPECT_EQ(why, "");
+  ASSERT_EQ(LoadSlot(*loaded, '3', dir), SlotRefusal::None);
   EXPECT_TRUE(Encoded(*loaded) == Encoded(*gs));
   EXPECT_EQ(std::memcmp(&loaded->SimTime, &gs->SimTime, 10), 0);
   EXPECT_EQ(loaded->Particles[2000].Vel[0], -1234.5f);
@@ -169,61 +166,60 @@ TEST_F(SlotFiles, LoadRefusesFilesARunCannotContinueFrom) {
   };
   auto pos = [](int i, int k) { return O::Particles + std::size_t(i - 1) * 24 + 4 * k; };
   auto vel = [](int i, int k) { return O::Particles + std::size_t(i - 1) * 24 + 12 + 4 * k; };
-  const char* const bad = "\x81ltig";  // "...ungültig" after the subject
-  auto invalid = [bad](const char* what) { return std::string(what) + " ung" + bad; };
+  using R = SlotRefusal;
 
   struct Case {
     const char* name;
-    Edit edit;           // applied to a good record; null: no file at all
-    std::string reason;  // empty: loads
+    Edit edit;  // applied to a good record; null: no file at all
+    R reason;   // None: loads
   } cases[] = {
-      {"missing", nullptr, "Datei fehlt"},
-      {"empty", [](Bytes& b) { b.clear(); }, "Datei zu kurz"},
-      {"one byte short", [](Bytes& b) { b.pop_back(); }, "Datei zu kurz"},
-      {"longer", [](Bytes& b) { b.resize(70000, 0xff); }, ""},
-      {"count 0", i16(O::ParticleCount, 0), invalid("Teilchenzahl")},
-      {"count -1", i16(O::ParticleCount, -1), invalid("Teilchenzahl")},
-      {"count 2601", i16(O::ParticleCount, 2601), invalid("Teilchenzahl")},
-      {"count 2600", i16(O::ParticleCount, 2600), ""},
-      {"temperature 0", i16(O::Temperature, 0), invalid("Temperatur")},
-      {"temperature 1000", i16(O::Temperature, 1000), invalid("Temperatur")},
-      {"temperature 999", i16(O::Temperature, 999), ""},
-      {"pressure 0", i32(O::Pressure, 0), invalid("Druck")},
-      {"pressure 10000000", i32(O::Pressure, 10000000), invalid("Druck")},
-      {"pressure 9999999", i32(O::Pressure, 9999999), ""},
-      {"diameter 0", f32(O::Diameter, 0.0f), invalid("Durchmesser")},
-      {"diameter NaN", f32(O::Diameter, nan), invalid("Durchmesser")},
-      {"diameter infinite", f32(O::Diameter, inf), invalid("Durchmesser")},
-      {"molar mass negative", f32(O::MolarMass, -0.032f), invalid("Masse")},
-      {"rms speed 0", f32(O::RmsSpeed, 0.0f), invalid("Geschwindigkeit")},
-      {"rms speed too small for an energy", f32(O::RmsSpeed, 1e-30f), invalid("Geschwindigkeit")},
-      {"volume 0", x80(O::Volume, X(0.0L)), invalid("Volumen")},
-      {"volume negative", x80(O::Volume, X(-1e-20L)), invalid("Volumen")},
-      {"volume infinite", raw80(O::Volume, 0x8000000000000000u, 0x7fff), invalid("Volumen")},
-      {"volume unnormal", raw80(O::Volume, 0x4000000000000000u, 0x3fc0), invalid("Volumen")},
-      {"box edge NaN", raw80(O::BoxEdge, 0xc000000000000000u, 0x7fff), invalid("Kantenl\x84nge")},
-      {"box edge 0", x80(O::BoxEdge, X(0.0L)), invalid("Kantenl\x84nge")},
-      {"time negative", x80(O::SimTime, X(-1e-9L)), invalid("Zeit")},
-      {"time NaN", raw80(O::SimTime, 0xc000000000000000u, 0x7fff), invalid("Zeit")},
-      {"time 0", x80(O::SimTime, X(0.0L)), ""},
-      {"position NaN, last in use", f32(pos(10, 2), nan), invalid("Teilchenort")},
-      {"velocity infinite", f32(vel(1, 0), inf), invalid("Teilchengeschwindigkeit")},
-      {"energy beyond a float", f32(vel(1, 1), 1e33f), invalid("Teilchengeschwindigkeit")},
-      {"NaN behind the count", f32(pos(11, 0), nan), ""},
-      {"pair count negative", i32(O::PairCollisions, -1), invalid("Sto\xe1z\x84hler")},
-      {"more pairs than events", i32(O::EventCount, 653), invalid("Sto\xe1z\x84hler")},
-      {"bin count negative", i32(O::AverageHistogram + 59 * 4, -1), invalid("Durchschnitt")},
-      {"samples below the bins", i32(O::AverageSamples, 5489), invalid("Durchschnitt")},
-      {"samples at the bins", i32(O::AverageSamples, 5490), ""},
-      {"samples at the bound", i32(O::AverageSamples, 2147483600), invalid("Durchschnitt")},
-      {"scale 0", f32(O::CurrentScale, 0.0f), invalid("Ma\xe1stab")},
-      {"scale NaN", f32(O::AverageScale, nan), invalid("Ma\xe1stab")},
-      {"scale beyond the caption", f32(O::CurrentScale, 1e-40f), invalid("Ma\xe1stab")},
-      {"caption bin count 0", f32(O::CurrentBinsPerJoule, 4e19f), invalid("Klassenbreite")},
-      {"caption bin count 1", f32(O::CurrentBinsPerJoule, 6e19f), ""},
+      {"missing", nullptr, R::Missing},
+      {"empty", [](Bytes& b) { b.clear(); }, R::TooShort},
+      {"one byte short", [](Bytes& b) { b.pop_back(); }, R::TooShort},
+      {"longer", [](Bytes& b) { b.resize(70000, 0xff); }, R::None},
+      {"count 0", i16(O::ParticleCount, 0), R::ParticleCount},
+      {"count -1", i16(O::ParticleCount, -1), R::ParticleCount},
+      {"count 2601", i16(O::ParticleCount, 2601), R::ParticleCount},
+      {"count 2600", i16(O::ParticleCount, 2600), R::None},
+      {"temperature 0", i16(O::Temperature, 0), R::Temperature},
+      {"temperature 1000", i16(O::Temperature, 1000), R::Temperature},
+      {"temperature 999", i16(O::Temperature, 999), R::None},
+      {"pressure 0", i32(O::Pressure, 0), R::Pressure},
+      {"pressure 10000000", i32(O::Pressure, 10000000), R::Pressure},
+      {"pressure 9999999", i32(O::Pressure, 9999999), R::None},
+      {"diameter 0", f32(O::Diameter, 0.0f), R::Diameter},
+      {"diameter NaN", f32(O::Diameter, nan), R::Diameter},
+      {"diameter infinite", f32(O::Diameter, inf), R::Diameter},
+      {"molar mass negative", f32(O::MolarMass, -0.032f), R::Mass},
+      {"rms speed 0", f32(O::RmsSpeed, 0.0f), R::Speed},
+      {"rms speed too small for an energy", f32(O::RmsSpeed, 1e-30f), R::Speed},
+      {"volume 0", x80(O::Volume, X(0.0L)), R::Volume},
+      {"volume negative", x80(O::Volume, X(-1e-20L)), R::Volume},
+      {"volume infinite", raw80(O::Volume, 0x8000000000000000u, 0x7fff), R::Volume},
+      {"volume unnormal", raw80(O::Volume, 0x4000000000000000u, 0x3fc0), R::Volume},
+      {"box edge NaN", raw80(O::BoxEdge, 0xc000000000000000u, 0x7fff), R::BoxEdge},
+      {"box edge 0", x80(O::BoxEdge, X(0.0L)), R::BoxEdge},
+      {"time negative", x80(O::SimTime, X(-1e-9L)), R::Time},
+      {"time NaN", raw80(O::SimTime, 0xc000000000000000u, 0x7fff), R::Time},
+      {"time 0", x80(O::SimTime, X(0.0L)), R::None},
+      {"position NaN, last in use", f32(pos(10, 2), nan), R::ParticlePosition},
+      {"velocity infinite", f32(vel(1, 0), inf), R::ParticleVelocity},
+      {"energy beyond a float", f32(vel(1, 1), 1e33f), R::ParticleVelocity},
+      {"NaN behind the count", f32(pos(11, 0), nan), R::None},
+      {"pair count negative", i32(O::PairCollisions, -1), R::Counters},
+      {"more pairs than events", i32(O::EventCount, 653), R::Counters},
+      {"bin count negative", i32(O::AverageHistogram + 59 * 4, -1), R::Average},
+      {"samples below the bins", i32(O::AverageSamples, 5489), R::Average},
+      {"samples at the bins", i32(O::AverageSamples, 5490), R::None},
+      {"samples at the bound", i32(O::AverageSamples, 2147483600), R::Average},
+      {"scale 0", f32(O::CurrentScale, 0.0f), R::Scale},
+      {"scale NaN", f32(O::AverageScale, nan), R::Scale},
+      {"scale beyond the caption", f32(O::CurrentScale, 1e-40f), R::Scale},
+      {"caption bin count 0", f32(O::CurrentBinsPerJoule, 4e19f), R::BinWidth},
+      {"caption bin count 1", f32(O::CurrentBinsPerJoule, 6e19f), R::None},
       {"caption bin count beyond 16 bits", f32(O::AverageBinsPerJoule, 3.3e24f),
-       invalid("Klassenbreite")},
-      {"bins per joule infinite", f32(O::AverageBinsPerJoule, inf), invalid("Klassenbreite")},
+       R::BinWidth},
+      {"bins per joule infinite", f32(O::AverageBinsPerJoule, inf), R::BinWidth},
   };
 
   for (const Case& c : cases) {
@@ -237,11 +233,9 @@ TEST_F(SlotFiles, LoadRefusesFilesARunCannotContinueFrom) {
     auto gs = slottest::MakeSampleState(5);
     gs->GasName = "Helium";
     const Bytes before = Encoded(*gs);
-    std::string why;
-    const bool loaded = LoadSlot(*gs, '7', dir, why);
+    const SlotRefusal why = LoadSlot(*gs, '7', dir);
     EXPECT_EQ(why, c.reason);
-    EXPECT_EQ(loaded, c.reason.empty());
-    if (loaded) {
+    if (why == R::None) {
       EXPECT_EQ(gs->SlotChar, '7');
     } else {
       EXPECT_TRUE(Encoded(*gs) == before);
@@ -257,9 +251,7 @@ TEST_F(SlotFiles, LoadOfADirectoryOrAPipeIsRefused) {
   ASSERT_EQ(::mkfifo((dir / "save3.dat").c_str(), 0644), 0);
   auto gs = slottest::MakeSampleState(5);
   for (char digit : {'2', '3'}) {
-    std::string why;
-    EXPECT_FALSE(LoadSlot(*gs, digit, dir, why));
-    EXPECT_EQ(why, "Datei nicht lesbar") << digit;
+    EXPECT_EQ(LoadSlot(*gs, digit, dir), SlotRefusal::Unreadable) << digit;
   }
 }
 
@@ -431,8 +423,7 @@ TEST_F(SlotFiles, StoreThroughALinkReplacesItsFinalTarget) {
     EXPECT_TRUE(ReadBytes(dir / c.target) == record);
     EXPECT_EQ(ModeOf(dir / c.target), c.targetExists ? 0600 : 0666 & ~umaskNow);
     auto loaded = std::make_unique<GasState>();
-    std::string why;
-    EXPECT_TRUE(LoadSlot(*loaded, '1', dir / "slots", why)) << why;
+    EXPECT_EQ(LoadSlot(*loaded, '1', dir / "slots"), SlotRefusal::None);
     EXPECT_TRUE(Encoded(*loaded) == record);
   }
 }
@@ -558,13 +549,10 @@ TEST_F(SlotFiles, StoreRemovesTheSlotsStaleTemporaryFiles) {
   EXPECT_TRUE(ReadBytes(dir / "victim") == Bytes{6});
 }
 
-// The setup shows a refusal centred in the stroke font: it stays on the screen.  (The
-// panel's message of a failed store is tested with the panel.)
-TEST(SlotMessages, FitTheScreen) {
-  Canvas cv = test::FontCanvas();
-  cv.SetTextStyle(TriplexFont, HorizDir, 1);
-  for (const std::string& why : slottest::RefusalReasons())
-    EXPECT_LE(cv.TextWidth("Speicherplatz 9: " + why), ScreenWidth) << why;
+// A store into a directory that is not there fails and leaves the run without a slot.
+// (The setup's words for a refusal are tested with the texts, the panel's message of a
+// failed store with the panel.)
+TEST(SlotStores, IntoAMissingDirectoryFails) {
   auto gs = slottest::MakeSampleState(10);
   const SlotStore store = SaveSlot(*gs, '9', "/nonexistent-slot-directory");
   EXPECT_FALSE(store.Stored);

@@ -3,11 +3,19 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <set>
-#include <string>
 #include "model/GasState.h"
 #include "model/InitialConditions.h"
+#include "slots/SlotRefusal.h"
 #include "TestExtended.h"
+
+namespace idealgas {
+
+// A refusal in a failed expectation, by its number in slots/SlotRefusal.h.
+inline void PrintTo(SlotRefusal why, std::ostream* os) { *os << "SlotRefusal " << int(why); }
+
+}  // namespace idealgas
 
 namespace idealgas::slottest {
 
@@ -51,16 +59,11 @@ inline std::unique_ptr<GasState> MakeSampleState(int16_t count) {
   return gs;
 }
 
-// Every reason a load can give for refusing a slot file.
-inline const std::set<std::string>& RefusalReasons() {
-  static const std::set<std::string> reasons = {
-      "Datei fehlt", "Datei nicht lesbar", "Datei zu kurz", "Teilchenzahl ung\x81ltig",
-      "Temperatur ung\x81ltig", "Druck ung\x81ltig", "Durchmesser ung\x81ltig",
-      "Masse ung\x81ltig", "Geschwindigkeit ung\x81ltig", "Volumen ung\x81ltig",
-      "Kantenl\x84nge ung\x81ltig", "Zeit ung\x81ltig", "Teilchenort ung\x81ltig",
-      "Teilchengeschwindigkeit ung\x81ltig", "Sto\xe1z\x84hler ung\x81ltig",
-      "Durchschnitt ung\x81ltig", "Ma\xe1stab ung\x81ltig", "Klassenbreite ung\x81ltig"};
-  return reasons;
+// Every refusal a load can give for a slot file.
+inline std::set<SlotRefusal> EveryRefusal() {
+  std::set<SlotRefusal> all;
+  for (std::size_t k = 1; k <= SlotRefusalCount; ++k) all.insert(SlotRefusal(k));
+  return all;
 }
 
 }  // namespace idealgas::slottest

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto file = idealgas::slotfuzz::SlotFileFromFuzzInput(data, size);
-  std::string reason;
+  idealgas::SlotRefusal reason;
   const std::string fault = idealgas::slotfuzz::CheckSlotFile(file, reason);
   if (!fault.empty()) {
     std::fprintf(stderr, "slot file check failed: %s\n", fault.c_str());

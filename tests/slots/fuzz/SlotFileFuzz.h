@@ -49,21 +49,21 @@ inline std::vector<uint8_t> SlotFileFromFuzzInput(const uint8_t* data, std::size
   return file;
 }
 
-// Reads `file` as a load does.  A refused file must name a short printable reason,
-// a file shorter than a record that one.  An accepted record must come back
-// byte for byte when stored again, and give the values the program computes from
-// it without overflow or non-finite results.  Returns what is wrong, or empty;
-// `reason` receives the refusal reason (empty when accepted).
-inline std::string CheckSlotFile(const std::vector<uint8_t>& file, std::string& reason) {
+// Reads `file` as a load does.  A file shorter than a record must be refused as too
+// short, a refused record for one of its values (not for a matter of the file system).
+// An accepted record must come back byte for byte when stored again, and give the
+// values the program computes from it without overflow or non-finite results.  Returns
+// what is wrong, or empty; `reason` receives the refusal (None when accepted).
+inline std::string CheckSlotFile(const std::vector<uint8_t>& file, SlotRefusal& reason) {
   auto rec = std::make_unique<SaveRecord>();
   reason = DecodeSlotFile(file, *rec);
-  if (file.size() < SaveRecordSize) return reason == "Datei zu kurz" ? "" : "short file: " + reason;
-  if (!reason.empty()) {
-    if (reason.size() > 40) return "reason too long: " + reason;
-    for (unsigned char c : reason)
-      if (c < 0x20 || c == 0x7f) return "reason not printable: " + reason;
-    return {};
-  }
+  const std::string said = "refusal " + std::to_string(int(reason));
+  if (file.size() < SaveRecordSize)
+    return reason == SlotRefusal::TooShort ? "" : "short file, " + said;
+  if (reason == SlotRefusal::TooShort || reason == SlotRefusal::Missing ||
+      reason == SlotRefusal::Unreadable)
+    return "whole record refused as a file, " + said;
+  if (reason != SlotRefusal::None) return {};
 
   auto gs = std::make_unique<GasState>();
   ApplyRecord(*rec, *gs);

@@ -307,7 +307,7 @@ inline const Fonts* PathFonts() {
 
 // What one input did, for the tests.
 struct PathResult {
-  std::string Reason;  // the refusal of the first load, empty when accepted
+  SlotRefusal Reason = SlotRefusal::None;  // the refusal of the first load
   int Events = 0;
   bool Stored = false;  // a digit key stored a slot
   // The run sent a centre far out of the box by the wall-plane rule of the collision
@@ -377,10 +377,13 @@ inline Work& TheWork() {
 // The refusals an escape by the wall-plane rule leads to: a centre still far out (or, far
 // enough, the clock run up to infinity on its way), or the speeds multiplied by the
 // contacts it met on its way back.
-inline bool RefusedForEscape(const std::string& why) {
-  return why == "Teilchenort ung\x81ltig" || why == "Zeit ung\x81ltig" ||
-         why == "Teilchengeschwindigkeit ung\x81ltig";
+inline bool RefusedForEscape(SlotRefusal why) {
+  return why == SlotRefusal::ParticlePosition || why == SlotRefusal::Time ||
+         why == SlotRefusal::ParticleVelocity;
 }
+
+// A refusal in a fault's text.
+inline std::string Said(SlotRefusal why) { return "refusal " + std::to_string(int(why)); }
 
 // Loads `bytes` as the load prompt does, runs up to mostEvents events and stores as above.  Returns what went
 // wrong, or empty.
@@ -390,12 +393,7 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   Work& w = TheWork();
   SaveRecord* rec = &w.rec;
   result.Reason = DecodeSlotFile(bytes, *rec);
-  if (!result.Reason.empty()) {
-    if (result.Reason.size() > 40) return "reason too long: " + result.Reason;
-    for (unsigned char c : result.Reason)
-      if (c < 0x20 || c == 0x7f) return "reason not printable: " + result.Reason;
-    return {};
-  }
+  if (result.Reason != SlotRefusal::None) return {};
   GasState* gs = &w.gs;
   *gs = GasState{};
   ResetState(*gs);
@@ -445,17 +443,17 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   RecordBytes* stored = &w.stored;
   EncodeRecord(*gs, *stored);
   SaveRecord* back = &w.back;
-  const std::string why = DecodeSlotFile(*stored, *back);
-  if (!why.empty()) {
+  const SlotRefusal why = DecodeSlotFile(*stored, *back);
+  if (why != SlotRefusal::None) {
     if (escaped && RefusedForEscape(why)) {
       result.EscapedByWallPlaneRule = true;
       return {};
     }
-    if (unresolved && why == "Teilchengeschwindigkeit ung\x81ltig") {
+    if (unresolved && why == SlotRefusal::ParticleVelocity) {
       result.SpeedsFromUnresolvedContacts = true;
       return {};
     }
-    return "stored state refused at the next load: " + why;
+    return "stored state refused at the next load: " + Said(why);
   }
   GasState* loaded = &w.loaded;
   *loaded = GasState{};
@@ -467,17 +465,17 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
   // A slot the digit key stored loads again as well.
   if (gs->SlotChar == '7') {
     result.Stored = true;
-    std::string loadWhy;
-    if (!LoadSlot(*loaded, '7', slotDir, loadWhy)) {
+    const SlotRefusal loadWhy = LoadSlot(*loaded, '7', slotDir);
+    if (loadWhy != SlotRefusal::None) {
       if (kb.EscapedAtStore && RefusedForEscape(loadWhy)) {
         result.EscapedByWallPlaneRule = true;
         return {};
       }
-      if (kb.UnresolvedAtStore && loadWhy == "Teilchengeschwindigkeit ung\x81ltig") {
+      if (kb.UnresolvedAtStore && loadWhy == SlotRefusal::ParticleVelocity) {
         result.SpeedsFromUnresolvedContacts = true;
         return {};
       }
-      return "slot stored by a key refused: " + loadWhy;
+      return "slot stored by a key refused: " + Said(loadWhy);
     }
   }
   return {};

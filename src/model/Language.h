@@ -1,4 +1,6 @@
 // The language of the screens: German, the program's own, unless English is asked for.
+// A value of the gas state (GasState::Lang); the screens find their texts by it
+// (texts/Texts.h).
 #pragma once
 #include <optional>
 #include <string_view>
