@@ -25,6 +25,9 @@ void DrawCurrentFrame(const GasState& gs, Canvas& cv);
 // Right frame and captions, then the empty dark grey plotting area with its title.
 // Leaves colour 7, solid fill 8, text font 0 horizontal size 1.
 void DrawAverageFrame(const GasState& gs, Canvas& cv);
+// Blackens the whole chart area, frames and captions included, for the other view.
+// Leaves solid fill 0.
+void ClearChartArea(Canvas& cv);
 
 // A caption's text and the point it is drawn at.
 struct ChartCaption {
