@@ -20,9 +20,11 @@ double CrossingTime(const GasState& gs) {
   return speed > 0 ? static_cast<double>(gs.BoxEdge) / speed : 0;
 }
 
-double PaceRate(const GasState& gs, int pace) {
-  return pace >= FullSpeed ? 0 : CrossingTime(gs) * CrossingsPerSecond(pace);
+double PaceRate(double crossingTime, int pace) {
+  return pace >= FullSpeed ? 0 : crossingTime * CrossingsPerSecond(pace);
 }
+
+double PaceRate(const GasState& gs, int pace) { return PaceRate(CrossingTime(gs), pace); }
 
 int StepPace(int pace, int steps) { return std::clamp(pace + steps, 0, FullSpeed); }
 

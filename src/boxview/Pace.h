@@ -16,7 +16,9 @@ constexpr int FullSpeed = SlowPaces;     // the last step, and the start of ever
 double CrossingsPerSecond(int pace);
 // s, the time a molecule of mean speed at the set temperature takes to cross the box.
 double CrossingTime(const GasState& gs);
-// Simulated seconds per real second at step `pace` of gs; 0 at full speed.
+// Simulated seconds per real second at step `pace` of a gas whose molecules cross the box
+// in crossingTime s (of gs); 0 at full speed.
+double PaceRate(double crossingTime, int pace);
 double PaceRate(const GasState& gs, int pace);
 // The step `steps` steps above `pace` (negative: below), kept within 0 .. FullSpeed.
 int StepPace(int pace, int steps);

@@ -88,18 +88,14 @@ void DrawParticleEnergies(const GasState& gs, ChartCache& cc, Canvas& cv) {
 }
 
 const TheoryRows& TheoryPoints(const GasState& gs, TheoryCurve& tc) {
-  const uint32_t mass = std::bit_cast<uint32_t>(gs.MolarMass);
-  const uint32_t bpj = std::bit_cast<uint32_t>(gs.AverageBinsPerJoule);
-  const uint32_t scale = std::bit_cast<uint32_t>(gs.AverageScale);
-  if (!tc.Valid || tc.Temperature != gs.Temperature || tc.ParticleCount != gs.ParticleCount ||
-      tc.MolarMassBits != mass || tc.BinsPerJouleBits != bpj || tc.ScaleBits != scale) {
-    tc.Rows = TheoryPoints(gs);
+  const TheoryInputs in = ChartTheory(gs);
+  const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  if (!tc.Valid || tc.For.Temperature != in.Temperature ||
+      tc.For.ParticleCount != in.ParticleCount || bits(tc.For.MolarMass) != bits(in.MolarMass) ||
+      bits(tc.For.BinsPerJoule) != bits(in.BinsPerJoule) || bits(tc.For.Scale) != bits(in.Scale)) {
+    tc.Rows = TheoryPoints(in);
     tc.Valid = true;
-    tc.Temperature = gs.Temperature;
-    tc.ParticleCount = gs.ParticleCount;
-    tc.MolarMassBits = mass;
-    tc.BinsPerJouleBits = bpj;
-    tc.ScaleBits = scale;
+    tc.For = in;
   }
   return tc.Rows;
 }

@@ -39,12 +39,10 @@ struct EnergyBins {
   std::array<int32_t, AverageBins + 1> AverageCount{};  // particles in bin k; [0] in none
 };
 
-// The 60 rows of the theory curve, kept while its inputs stay as they were.
+// The 60 rows of the theory curve, kept while its inputs stay as they were, bit for bit.
 struct TheoryCurve {
   bool Valid = false;
-  int16_t Temperature = 0, ParticleCount = 0;
-  // MolarMass, AverageBinsPerJoule and AverageScale, bit for bit.
-  uint32_t MolarMassBits = 0, BinsPerJouleBits = 0, ScaleBits = 0;
+  TheoryInputs For;  // what Rows were evaluated for
   TheoryRows Rows{};
 };
 
@@ -90,8 +88,8 @@ void DrawAverageHistogram(const GasState& gs, ChartCache& cc, Canvas& cv);
 // particle (or a message from 310 particles on), the title.  Leaves colour 7, solid fill 14.
 void DrawParticleEnergies(const GasState& gs, ChartCache& cc, Canvas& cv);
 
-// TheoryPoints(gs), recomputed only when Temperature, MolarMass, AverageBinsPerJoule,
-// AverageScale or ParticleCount differ from the last call with tc.
+// TheoryPoints(gs), recomputed only when the curve's inputs (ChartTheory(gs)) differ from
+// the last call with tc.
 const TheoryRows& TheoryPoints(const GasState& gs, TheoryCurve& tc);
 
 }  // namespace idealgas

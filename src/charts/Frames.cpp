@@ -68,4 +68,9 @@ void DrawAverageFrame(const GasState& gs, Canvas& cv) {
                TextsOf(gs.Lang).AverageTitle);
 }
 
+void ClearChartArea(Canvas& cv) {
+  cv.SetFillStyle(SolidFill, Black);
+  cv.Bar(chart::AreaLeft, chart::TopRow, chart::AreaRight, chart::StripBottom);
+}
+
 }  // namespace idealgas

@@ -5,11 +5,10 @@
 #include <memory>
 
 #include "boxview/BoxView.h"
-#include "charts/ChartLayout.h"
+#include "boxview/Pacing.h"
 #include "charts/Charts.h"
 #include "charts/EnergyBins.h"
 #include "panel/Panel.h"
-#include "panel/PanelLayout.h"
 #include "texts/Texts.h"
 #include "slots/Slots.h"
 
@@ -24,40 +23,28 @@ void RedrawDistributions(const GasState& gs, Canvas& cv, ChartCache& cc) {
   if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
 }
 
-// The description of a key in the legend, erased and written anew in light grey.
-void RewriteLegendLine(Canvas& cv, int y, std::string_view text) {
-  cv.SetFillStyle(SolidFill, Black);
-  cv.SetColor(LightGray);
-  cv.Bar(panel::LegendTextX, y, panel::LegendLineRight, y + panel::LegendLineDepth);
-  cv.MoveTo(panel::LegendTextX, y);
-  cv.OutText(text);
-}
-
 void ToggleOutput(GasState& gs, Canvas& cv) {
   gs.OutputOn = !gs.OutputOn;
-  const Texts& tx = TextsOf(gs.Lang);
-  RewriteLegendLine(cv, panel::OutputRow, gs.OutputOn ? tx.OutputOff : tx.OutputOn);
+  ShowOutputLegend(cv, gs.OutputOn, TextsOf(gs.Lang));
 }
 
 void ToggleTheory(GasState& gs, Canvas& cv, ChartCache& cc) {
   gs.TheoryOn = !gs.TheoryOn;
   DrawCurrentHistogram(gs, cc, cv);
   if (gs.AveragingOn) DrawAverageHistogram(gs, cc, cv);
-  const Texts& tx = TextsOf(gs.Lang);
-  RewriteLegendLine(cv, panel::TheoryRow, gs.TheoryOn ? tx.TheoryOff : tx.TheoryOn);
+  ShowTheoryLegend(cv, gs.TheoryOn, TextsOf(gs.Lang));
 }
 
 void SwitchView(GasState& gs, Canvas& cv, ChartCache& cc) {
   gs.ShowParticleEnergies = !gs.ShowParticleEnergies;
-  cv.SetFillStyle(SolidFill, Black);
-  cv.Bar(chart::AreaLeft, chart::TopRow, chart::AreaRight, chart::StripBottom);
+  ClearChartArea(cv);
   if (gs.ShowParticleEnergies) {
     DrawParticleAxes(gs, cv);
     DrawParticleEnergies(gs, cc, cv);
   } else {
     RedrawDistributions(gs, cv, cc);
   }
-  RewriteLegendLine(cv, panel::EnterRow, EnterLegendText(gs.ShowParticleEnergies, TextsOf(gs.Lang)));
+  ShowEnterLegend(cv, gs.ShowParticleEnergies, TextsOf(gs.Lang));
 }
 
 void StartAveraging(GasState& gs, Canvas& cv) {
@@ -161,60 +148,33 @@ void RedrawCharts(const GasState& gs, Canvas& cv, Run& run) {
 
 namespace {
 
-// The run as the box view paces it: running at full speed (as without the view), in slow
-// motion, or paused; and the display clock of slow motion, which says what simulated time
-// the view shows: AnchorSim + Rate * (real time - AnchorReal).  Events are carried out
-// when the display clock reaches them; the gas changes only there.
-struct Pacing {
-  bool Paused = false;
-  int Steps = 0;             // single events asked for and not yet carried out
-  int Pace = FullSpeed;
-  double Rate = 0;           // simulated s per real s of Pace; 0 at full speed
-  double AnchorReal = 0;     // s, real
-  double AnchorSim = 0;      // s, simulated
-  double Shown = 0;          // s, the simulated time shown last
-  double NextFrame = 0;      // s, real: when the view is drawn next while running
-  Camera Cam;
-};
-
-constexpr double FrameSeconds = 1.0 / 60;  // the view redrawn at most this often while running
-constexpr int ClockEvents = 64;            // full speed: events between looks at the clock
-
-// The simulated time of the view at real time now, within the event in hand: from the
-// gas's time (its last event) up to the time of the event found next (due).
-double DisplayTime(const Pacing& pc, double now, double simTime, double due) {
-  const bool clockRuns = !pc.Paused && pc.Pace != FullSpeed;
-  const double t = clockRuns ? pc.AnchorSim + pc.Rate * (now - pc.AnchorReal) : pc.Shown;
-  return std::clamp(t, simTime, std::max(simTime, due));
+// The rest of a pass once its event was found, the same in every branch of the run loop:
+// the event carried out (and noted in the box view's track while the view is open), the
+// keys typed meanwhile, the event counted and drawn, the trace's hook.
+void CompletePass(GasState& gs, Services& sv, Run& run, const Event& ev, bool tracked) {
+  CarryOutEvent(run, gs, ev);
+  if (tracked) NoteTrackEvent(run.Box, gs, run.Measure, ev.FirstIndex, ev.PartnerCode);
+  if (sv.kb.KeyPressed()) HandleKeys(gs, sv, run);
+  FinishEvent(run, gs, sv.cv, ev);
+  if (sv.EventDone) sv.EventDone(run, gs);
 }
 
-// Takes the view's commands and applies them to the pacing; true when anything changed.
-// The display clock is set anew at the time shown, so that the picture never jumps.
-bool ApplyCommands(ViewPort& vp, Pacing& pc, const GasState& gs, double due) {
+// Takes the view's commands for the pacing and the camera; false when there were none
+// (then the clock is not read).
+bool TakeCommands(ViewPort& vp, Pacing& pc, Camera& cam, double simTime, double due) {
   const ViewCommands cmd = vp.TakeCommands();
   if (!cmd.Any()) return false;
-  const double now = vp.Now();
-  const double simTime = static_cast<double>(gs.SimTime);
-  pc.Shown = DisplayTime(pc, now, simTime, due);
-  if (cmd.PauseToggles % 2) pc.Paused = !pc.Paused;
-  if (cmd.Steps > 0) {
-    pc.Paused = true;
-    pc.Steps += cmd.Steps;
-  }
-  pc.Pace = StepPace(pc.Pace, cmd.PaceSteps);
-  pc.Rate = PaceRate(gs, pc.Pace);
-  pc.AnchorReal = now;
-  pc.AnchorSim = pc.Shown;
-  TurnCamera(pc.Cam, cmd.Yaw, cmd.Pitch);
+  pc.Take(cmd, vp.Now(), simTime, due);
+  TurnCamera(cam, cmd.Yaw, cmd.Pitch);
   return true;
 }
 
 // Draws the view as shown at simulated time `shown` and presents it.
-void ShowView(ViewPort& vp, Pacing& pc, const GasState& gs, const Run& run, double shown) {
-  pc.Shown = shown;
-  DrawBoxView(vp.Canvas(), gs, run.Measure, run.Box, pc.Cam, PaceShown{pc.Paused, pc.Pace},
+void ShowView(ViewPort& vp, const Pacing& pc, const Camera& cam, const GasState& gs,
+              const Run& run, double shown) {
+  DrawBoxView(vp.Canvas(), gs, run.Measure, run.Box, cam, PaceShown{pc.Paused(), pc.Pace()},
               shown - static_cast<double>(gs.SimTime), TextsOf(gs.Lang));
-  vp.Paced(ViewPacing{pc.Paused, pc.Pace, pc.Rate});
+  vp.Paced(pc.Report());
   vp.Present();
 }
 
@@ -222,84 +182,68 @@ void ShowView(ViewPort& vp, Pacing& pc, const GasState& gs, const Run& run, doub
 // Returns when the run ends, or when the view was closed (then with no event in hand).
 void RunWithView(GasState& gs, Services& sv, Run& run) {
   ViewPort& vp = *sv.View;
-  Pacing pc;
+  const auto simTime = [&] { return static_cast<double>(gs.SimTime); };
+  Pacing pc(CrossingTime(gs), simTime());
+  Camera cam;
   StartTrack(run.Box, gs, run.Measure);
   Event ev;
   bool inHand = false;  // ev found and not yet carried out
-  auto due = [&] {
-    return inHand ? static_cast<double>(gs.SimTime) + static_cast<double>(ev.EventTime)
-                  : static_cast<double>(gs.SimTime);
+  const auto due = [&] {
+    return inHand ? simTime() + static_cast<double>(ev.EventTime) : simTime();
   };
   // What was typed in the view during the setup counts from the run's start.
-  pc.Shown = static_cast<double>(gs.SimTime);
-  ApplyCommands(vp, pc, gs, due());
-  ShowView(vp, pc, gs, run, pc.Shown);
-  pc.NextFrame = vp.Now() + FrameSeconds;
-  int sinceClock = 0;
+  TakeCommands(vp, pc, cam, simTime(), due());
+  ShowView(vp, pc, cam, gs, run, simTime());
+  pc.FrameShown(vp.Now());
   while (!gs.StopRun) {
     // Nothing can collide (nothing moves), or paused: no event, no processor time until a
     // key or a command; the program's keys act as ever.
-    const bool idle = (!inHand && !(inHand = FindEvent(run, gs, ev))) ||
-                      (pc.Paused && pc.Steps == 0);
-    if (idle) {
+    if (!(inHand || (inHand = FindEvent(run, gs, ev))) || pc.Halted()) {
       if (sv.kb.KeyPressed()) {
         HandleKeys(gs, sv, run);
         continue;
       }
       vp.Wait(-1);
       if (!vp.Open()) break;
-      if (ApplyCommands(vp, pc, gs, due())) ShowView(vp, pc, gs, run, pc.Shown);
+      if (TakeCommands(vp, pc, cam, simTime(), due()))
+        ShowView(vp, pc, cam, gs, run, pc.Shown(vp.Now(), simTime(), due()));
       continue;
     }
-    if (!pc.Paused && pc.Pace != FullSpeed) {
+    if (pc.ClockRuns()) {
       // Slow motion: the event waits until the display clock reaches it.
       const double now = vp.Now();
-      const double at = due();
-      const double shown = DisplayTime(pc, now, static_cast<double>(gs.SimTime), at);
-      if (pc.AnchorSim + pc.Rate * (now - pc.AnchorReal) < at) {
-        if (now >= pc.NextFrame) {
-          ShowView(vp, pc, gs, run, shown);
-          pc.NextFrame = now + FrameSeconds;
+      if (pc.Waits(now, due())) {
+        if (pc.FrameDue(now)) {
+          ShowView(vp, pc, cam, gs, run, pc.Shown(now, simTime(), due()));
+          pc.FrameShown(now);
         }
         if (sv.kb.KeyPressed()) {
           HandleKeys(gs, sv, run);
           continue;
         }
-        const double toEvent = (at - (pc.AnchorSim + pc.Rate * (now - pc.AnchorReal))) / pc.Rate;
-        vp.Wait(std::max(std::min(pc.NextFrame - now, toEvent), 0.0));
+        vp.Wait(std::max(std::min(pc.NextFrame() - now, pc.ToEvent(now, due())), 0.0));
         if (!vp.Open()) break;
-        ApplyCommands(vp, pc, gs, at);
+        TakeCommands(vp, pc, cam, simTime(), due());
         continue;
       }
     }
-    // The pass, exactly as without the view.
-    CarryOutEvent(run, gs, ev);
+    // The pass, exactly as without the view; then the view shows the gas at its event.
+    CompletePass(gs, sv, run, ev, true);
     inHand = false;
-    NoteTrackEvent(run.Box, gs, run.Measure, ev.FirstIndex, ev.PartnerCode);
-    if (sv.kb.KeyPressed()) HandleKeys(gs, sv, run);
-    FinishEvent(run, gs, sv.cv, ev);
-    if (sv.EventDone) sv.EventDone(run, gs);
-    if (pc.Steps > 0) {
-      --pc.Steps;
-      ShowView(vp, pc, gs, run, static_cast<double>(gs.SimTime));
-    } else if (pc.Pace != FullSpeed || ++sinceClock >= ClockEvents) {
-      sinceClock = 0;
+    if (pc.StepTaken()) {
+      ShowView(vp, pc, cam, gs, run, simTime());
+    } else if (pc.LookAtClock()) {
       const double now = vp.Now();
-      if (now >= pc.NextFrame) {
+      if (pc.FrameDue(now)) {
         if (!vp.Open()) break;
-        ApplyCommands(vp, pc, gs, due());
-        if (pc.Pace == FullSpeed && !pc.Paused) pc.Shown = static_cast<double>(gs.SimTime);
-        ShowView(vp, pc, gs, run, DisplayTime(pc, now, static_cast<double>(gs.SimTime), due()));
-        pc.NextFrame = now + FrameSeconds;
+        TakeCommands(vp, pc, cam, simTime(), due());
+        ShowView(vp, pc, cam, gs, run, simTime());
+        pc.FrameShown(now);
       }
     }
   }
-  if (!inHand || gs.StopRun) return;
   // The view was closed with an event found: the pass goes on as without the view.
-  CarryOutEvent(run, gs, ev);
-  if (sv.kb.KeyPressed()) HandleKeys(gs, sv, run);
-  FinishEvent(run, gs, sv.cv, ev);
-  if (sv.EventDone) sv.EventDone(run, gs);
+  if (inHand && !gs.StopRun) CompletePass(gs, sv, run, ev, false);
 }
 
 }  // namespace
@@ -321,15 +265,13 @@ void RunSimulation(GasState& gs, Services& sv) {
   }
   Event ev;
   do {
-    if (!CarryOutNextEvent(*run, gs, ev)) {
+    if (!FindEvent(*run, gs, ev)) {
       // Nothing can collide (every particle at rest, say): nothing moves; wait for a key.
       sv.kb.WaitForKey();
       HandleKeys(gs, sv, *run);
       continue;
     }
-    if (sv.kb.KeyPressed()) HandleKeys(gs, sv, *run);
-    FinishEvent(*run, gs, sv.cv, ev);
-    if (sv.EventDone) sv.EventDone(*run, gs);
+    CompletePass(gs, sv, *run, ev, false);
   } while (!gs.StopRun);
 }
 

@@ -47,6 +47,14 @@ void ShowCounter(Canvas& cv, const std::string& text, int y, int x2) {
   cv.OutText(text);
 }
 
+// The description of a key in the legend, erased and written anew in light grey.
+void RewriteLegendLine(Canvas& cv, int y, std::string_view text) {
+  cv.SetFillStyle(SolidFill, Black);
+  cv.SetColor(LightGray);
+  cv.Bar(LegendTextX, y, LegendLineRight, y + LegendLineDepth);
+  TextAt(cv, LegendTextX, y, text);
+}
+
 }  // namespace
 
 std::string SimTimeText(Extended t) {
@@ -104,6 +112,18 @@ void DrawLegend(const GasState& gs, Canvas& cv) {
   for (const auto& p : params) TextAt(cv, ParameterLabelX, p.y, p.label);
   cv.SetColor(White);
   for (const auto& p : params) TextAt(cv, ParameterValueX, p.y, p.value);
+}
+
+void ShowOutputLegend(Canvas& cv, bool outputOn, const Texts& tx) {
+  RewriteLegendLine(cv, OutputRow, outputOn ? tx.OutputOff : tx.OutputOn);
+}
+
+void ShowTheoryLegend(Canvas& cv, bool theoryOn, const Texts& tx) {
+  RewriteLegendLine(cv, TheoryRow, theoryOn ? tx.TheoryOff : tx.TheoryOn);
+}
+
+void ShowEnterLegend(Canvas& cv, bool showParticleEnergies, const Texts& tx) {
+  RewriteLegendLine(cv, EnterRow, EnterLegendText(showParticleEnergies, tx));
 }
 
 void ShowWallCollisions(const GasState& gs, Canvas& cv) {

@@ -18,6 +18,12 @@ std::string SimTimeText(Extended t);
 std::string EnterLegendText(bool showParticleEnergies, const Texts& tx = GermanTexts);
 
 void DrawLegend(const GasState& gs, Canvas& cv);
+// The legend lines of the keys that switch something, written anew after a press: each
+// says what the next press does (k: output off or on, v: the theory curve off or on,
+// Enter: the other view).  Leaves colour LightGray, solid fill Black.
+void ShowOutputLegend(Canvas& cv, bool outputOn, const Texts& tx = GermanTexts);
+void ShowTheoryLegend(Canvas& cv, bool theoryOn, const Texts& tx = GermanTexts);
+void ShowEnterLegend(Canvas& cv, bool showParticleEnergies, const Texts& tx = GermanTexts);
 void ShowWallCollisions(const GasState& gs, Canvas& cv);
 void ShowPairCollisions(const GasState& gs, Canvas& cv);
 void ShowSimTime(const GasState& gs, Canvas& cv);

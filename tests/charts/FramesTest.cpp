@@ -98,6 +98,29 @@ TEST(Frames, CaptionsTellParticlesPerHeightAndBinWidth) {
   EXPECT_EQ(right.X, 350);
 }
 
+// Whatever either view draws lies within the chart area, so that clearing the area for the
+// other view leaves nothing of it behind, and nothing of the panel below is touched.
+TEST(Frames, ClearingTheChartAreaRemovesBothViewsAndSparesThePanel) {
+  auto gs = MakeGas(100);
+  gs->TheoryOn = true;
+  gs->AverageHistogram[5] = 30;
+  gs->AverageSamples = 1000;
+  for (int i = 1; i <= 100; ++i) SetEnergyNear(*gs, i, i * X(1e-22L));
+  auto cv = FilledCanvas(Untouched);
+  DrawCurrentFrame(*gs, *cv);
+  DrawAverageFrame(*gs, *cv);
+  DrawCurrentHistogram(*gs, *cv);
+  DrawAverageHistogram(*gs, *cv);
+  DrawParticleAxes(*gs, *cv);
+  DrawParticleEnergies(*gs, *cv);
+  for (int y = chart::StripBottom + 1; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) ASSERT_EQ(cv->At(x, y), Untouched) << x << "," << y;
+  ClearChartArea(*cv);
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x)
+      ASSERT_EQ(cv->At(x, y), y <= chart::StripBottom ? uint8_t(Black) : Untouched) << x << "," << y;
+}
+
 TEST(Frames, EveryRoutineLeavesTheDrawingStateItsCallersRelyOn) {
   struct Case {
     const char* name;
@@ -122,6 +145,7 @@ TEST(Frames, EveryRoutineLeavesTheDrawingStateItsCallersRelyOn) {
       {"particle axes", [](GasState& g, Canvas& c) { DrawParticleAxes(g, c); }, White, -1, true},
       {"particle energies", [](GasState& g, Canvas& c) { DrawParticleEnergies(g, c); }, LightGray,
        Yellow, false},
+      {"chart area cleared", [](GasState&, Canvas& c) { ClearChartArea(c); }, Brown, Black, false},
   };
   for (const Case& c : cases) {
     for (bool theory : {false, true}) {

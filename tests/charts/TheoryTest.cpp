@@ -102,3 +102,23 @@ TEST(Theory, ScreenRoundingIsTheRoundingWhereDefinedAndSaturatesBeyond) {
     for (int x = 340; x < ScreenWidth; ++x) cyan += cv->At(x, r) == LightCyan;
   EXPECT_GT(cyan, 230) << "a line from a point far above down into the chart";
 }
+
+// The curve from its inputs alone: with bins fine enough, the expected bar heights of all
+// bins add up to the particles times the pixels per particle, whatever the temperature
+// and the molar mass (which cancels).  Some 41 bins per kT, 2000 bins in all; the sum's
+// midpoint rule is off by 2.6e-4 of the total.
+TEST(Theory, HeightsOverFineBinsAddUpToTheParticles) {
+  const TheoryInputs cases[] = {
+      {.Temperature = 300, .ParticleCount = 1000, .MolarMass = 0.028f, .BinsPerJoule = 1e22f,
+       .Scale = 1},
+      {.Temperature = 10, .ParticleCount = 2600, .MolarMass = 0.004f, .BinsPerJoule = 3e23f,
+       .Scale = 1},
+      {.Temperature = 999, .ParticleCount = 1, .MolarMass = 0.1313f, .BinsPerJoule = 3e21f,
+       .Scale = 24},
+  };
+  for (const TheoryInputs& in : cases) {
+    double sum = 0;
+    for (int bin = 0; bin < 2000; ++bin) sum += double(TheoryHeight(in, bin + X(0.5L)));
+    EXPECT_NEAR(sum / (in.ParticleCount * double(in.Scale)), 1.0, 1e-3) << in.Temperature;
+  }
+}

@@ -107,6 +107,37 @@ TEST(DrawLegend, EveryTextAtItsPlace) {
   }
 }
 
+// The lines of the keys that switch something: a press writes the other text over the
+// line the legend showed, and the next press gives back exactly the legend (the erase
+// covers the longer text and reaches nothing else).
+TEST(DrawLegend, SwitchedLinesRewrittenInPlace) {
+  struct Case {
+    const char* name;
+    void (*show)(Canvas&, bool, const Texts&);
+    int y;
+    bool asDrawn;                      // the state DrawLegend's text is for
+    std::string_view Texts::*pressed;  // the line after one press
+  } cases[] = {
+      {"k", ShowOutputLegend, 380, true, &Texts::OutputOn},
+      {"v", ShowTheoryLegend, 390, true, &Texts::TheoryOn},
+      {"Enter", ShowEnterLegend, 420, false, &Texts::ShowDistribution},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GasState gs = Argon();
+    Canvas legend = test::FontCanvas();
+    DrawLegend(gs, legend);
+    Canvas cv = legend;
+    c.show(cv, !c.asDrawn, GermanTexts);
+    std::vector<Text> texts = Legend(": Energie der einzelnen Teilchen zeigen", " ?");
+    for (Text& t : texts)
+      if (t.x == 55 && t.y == c.y) t.s = std::string(GermanTexts.*c.pressed);
+    EXPECT_EQ(FirstDifference(cv, Expected(texts)), "");
+    c.show(cv, c.asDrawn, GermanTexts);
+    EXPECT_EQ(FirstDifference(cv, legend), "");
+  }
+}
+
 TEST(Counters, ErasedAndRedrawnInWhite) {
   GasState gs = Argon();
   gs.EventCount = 1234567;

@@ -16,10 +16,11 @@ constexpr double Empty = std::numeric_limits<double>::quiet_NaN();
 
 // Expected particles per bin of a histogram of bins per joule bpj, at bin middle t (in
 // bins): the charts' theory curve with one pixel per particle.
-double TheoryCount(GasState& scratch, float bpj, double t) {
-  scratch.AverageBinsPerJoule = bpj;
-  scratch.AverageScale = 1.0f;
-  return double(TheoryHeight(scratch, Extended(t)));
+double TheoryCount(const GasState& gs, float bpj, double t) {
+  TheoryInputs in = ChartTheory(gs);
+  in.BinsPerJoule = bpj;
+  in.Scale = 1.0f;
+  return double(TheoryHeight(in, Extended(t)));
 }
 
 // Particles of mass `mass` (kg) at temperature t (K) faster than v, by Maxwell.
@@ -29,8 +30,8 @@ double FractionFaster(double v, double t, double mass) {
 
 // An energy histogram of `bins` bins under bound[0..bins], counts count[1..bins] (count[0]:
 // beyond), with average[k] when given.
-Table EnergyTable(const GasState& gs, GasState& scratch, const Extended* bound,
-                  const int32_t* count, int bins, float bpj, const double* average) {
+Table EnergyTable(const GasState& gs, const Extended* bound, const int32_t* count, int bins,
+                  float bpj, const double* average) {
   Table t;
   t.Columns = {"bin", "E_low_J", "E_high_J", "count"};
   if (average) t.Columns.push_back("average_count");
@@ -38,7 +39,7 @@ Table EnergyTable(const GasState& gs, GasState& scratch, const Extended* bound,
   for (int k = 1; k <= bins; ++k) {
     std::vector<double> row = {double(k), double(bound[k - 1]), double(bound[k]), double(count[k])};
     if (average) row.push_back(average[k]);
-    row.push_back(TheoryCount(scratch, bpj, k - 0.5));
+    row.push_back(TheoryCount(gs, bpj, k - 0.5));
     t.Rows.push_back(row);
   }
   // Beyond the last bin: the speed of a particle of the last bound's energy.
@@ -72,8 +73,7 @@ GasTables MakeTables(const Run& run, const GasState& gs) {
     eb = rebuilt.get();
   }
   const int n = gs.ParticleCount;
-  auto scratch = std::make_unique<GasState>(gs);
-  tables.Current = EnergyTable(gs, *scratch, eb->CurrentBound.data(), eb->CurrentCount.data(),
+  tables.Current = EnergyTable(gs, eb->CurrentBound.data(), eb->CurrentCount.data(),
                                CurrentBins, gs.CurrentBinsPerJoule, nullptr);
 
   // The mean count per accumulation, as the right chart's bars: sum / AverageSamples * N.
@@ -86,7 +86,7 @@ GasTables MakeTables(const Run& run, const GasState& gs) {
     }
     average[0] = double(Extended(double(gs.AverageSamples - inBins)) / gs.AverageSamples * n);
   }
-  tables.Average = EnergyTable(gs, *scratch, eb->AverageBound.data(), eb->AverageCount.data(),
+  tables.Average = EnergyTable(gs, eb->AverageBound.data(), eb->AverageCount.data(),
                                AverageBins, gs.AverageBinsPerJoule, average);
 
   const Measurements& m = run.Measure;
