@@ -4,31 +4,11 @@
 
 #include "charts/Charts.h"
 #include "control/RunLoop.h"
-#include "model/InitialConditions.h"
 #include "panel/Panel.h"
 #include "texts/Texts.h"
 #include "setup/Setup.h"
 
 namespace idealgas {
-
-void ResetState(GasState& gs) {
-  gs.SimTime = 0.0;
-  gs.PairCollisions = 0;
-  gs.EventCount = 0;
-  gs.CurrentScale = 8.0f;
-  gs.AverageScale = 24.0f;
-  gs.CurrentBinsPerJoule = 1e21f;
-  gs.AverageBinsPerJoule = 3e21f;
-  gs.ShowParticleEnergies = false;
-  gs.AverageHistogram.fill(0);
-  gs.AverageSamples = 0;
-  gs.QuitProgram = false;
-  gs.StopRun = false;
-  gs.AveragingOn = false;
-  gs.OutputOn = true;
-  gs.TheoryOn = true;
-  gs.SlotChar = '?';
-}
 
 namespace {
 
@@ -55,12 +35,7 @@ int RunProgram(GasState& gs, Services& sv, uint64_t seed) {
   SeedRandom(rng, seed);
   gs.Words = &TextsOf(sv.Lang);
   do {
-    ResetState(gs);
-    SetupDialog(gs, sv.cv, sv.kb, sv.SlotDir);
-    if (!gs.StateLoaded) {
-      ComputeBox(gs);
-      InitVelocities(gs, rng);
-    }
+    SetUpGas(gs, sv.cv, sv.kb, sv.SlotDir, rng);
     DrawLegend(gs, sv.cv);
     RunSimulation(gs, sv);
   } while (!gs.QuitProgram);
