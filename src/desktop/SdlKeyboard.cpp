@@ -44,8 +44,6 @@ uint8_t ExtendedScanCode(const SDL_Keysym& key) {
   }
 }
 
-constexpr uint8_t KeyTab = 9, ScanShiftTab = 15;
-
 }  // namespace
 
 bool SdlKeyboard::KeyPressed() {
@@ -154,7 +152,7 @@ void SdlKeyboard::KeyDown(const SDL_Event& e) {
   } else if (key.sym == SDLK_TAB) {
     if (key.mod & KMOD_SHIFT) {
       Codes.push_back(0);
-      Codes.push_back(ScanShiftTab);
+      Codes.push_back(Scan::ShiftTab);
     } else {
       Codes.push_back(KeyTab);
     }

@@ -24,6 +24,9 @@ class WebKeyboard final : public Keyboard {
   // follows the caller's pace, as on the desktop.
   static constexpr double ClockInterval = 0.25;
   static constexpr long MaxClockStride = 4096;
+  // The page hands over a key that types no character (Enter, the cursor keys) as each
+  // of its program codes plus this, above every Unicode character.
+  static constexpr int RawCode = 0x110000;
 
   // steps, eventCount, writePng: as for ScriptKeyboard.  cv: what the page shows.
   // beforeTurn: called before each turn of the browser (to publish the state).
