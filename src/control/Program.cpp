@@ -4,30 +4,10 @@
 
 #include "charts/Charts.h"
 #include "control/RunLoop.h"
-#include "model/InitialConditions.h"
 #include "panel/Panel.h"
 #include "setup/Setup.h"
 
 namespace idealgas {
-
-void ResetState(GasState& gs) {
-  gs.SimTime = 0.0;
-  gs.PairCollisions = 0;
-  gs.EventCount = 0;
-  gs.CurrentScale = 8.0f;
-  gs.AverageScale = 24.0f;
-  gs.CurrentBinsPerJoule = 1e21f;
-  gs.AverageBinsPerJoule = 3e21f;
-  gs.ShowParticleEnergies = false;
-  gs.AverageHistogram.fill(0);
-  gs.AverageSamples = 0;
-  gs.QuitProgram = false;
-  gs.StopRun = false;
-  gs.AveragingOn = false;
-  gs.OutputOn = true;
-  gs.TheoryOn = true;
-  gs.SlotChar = '?';
-}
 
 namespace {
 
@@ -54,12 +34,7 @@ int RunProgram(GasState& gs, Services& sv, uint64_t seed) {
   SeedRandom(rng, seed);
   gs.Lang = sv.Lang;
   do {
-    ResetState(gs);
-    SetupDialog(gs, sv.cv, sv.kb, sv.SlotDir);
-    if (!gs.StateLoaded) {
-      ComputeBox(gs);
-      InitVelocities(gs, rng);
-    }
+    SetUpGas(gs, sv.cv, sv.kb, sv.SlotDir, rng);
     DrawLegend(gs, sv.cv);
     RunSimulation(gs, sv);
   } while (!gs.QuitProgram);

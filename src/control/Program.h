@@ -9,6 +9,7 @@
 #include "screen/Canvas.h"
 #include "screen/Keyboard.h"
 #include "screen/ViewPort.h"
+#include "setup/StartedGas.h"  // ResetState, for those who start a run by hand
 
 namespace idealgas {
 
@@ -34,9 +35,6 @@ struct Services {
   // the run loop is exactly as without it.
   ViewPort* View = nullptr;
 };
-
-// Defaults of the run variables before each setup.
-void ResetState(GasState& gs);
 
 // The whole program: seeds the generator with `seed`, runs the setup-and-run
 // cycle until Esc, returns the exit status.

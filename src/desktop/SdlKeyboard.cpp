@@ -42,8 +42,6 @@ uint8_t ExtendedScanCode(const SDL_Keysym& key) {
   }
 }
 
-constexpr uint8_t KeyTab = 9, ScanShiftTab = 15;
-
 }  // namespace
 
 SdlKeyboard::SdlKeyboard(SdlEvents& events) : Events(events) { Events.SetKeyboard(this); }
@@ -95,7 +93,7 @@ void SdlKeyboard::KeyDown(const SDL_Event& e) {
   } else if (key.sym == SDLK_TAB) {
     if (key.mod & KMOD_SHIFT) {
       Codes.push_back(0);
-      Codes.push_back(ScanShiftTab);
+      Codes.push_back(Scan::ShiftTab);
     } else {
       Codes.push_back(KeyTab);
     }

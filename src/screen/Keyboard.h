@@ -7,10 +7,10 @@ namespace idealgas {
 
 // Scan codes of the extended keys (the second code after a 0).
 namespace Scan {
-constexpr uint8_t F1 = 59, F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77,
-                  End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83;
+constexpr uint8_t ShiftTab = 15, F1 = 59, F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75,
+                  Right = 77, End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83;
 }
-constexpr uint8_t KeyBackspace = 8, KeyEnter = 13, KeyEsc = 27;
+constexpr uint8_t KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyEsc = 27;
 
 // Thrown by a keyboard backend when input has ended for good: the window was
 // closed (status 0) or a script was used up while the program waited (status 3).

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "setup/GasCatalogue.h"
+#include "setup/StartedGas.h"
 #include "texts/Texts.h"
 #include "slots/Slots.h"
 
@@ -99,6 +100,13 @@ void SetupDialog(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
   cv.SetTextStyle(DefaultFont, HorizDir, 1);
 }
 
+void SetUpGas(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir,
+              RandomGenerator& rng) {
+  ResetState(gs);
+  SetupDialog(gs, cv, kb, slotDir);
+  if (!gs.StateLoaded) StartGas(gs, rng);
+}
+
 bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir) {
   DiscardWaitingKeys(kb);
   const Texts& tx = TextsOf(gs.Lang);
@@ -184,9 +192,7 @@ void ChooseDistribution(GasState& gs, Canvas& cv, Keyboard& kb) {
   uint8_t key;
   do key = UpperCase(kb.ReadKey());
   while (key < 'A' || key > 'C');
-  gs.DistFlat = key == 'A';
-  gs.DistLinear = key == 'B';
-  gs.DistQuadratic = key == 'C';
+  SetDistribution(gs, char(key));
 }
 
 }  // namespace idealgas

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 #include "model/GasState.h"
+#include "model/Random.h"
 #include "screen/Canvas.h"
 #include "screen/Keyboard.h"
 #include "slots/SlotRefusal.h"
@@ -20,9 +21,15 @@ float UserDiameter(int32_t pm);  // m from pm
 int32_t ReadNumber(Canvas& cv, Keyboard& kb, int32_t X, int32_t Y, int32_t MaxValue,
                    int32_t MaxDigits);
 
-// The whole setup; afterwards gs.StateLoaded tells whether a slot was loaded.
+// The whole setup; afterwards gs.StateLoaded tells whether a slot was loaded, and if not,
+// gs holds the answers for a new gas (not yet started: no box, no particles).
 // slotDir is the directory of the slot files save0.dat .. save9.dat.
 void SetupDialog(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir);
+// The setup of a cycle of the program: the run variables at their defaults (ResetState),
+// the dialog, and the new gas of its answers started with rng (setup/StartedGas.h); a
+// loaded slot stays as it was stored.
+void SetUpGas(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir,
+              RandomGenerator& rng);
 
 bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::path& slotDir);
 // The words for a refused slot, behind tx.SlotLead and the digit; empty for None.

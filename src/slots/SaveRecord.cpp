@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <variant>
 
 #include "model/DisplayLimits.h"
 
@@ -90,6 +91,113 @@ Extended GetExtended(const uint8_t* p) {
   return ExtendedFromBits({Get64(p), uint16_t(Get16(p + 8))});
 }
 
+using Particles = std::array<Particle, MaxParticles + 1>;
+using Histogram = std::array<int32_t, AverageBins + 1>;
+
+// A field's bytes by the type of its member, written and read alike: integers and floats
+// little-endian, extended values in 10 bytes, booleans as 1 or 0 (read: any non-zero is
+// true), the name as a length byte and its characters (zeros behind them, as the record
+// is cleared first), the particles 1..2600 and the bins 1..60 one after the other.
+void Put(uint8_t* p, int16_t v) { Put16(p, v); }
+void Put(uint8_t* p, int32_t v) { PutInt(p, v); }
+void Put(uint8_t* p, float v) { PutFloat(p, v); }
+void Put(uint8_t* p, Extended v) { PutExtended(p, v); }
+void Put(uint8_t* p, bool v) { PutBool(p, v); }
+void Put(uint8_t* p, const std::string& name) {
+  const std::size_t length = std::min<std::size_t>(name.size(), NameField - 1);
+  p[0] = uint8_t(length);
+  std::memcpy(p + 1, name.data(), length);
+}
+void Put(uint8_t* p, const Particles& particles) {
+  for (int i = 1; i <= MaxParticles; ++i, p += ParticleBytes) {
+    for (int k = 0; k < 3; ++k) PutFloat(p + 4 * k, particles[i].Pos[k]);
+    for (int k = 0; k < 3; ++k) PutFloat(p + 12 + 4 * k, particles[i].Vel[k]);
+  }
+}
+void Put(uint8_t* p, const Histogram& bins) {
+  for (int j = 1; j <= AverageBins; ++j) PutInt(p + std::size_t(j - 1) * 4, bins[j]);
+}
+
+void Get(const uint8_t* p, int16_t& v) { v = Get16(p); }
+void Get(const uint8_t* p, int32_t& v) { v = GetInt(p); }
+void Get(const uint8_t* p, float& v) { v = GetFloat(p); }
+void Get(const uint8_t* p, Extended& v) { v = GetExtended(p); }
+void Get(const uint8_t* p, bool& v) { v = GetBool(p); }
+void Get(const uint8_t* p, std::string& name) {
+  name.assign(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+void Get(const uint8_t* p, Particles& particles) {
+  for (int i = 1; i <= MaxParticles; ++i, p += ParticleBytes) {
+    for (int k = 0; k < 3; ++k) particles[i].Pos[k] = GetFloat(p + 4 * k);
+    for (int k = 0; k < 3; ++k) particles[i].Vel[k] = GetFloat(p + 12 + 4 * k);
+  }
+}
+void Get(const uint8_t* p, Histogram& bins) {
+  for (int j = 1; j <= AverageBins; ++j) bins[j] = GetInt(p + std::size_t(j - 1) * 4);
+}
+
+// The bytes a field of each type takes.
+template <class T> constexpr std::size_t Width = sizeof(T);  // int16_t, int32_t, float, bool
+template <> constexpr std::size_t Width<Extended> = 10;
+template <> constexpr std::size_t Width<std::string> = NameField;
+template <> constexpr std::size_t Width<Particles> = ParticleBytes * MaxParticles;
+template <> constexpr std::size_t Width<Histogram> = 4 * AverageBins;
+static_assert(Width<int16_t> == 2 && Width<int32_t> == 4 && Width<float> == 4 &&
+              Width<bool> == 1);
+
+template <class M> struct MemberType;
+template <class T, class S> struct MemberType<T S::*> { using Type = T; };
+
+// One field of the record: where it lies, and the member of S it holds, whose type is
+// the field's kind.  S is the gas state when a record is written and the record read
+// (SaveRecord) when one is read: both name the slot's variables alike.
+template <class S>
+struct Field {
+  std::size_t Offset;
+  std::variant<int16_t S::*, int32_t S::*, float S::*, Extended S::*, bool S::*,
+               std::string S::*, Particles S::*, Histogram S::*> Member;
+};
+
+// Every field of the record, once, in the order of the bytes.
+template <class S>
+constexpr Field<S> RecordFields[] = {
+    {RecordOffset::ParticleCount, &S::ParticleCount},
+    {RecordOffset::Particles, &S::Particles},
+    {RecordOffset::AverageHistogram, &S::AverageHistogram},
+    {RecordOffset::AverageSamples, &S::AverageSamples},
+    {RecordOffset::SimTime, &S::SimTime},
+    {RecordOffset::Temperature, &S::Temperature},
+    {RecordOffset::Pressure, &S::Pressure},
+    {RecordOffset::Diameter, &S::Diameter},
+    {RecordOffset::EventCount, &S::EventCount},
+    {RecordOffset::PairCollisions, &S::PairCollisions},
+    {RecordOffset::GasName, &S::GasName},
+    {RecordOffset::MolarMass, &S::MolarMass},
+    {RecordOffset::RmsSpeed, &S::RmsSpeed},
+    {RecordOffset::BoxEdge, &S::BoxEdge},
+    {RecordOffset::Volume, &S::Volume},
+    {RecordOffset::AveragingOn, &S::AveragingOn},
+    {RecordOffset::CurrentScale, &S::CurrentScale},
+    {RecordOffset::CurrentBinsPerJoule, &S::CurrentBinsPerJoule},
+    {RecordOffset::AverageBinsPerJoule, &S::AverageBinsPerJoule},
+    {RecordOffset::AverageScale, &S::AverageScale},
+    {RecordOffset::ShowParticleEnergies, &S::ShowParticleEnergies},
+};
+
+// The fields lie back to back from byte 0 to the record's end, each as wide as its
+// kind: every byte of the record belongs to exactly one field.
+template <class S>
+constexpr bool FieldsFillTheRecord() {
+  std::size_t at = 0;
+  for (const Field<S>& f : RecordFields<S>) {
+    if (f.Offset != at) return false;
+    at += std::visit([](auto m) { return Width<typename MemberType<decltype(m)>::Type>; },
+                     f.Member);
+  }
+  return at == SaveRecordSize;
+}
+static_assert(FieldsFillTheRecord<GasState>() && FieldsFillTheRecord<SaveRecord>());
+
 bool FinitePositive(float x) { return std::isfinite(x) && x > 0.0f; }
 
 bool FinitePositive(Extended x) { return IsFiniteExtended(x) && x > 0.0; }
@@ -106,69 +214,15 @@ bool IsFiniteExtended(Extended x) {
 }
 
 void EncodeRecord(const GasState& gs, RecordBytes& out) {
-  namespace O = RecordOffset;
-  uint8_t* b = out.data();
   out.fill(0);
-  Put16(b + O::ParticleCount, gs.ParticleCount);
-  for (int i = 1; i <= MaxParticles; ++i) {
-    uint8_t* p = b + O::Particles + std::size_t(i - 1) * ParticleBytes;
-    for (int k = 0; k < 3; ++k) PutFloat(p + 4 * k, gs.Particles[i].Pos[k]);
-    for (int k = 0; k < 3; ++k) PutFloat(p + 12 + 4 * k, gs.Particles[i].Vel[k]);
-  }
-  for (int j = 1; j <= AverageBins; ++j)
-    PutInt(b + O::AverageHistogram + std::size_t(j - 1) * 4, gs.AverageHistogram[j]);
-  PutInt(b + O::AverageSamples, gs.AverageSamples);
-  PutExtended(b + O::SimTime, gs.SimTime);
-  Put16(b + O::Temperature, gs.Temperature);
-  PutInt(b + O::Pressure, gs.Pressure);
-  PutFloat(b + O::Diameter, gs.Diameter);
-  PutInt(b + O::EventCount, gs.EventCount);
-  PutInt(b + O::PairCollisions, gs.PairCollisions);
-  const std::size_t nameLength = std::min<std::size_t>(gs.GasName.size(), NameField - 1);
-  b[O::GasName] = uint8_t(nameLength);
-  std::memcpy(b + O::GasName + 1, gs.GasName.data(), nameLength);
-  PutFloat(b + O::MolarMass, gs.MolarMass);
-  PutFloat(b + O::RmsSpeed, gs.RmsSpeed);
-  PutExtended(b + O::BoxEdge, gs.BoxEdge);
-  PutExtended(b + O::Volume, gs.Volume);
-  PutBool(b + O::AveragingOn, gs.AveragingOn);
-  PutFloat(b + O::CurrentScale, gs.CurrentScale);
-  PutFloat(b + O::CurrentBinsPerJoule, gs.CurrentBinsPerJoule);
-  PutFloat(b + O::AverageBinsPerJoule, gs.AverageBinsPerJoule);
-  PutFloat(b + O::AverageScale, gs.AverageScale);
-  PutBool(b + O::ShowParticleEnergies, gs.ShowParticleEnergies);
+  for (const Field<GasState>& f : RecordFields<GasState>)
+    std::visit([&](auto member) { Put(out.data() + f.Offset, gs.*member); }, f.Member);
 }
 
 SaveRecord DecodeRecord(std::span<const uint8_t, SaveRecordSize> bytes) {
-  namespace O = RecordOffset;
-  const uint8_t* b = bytes.data();
   SaveRecord rec;
-  rec.ParticleCount = Get16(b + O::ParticleCount);
-  for (int i = 1; i <= MaxParticles; ++i) {
-    const uint8_t* p = b + O::Particles + std::size_t(i - 1) * ParticleBytes;
-    for (int k = 0; k < 3; ++k) rec.Particles[i].Pos[k] = GetFloat(p + 4 * k);
-    for (int k = 0; k < 3; ++k) rec.Particles[i].Vel[k] = GetFloat(p + 12 + 4 * k);
-  }
-  for (int j = 1; j <= AverageBins; ++j)
-    rec.AverageHistogram[j] = GetInt(b + O::AverageHistogram + std::size_t(j - 1) * 4);
-  rec.AverageSamples = GetInt(b + O::AverageSamples);
-  rec.SimTime = GetExtended(b + O::SimTime);
-  rec.Temperature = Get16(b + O::Temperature);
-  rec.Pressure = GetInt(b + O::Pressure);
-  rec.Diameter = GetFloat(b + O::Diameter);
-  rec.EventCount = GetInt(b + O::EventCount);
-  rec.PairCollisions = GetInt(b + O::PairCollisions);
-  rec.GasName.assign(reinterpret_cast<const char*>(b + O::GasName + 1), b[O::GasName]);
-  rec.MolarMass = GetFloat(b + O::MolarMass);
-  rec.RmsSpeed = GetFloat(b + O::RmsSpeed);
-  rec.BoxEdge = GetExtended(b + O::BoxEdge);
-  rec.Volume = GetExtended(b + O::Volume);
-  rec.AveragingOn = GetBool(b + O::AveragingOn);
-  rec.CurrentScale = GetFloat(b + O::CurrentScale);
-  rec.CurrentBinsPerJoule = GetFloat(b + O::CurrentBinsPerJoule);
-  rec.AverageBinsPerJoule = GetFloat(b + O::AverageBinsPerJoule);
-  rec.AverageScale = GetFloat(b + O::AverageScale);
-  rec.ShowParticleEnergies = GetBool(b + O::ShowParticleEnergies);
+  for (const Field<SaveRecord>& f : RecordFields<SaveRecord>)
+    std::visit([&](auto member) { Get(bytes.data() + f.Offset, rec.*member); }, f.Member);
   return rec;
 }
 

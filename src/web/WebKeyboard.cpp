@@ -23,12 +23,10 @@ EM_ASYNC_JS(void, PageWaitForInput, (const uint8_t* pixels, double ms), {
   await window.idealgasPage.waitForInput(pixels, ms);
 });
 // The next key typed into the page: a Unicode character it typed, or a program code
-// plus 0x110000 for a key that types none (Enter, the cursor keys); -1 when none is left.
+// plus RawCode for a key that types none (Enter, the cursor keys); -1 when none is left.
 EM_JS(int, PageTakeKey, (), {
   return window.idealgasPage.takeKey();
 });
-
-constexpr int RawCode = 0x110000;
 
 }  // namespace
 

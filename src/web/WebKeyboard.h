@@ -21,6 +21,9 @@ class WebKeyboard final : public Keyboard {
  public:
   // The browser gets a turn about this often (ms) while the program computes.
   static constexpr double TurnInterval = 16;
+  // The page hands over a key that types no character (Enter, the cursor keys) as each
+  // of its program codes plus this, above every Unicode character.
+  static constexpr int RawCode = 0x110000;
 
   // steps, eventCount, writePng: as for ScriptKeyboard.  cv: what the page shows.
   // beforeTurn: called before each turn of the browser (to publish the state).

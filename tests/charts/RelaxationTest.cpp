@@ -9,8 +9,8 @@
 #include "charts/reference/ReferenceCharts.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
-#include "model/InitialConditions.h"
 #include "TestExtended.h"
+#include "TestGas.h"
 
 using namespace idealgas;
 
@@ -20,20 +20,7 @@ namespace {
 // the rms speed in a random direction.
 std::unique_ptr<GasState> FlatStart(int n, uint64_t seed) {
   auto gs = std::make_unique<GasState>();
-  gs->ParticleCount = int16_t(n);
-  gs->Temperature = 300;
-  gs->Pressure = 9999999;
-  gs->MolarMass = 0.032f;
-  gs->Diameter = 3.6e-10f;
-  gs->DistFlat = true;
-  gs->CurrentScale = 8.0f;
-  gs->CurrentBinsPerJoule = 1e21f;
-  gs->AverageScale = 24.0f;
-  gs->AverageBinsPerJoule = 3e21f;
-  RandomGenerator rng;
-  SeedRandom(rng, seed);
-  ComputeBox(*gs);
-  InitVelocities(*gs, rng);
+  test::MakeGas(*gs, n, 9999999, 3.6e-10f, seed);
   return gs;
 }
 

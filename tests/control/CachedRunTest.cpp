@@ -14,7 +14,6 @@
 #include "control/RunLoop.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
-#include "model/InitialConditions.h"
 #include "panel/Panel.h"
 #include "headless/ScriptKeyboard.h"
 

@@ -12,7 +12,6 @@
 #include "dynamics/DoubleStepOracle.h"
 #include "dynamics/Prediction.h"
 #include "TestGas.h"
-#include "model/InitialConditions.h"
 #include "TestExtended.h"
 
 using namespace idealgas;

@@ -16,7 +16,6 @@
 #include "dynamics/EventSearch.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
-#include "model/InitialConditions.h"
 #include "TestExtended.h"
 
 using namespace idealgas;

@@ -17,20 +17,14 @@ namespace idealgas {
 namespace {
 
 enum class Start { A, B, C };
+char MenuKey(Start start) { return char('A' + int(start)); }
 
 // Oxygen at 300 K: `count` particles at `pressure` Pa from the given start, the run begun.
 struct Gas {
   std::unique_ptr<GasState> gs = std::make_unique<GasState>();
   std::unique_ptr<Run> run = std::make_unique<Run>();
   Gas(int count, int pressure, Start start, uint64_t seed) {
-    test::MakeGas(*gs, count, 0.032f, 3.61e-10f, 300, pressure, seed);
-    if (start != Start::A) {
-      gs->DistFlat = false;
-      (start == Start::B ? gs->DistLinear : gs->DistQuadratic) = true;
-      RandomGenerator rng;
-      SeedRandom(rng, seed);
-      InitVelocities(*gs, rng);
-    }
+    test::MakeGas(*gs, count, 0.032f, 3.61e-10f, 300, pressure, seed, MenuKey(start));
     ParticlesChanged(*run, *gs);
   }
   void Events(long count) {
@@ -132,13 +126,7 @@ TEST(RelaxedGas, HFallsToItsMaxwellBoltzmannValue) {
 struct CatalogueGasRun : Gas {
   CatalogueGasRun(const CatalogueGas& kind, int count, int pressure, Start start, uint64_t seed)
       : Gas(count, pressure, Start::A, seed) {
-    test::MakeGas(*gs, count, kind.MolarMass, kind.Diameter, 300, pressure, seed);
-    gs->DistFlat = start == Start::A;
-    gs->DistLinear = start == Start::B;
-    gs->DistQuadratic = start == Start::C;
-    RandomGenerator rng;
-    SeedRandom(rng, seed);
-    InitVelocities(*gs, rng);
+    test::MakeGas(*gs, count, kind.MolarMass, kind.Diameter, 300, pressure, seed, MenuKey(start));
     ParticlesChanged(*run, *gs);
   }
 };

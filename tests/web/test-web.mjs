@@ -308,6 +308,33 @@ test('real keys drive the setup and the run', async () => {
   });
 });
 
+// The keys that type no character reach the program with the codes the module gives the
+// page: the cursor key Up chooses neon and F7 the user-defined gas in the gas menu,
+// Backspace takes a digit back; each setup picture as the desktop's, and the run's
+// parameters (neon, 7 K) as there.
+test('real keys: extended keys and Backspace as on the desktop', async () => {
+  const seed = 5;
+  for (const names of [['n', 'Up', '5', 'Backspace', '7', 'Enter', '6', 'Enter', '8', 'Enter', 'a'],
+                       ['n', 'F7', '4', '0', 'Backspace', 'Enter']]) {
+    await withPage(pageUrl(undefined, seed), async page => {
+      await page.waitFor('the load prompt', s => s.ready && s.waiting);
+      for (let i = 0; i < names.length; ++i) {
+        const prefix = names.slice(0, i + 1);
+        await page.press(names[i]);
+        if (prefix.length === names.length && names.at(-1) === 'a') break;  // the run starts
+        await page.pollCanvas(`the setup after typing ${prefix.join(' ')}`,
+                              desktop(keysOf(prefix), seed).final);
+      }
+      if (names.at(-1) !== 'a') return;
+      const legend = lowerRows(desktop(`${keysOf(names)} wait 100 <Esc>`, seed).final);
+      let seen = null;
+      await page.poll('the run\'s legend and parameters', async () =>
+        pixelDifference(seen = await legendRows(page), legend) === null,
+        () => pixelDifference(seen, legend));
+    });
+  }
+});
+
 // Key names back to the script notation.
 const keysOf = names => names.map(n => n.length > 1 ? `<${n}>` : n).join(' ');
 

@@ -8,37 +8,28 @@
 #include "control/RunLoop.h"
 #include "boxview/BoxView.h"
 #include "headless/OffscreenView.h"
-#include "model/InitialConditions.h"
 #include "screen/Canvas.h"
 #include "texts/Texts.h"
 #include "setup/GasCatalogue.h"
 
 namespace idealgas::bench {
 
-GasState StartedGas(float molarMass, float diameter, std::string_view name, int temperature,
-                    int count, int pressure) {
+GasState StartedGas(const GasChoice& choice) {
   GasState gs;
-  ResetState(gs);
-  gs.ParticleCount = int16_t(count);
-  gs.Temperature = int16_t(temperature);
-  gs.Pressure = pressure;
-  gs.MolarMass = molarMass;
-  gs.Diameter = diameter;
-  gs.GasName = name;
-  gs.DistFlat = true;
+  StartGas(gs, choice, 1234567);
   gs.AveragingOn = true;
-  RandomGenerator rng;
-  SeedRandom(rng, 1234567);
-  ComputeBox(gs);
-  InitVelocities(gs, rng);
   return gs;
+}
+
+GasChoice Oxygen(int count, int pressure) {
+  const int oxygen = 'B' - 'A';
+  return {GasCatalogue[oxygen].MolarMass, GasCatalogue[oxygen].Diameter,
+          GermanTexts.GasNames[oxygen], 300, count, pressure, 'A'};
 }
 
 double RunLoopRate(int count, int pressure, long relaxEvents, double seconds, bool measuring) {
   using Clock = std::chrono::steady_clock;
-  const int oxygen = 'B' - 'A';
-  GasState gs = StartedGas(GasCatalogue[oxygen].MolarMass, GasCatalogue[oxygen].Diameter,
-                           GermanTexts.GasNames[oxygen], 300, count, pressure);
+  GasState gs = StartedGas(Oxygen(count, pressure));
 
   auto run = std::make_unique<Run>();
   run->Measuring = measuring;
@@ -91,11 +82,7 @@ class TimedKeyboard : public Keyboard {
 }  // namespace
 
 double ProgramLoopRate(int count, int pressure, long relaxEvents, double seconds, bool withView) {
-  const int oxygen = 'B' - 'A';
-  auto gs = std::make_unique<GasState>(StartedGas(GasCatalogue[oxygen].MolarMass,
-                                                  GasCatalogue[oxygen].Diameter,
-                                                  GermanTexts.GasNames[oxygen], 300, count,
-                                                  pressure));
+  auto gs = std::make_unique<GasState>(StartedGas(Oxygen(count, pressure)));
   {
     auto run = std::make_unique<Run>();
     ParticlesChanged(*run, *gs);

@@ -3,15 +3,15 @@
 // once more with the software type into the namespace idealgas_soft.
 #pragma once
 
-#include <string_view>
-
 #include "model/GasState.h"
+#include "setup/StartedGas.h"
 
 namespace idealgas::bench {
-// A gas as the setup dialogs leave it, distribution A, averaging on, seeded alike:
-// molar mass (kg/mol) and diameter (m) as stored, temperature in K, pressure in Pa.
-GasState StartedGas(float molarMass, float diameter, std::string_view name, int temperature,
-                    int count, int pressure);
+// The bench's gas: `choice` started as the setup starts it, every one from the same seed,
+// then averaging on.
+GasState StartedGas(const GasChoice& choice);
+// Oxygen (the catalogue's B) at 300 K, distribution A, `count` particles at `pressure` Pa.
+GasChoice Oxygen(int count, int pressure);
 
 // Oxygen at 300 K, distribution A, `count` particles at `pressure` Pa, relaxed for
 // `relaxEvents` events; then the run loop (pruned search, output off) for about

@@ -39,7 +39,6 @@
 #include "dynamics/EventSearch.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
-#include "model/InitialConditions.h"
 #include "panel/Panel.h"
 #include "screen/Canvas.h"
 #include "screen/Fonts.h"
@@ -58,30 +57,26 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
-// A gas as the setup dialogs leave it: molar mass (kg/mol) and diameter (m) as stored.
-struct GasChoice {
-  std::string_view name;
-  float molarMass;
-  float diameter;
-  int temperature;  // K
-};
-
+// A catalogue gas at `temperature` K, distribution A; the count and pressure come later.
 GasChoice Catalogue(char key, int temperature) {
   const CatalogueGas& gas = GasCatalogue[key - 'A'];
-  return {GermanTexts.GasNames[key - 'A'], gas.MolarMass, gas.Diameter, temperature};
+  return {gas.MolarMass, gas.Diameter, GermanTexts.GasNames[key - 'A'], temperature};
 }
 
 // The user-defined gas, converted as its dialog converts the typed numbers.
 GasChoice UserGas(int massU, int diameterPm, int temperature) {
-  return {GermanTexts.GasNames[0], UserMolarMass(massU), UserDiameter(diameterPm), temperature};
+  return {UserMolarMass(massU), UserDiameter(diameterPm), GermanTexts.GasNames[0], temperature};
 }
 
-GasState MakeGas(const GasChoice& gas, int count, int pressure) {
-  return bench::StartedGas(gas.molarMass, gas.diameter, gas.name, gas.temperature, count,
-                           pressure);
+GasState MakeGas(GasChoice gas, int count, int pressure) {
+  gas.ParticleCount = count;
+  gas.Pressure = pressure;
+  return bench::StartedGas(gas);
 }
 
-GasState Oxygen(int count, int pressure) { return MakeGas(Catalogue('B', 300), count, pressure); }
+GasState Oxygen(int count, int pressure) {
+  return bench::StartedGas(bench::Oxygen(count, pressure));
+}
 
 struct Recorded {
   Extended time;

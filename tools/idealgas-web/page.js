@@ -5,12 +5,12 @@
 
 (function () {
   const W = 640, H = 480;
-  // The 16 screen colours, as the desktop's PNG files have them (0xRRGGBB).
-  const PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
-                   0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF,
-                   0xFFFF55, 0xFFFFFF];
-  const SLOT_RECORD_BYTES = 62976;
-  const RAW_CODE = 0x110000;  // a program code, not a character (web/WebKeyboard.cpp)
+  // What the program defines, read from the module once it runs
+  // (tools/idealgas-web/PageConstants.cpp): palette, the 16 screen colours as the
+  // desktop's PNG files have them (0xRRGGBB); rawCode, added to a program code so that it
+  // is no character (web/WebKeyboard.h); keys, the program codes of the keys that type no
+  // character, by name; slotRecordBytes, the size of a slot file.
+  let program = null;
 
   const screen = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -18,9 +18,11 @@
   const image = context.createImageData(W, H);
   const rgba = new Uint32Array(image.data.buffer);
   const lut = new Uint32Array(16);
-  for (let k = 0; k < 16; ++k) {  // ImageData is RGBA in memory: ABGR as a little-endian word
-    const c = PALETTE[k];
-    lut[k] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+  function readProgram() {
+    program = JSON.parse(Module.UTF8ToString(Module._idealgas_page_constants()));
+    program.palette.forEach((c, k) => {  // ImageData is RGBA in memory: ABGR as a word
+      lut[k] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    });
   }
   context.fillStyle = '#000';
   context.fillRect(0, 0, W, H);
@@ -87,7 +89,9 @@
     if (!page.firstPicture) page.firstPicture = performance.now();
   }
 
-  // ---- Keys: a queue the program takes from whenever it gets control back.
+  // ---- Keys: a queue the program takes from whenever it gets control back: a character
+  // typed (its Unicode value), or the name of a key that types none, turned into the
+  // program's codes when taken (the module's keys).
   const typed = [];
   let keyArrived = null;    // resolves the program's wait for a key
   let inputArrived = null;  // resolves its wait for a key or the box view's input
@@ -99,8 +103,11 @@
     if (keyArrived) { const r = keyArrived; keyArrived = null; r(); }
     wake();
   }
-  const SCAN = {ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
-                PageUp: 73, PageDown: 81, Insert: 82, Delete: 83};
+  // The program's names of the browser's keys that type no character (F1..F10 and Tab
+  // besides, named alike).
+  const KEY_NAMES = {Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', ArrowUp: 'Up',
+                     ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home',
+                     End: 'End', PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del'};
   let ended = false;  // the program has ended (Esc): the keys are the browser's again
   function onKey(e) {
     if (ended) return;
@@ -114,18 +121,12 @@
     const k = e.key;
     if (k === 'F11' || (k === 'Enter' && e.altKey)) {
       if (!e.repeat) toggleFullScreen();
-    } else if (k === 'Enter') {
-      type(RAW_CODE + 13);
-    } else if (k === 'Escape') {
-      type(RAW_CODE + 27);
-    } else if (k === 'Backspace') {
-      type(RAW_CODE + 8);
     } else if (k === 'Tab') {
-      if (e.shiftKey) type(RAW_CODE, RAW_CODE + 15); else type(RAW_CODE + 9);
-    } else if (k in SCAN) {
-      type(RAW_CODE, RAW_CODE + SCAN[k]);
+      type(e.shiftKey ? 'ShiftTab' : 'Tab');
+    } else if (k in KEY_NAMES) {
+      type(KEY_NAMES[k]);
     } else if (/^F([1-9]|10)$/.test(k)) {
-      type(RAW_CODE, RAW_CODE + 58 + Number(k.slice(1)));
+      type(k);
     } else if ([...k].length === 1 && !e.metaKey && !(e.ctrlKey && !e.altKey)) {
       type(k.codePointAt(0));  // a character (AltGr comes as Ctrl+Alt)
     } else {
@@ -320,7 +321,7 @@
     new DataView(ihdr.buffer).setUint32(4, H);
     ihdr.set([8, 3, 0, 0, 0], 8);
     const plte = new Uint8Array(48);
-    PALETTE.forEach((c, k) => plte.set([c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF], 3 * k));
+    program.palette.forEach((c, k) => plte.set([c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF], 3 * k));
     const parts = [new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', ihdr),
                    chunk('PLTE', plte)];
     for (let at = 0; at < z.length; at += 8192) parts.push(chunk('IDAT', z.subarray(at, at + 8192)));
@@ -389,7 +390,14 @@
       });
     },
     view,
-    takeKey() { return typed.length ? typed.shift() : -1; },
+    takeKey() {
+      if (!typed.length) return -1;
+      const t = typed.shift();
+      if (typeof t === 'number') return t;  // a character
+      const codes = program.keys[t].map(c => program.rawCode + c);
+      typed.unshift(...codes.slice(1));
+      return codes[0];
+    },
     publish(s) {
       if (state.ready && !s.ready) {
         ended = true;
@@ -455,9 +463,10 @@
     const n = slotSelect.value;
     try {
       const bytes = new Uint8Array(await file.arrayBuffer());
-      if (bytes.length !== SLOT_RECORD_BYTES) {
+      await runtime;
+      if (bytes.length !== program.slotRecordBytes) {
         say(file.name + ' ist keine Datei eines Speicherplatzes (' + bytes.length +
-            ' Bytes statt ' + SLOT_RECORD_BYTES + '): Platz ' + n + ' bleibt, wie er war.');
+            ' Bytes statt ' + program.slotRecordBytes + '): Platz ' + n + ' bleibt, wie er war.');
         return;
       }
       await window.idealgasPutSlot(Number(n), bytes);
@@ -483,6 +492,7 @@
     print: text => console.log(text),
     printErr: text => console.warn(text),
     onRuntimeInitialized() {
+      readProgram();
       runtimeReady();
       if (boxWrong) {
         showError("box= braucht 1 (die Ansicht des Kastens) oder 0, nicht '" + boxParam + "'");

@@ -20,12 +20,12 @@
 #include "control/Program.h"
 #include "control/Run.h"
 #include "control/RunLoop.h"
-#include "model/InitialConditions.h"
 #include "panel/Panel.h"
 #include "screen/Fonts.h"
 #include "texts/Texts.h"
 #include "setup/GasCatalogue.h"
 #include "setup/Setup.h"
+#include "setup/StartedGas.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
 #include "slots/Slots.h"
@@ -251,29 +251,23 @@ inline void ApplyEdit(InputReader& in, RecordBytes& rec, int count) {
 // A gas as the dialogs start it: a catalogue or user gas, temperature, count,
 // pressure and distribution from the input, then the box and the random start.
 inline std::unique_ptr<GasState> DialogGas(InputReader& in, int count) {
-  auto gs = std::make_unique<GasState>();
-  ResetState(*gs);
+  GasChoice choice;
   const uint8_t gas = in.Byte() % GasCatalogue.size();
   if (gas == 0) {
-    gs->MolarMass = UserMolarMass(1 + (in.Byte() | in.Byte() << 8) % 999);
-    gs->Diameter = UserDiameter(1 + (in.Byte() | in.Byte() << 8) % 9999);
+    choice.MolarMass = UserMolarMass(1 + (in.Byte() | in.Byte() << 8) % 999);
+    choice.Diameter = UserDiameter(1 + (in.Byte() | in.Byte() << 8) % 9999);
   } else {
-    gs->MolarMass = GasCatalogue[gas].MolarMass;
-    gs->Diameter = GasCatalogue[gas].Diameter;
+    choice.MolarMass = GasCatalogue[gas].MolarMass;
+    choice.Diameter = GasCatalogue[gas].Diameter;
   }
-  gs->GasName = GermanTexts.GasNames[gas];
-  gs->Temperature = int16_t(1 + (in.Byte() | in.Byte() << 8) % 999);
-  gs->ParticleCount = int16_t(count);
+  choice.GasName = GermanTexts.GasNames[gas];
+  choice.Temperature = 1 + (in.Byte() | in.Byte() << 8) % 999;
+  choice.ParticleCount = count;
   const uint32_t p = uint32_t(in.Byte()) | uint32_t(in.Byte()) << 8 | uint32_t(in.Byte()) << 16;
-  gs->Pressure = int32_t(1 + p % 9999999);
-  const uint8_t dist = in.Byte() % 3;
-  gs->DistFlat = dist == 0;
-  gs->DistLinear = dist == 1;
-  gs->DistQuadratic = dist == 2;
-  RandomGenerator rng;
-  SeedRandom(rng, in.Byte());
-  ComputeBox(*gs);
-  InitVelocities(*gs, rng);
+  choice.Pressure = int32_t(1 + p % 9999999);
+  choice.Distribution = char('A' + in.Byte() % 3);
+  auto gs = std::make_unique<GasState>();
+  StartGas(*gs, choice, in.Byte());
   return gs;
 }
 
