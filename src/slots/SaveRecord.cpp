@@ -126,6 +126,8 @@ void EncodeRecord(const GasState& gs, RecordBytes& out) {
   PutInt(b + O::PairCollisions, gs.PairCollisions);
   const std::size_t nameLength = std::min<std::size_t>(gs.GasName.size(), NameField - 1);
   b[O::GasName] = uint8_t(nameLength);
+  // A length byte, then the name's bytes: no terminator.
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
   std::memcpy(b + O::GasName + 1, gs.GasName.data(), nameLength);
   PutFloat(b + O::MolarMass, gs.MolarMass);
   PutFloat(b + O::RmsSpeed, gs.RmsSpeed);
