@@ -18,7 +18,8 @@ SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 ARGS  ?=
 
 .PHONY: all help deps deps-test deps-arm64 deps-web configure build build-program run test test-long \
-        test-soft test-asan arm64 test-arm64 plot bench web serve test-web bench-web clean
+        test-soft test-asan arm64 test-arm64 plot bench web serve test-web bench-web format \
+        format-check tidy clean
 
 all: deps deps-test build ## install every package the build and the tests need, build everything
 
@@ -56,9 +57,11 @@ deps-web: ## install the web page's packages (deps-web.txt)
 	$(call install_missing,deps-web.txt)
 
 # Configured on every build (a fraction of a second), so that the settings here hold
-# in a build directory made earlier, too.
+# in a build directory made earlier, too.  The compile commands (compile_commands.json)
+# are for `make tidy` and editors.
 configure:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIDEALGAS_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIDEALGAS_WERROR=$(WERROR) \
+	    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 build: configure ## build everything in build/: the programs, their manual pages, the tests
 	cmake --build $(BUILD) -j $(JOBS)
@@ -166,6 +169,38 @@ install: build ## install the programs, manual pages, desktop entry, icon, metad
 package: deps deps-test build ## build the Debian package with CPack and check it with lintian
 	cmake --build $(BUILD) --target package
 	lintian $$(ls -t $(BUILD)/idealgas_*.deb | head -n 1)
+
+# The C++ style (.clang-format) and the static checks (.clang-tidy), with Debian 12's
+# clang-format and clang-tidy, version 14 named, so that every machine formats alike.
+CLANG_FORMAT ?= clang-format-14
+CLANG_TIDY ?= clang-tidy-14
+CXX_FILES = $(shell find src tests tools -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+define need_tool
+	@command -v $(1) >/dev/null || { echo "$(1) is not installed: make deps-test installs it"; exit 1; }
+endef
+
+format: deps-test ## format every C++ file of src/, tests/ and tools/ in place (clang-format)
+	$(call need_tool,$(CLANG_FORMAT))
+	@$(CLANG_FORMAT) -i $(CXX_FILES)
+
+format-check: deps-test ## list the C++ files that `make format` would change; fails if any
+	$(call need_tool,$(CLANG_FORMAT))
+	@unformatted=$$(for f in $(CXX_FILES); do $(CLANG_FORMAT) "$$f" | cmp -s "$$f" - || echo "$$f"; done); \
+	if [ -n "$$unformatted" ]; then \
+	    echo "not formatted (make format formats them):"; echo "$$unformatted" | sed 's/^/  /'; exit 1; \
+	fi; echo "format-check: $(words $(CXX_FILES)) files formatted"
+
+# clang-tidy over every .cpp of src/, tests/ and tools/ in the build's compile commands
+# (those of the web page and the fuzz targets are not among them), $(JOBS) at a time;
+# any finding fails (.clang-tidy).  The findings of a file are printed together.
+tidy: deps deps-test configure ## clang-tidy over the C++ sources and headers; fails on any finding
+	$(call need_tool,$(CLANG_TIDY))
+	@sed -n 's|^ *"file": "\(.*\)",\{0,1\}$$|\1|p' $(BUILD)/compile_commands.json | \
+	    grep -E '^$(CURDIR)/(src|tests|tools)/' | LC_ALL=C sort -u >$(BUILD)/tidy-files.txt
+	@echo "clang-tidy: $$(wc -l <$(BUILD)/tidy-files.txt) files, $(JOBS) at a time"
+	@xargs -P $(JOBS) -n 1 sh -c \
+	    'out=$$($(CLANG_TIDY) -p $(BUILD) --quiet "$$0" 2>&1) || { printf "%s\n" "$$out" | grep -v " generated\.$$"; exit 1; }' \
+	    <$(BUILD)/tidy-files.txt || { echo "make tidy: findings above"; exit 1; }
 
 clean: ## remove every build directory
 	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) $(ARM64_BUILD) $(WEB_BUILD)

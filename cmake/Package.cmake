@@ -17,7 +17,10 @@ idealgas shows the run in a window, with the current and the averaged energy
 histogram against the theory curve; idealgas-script runs the same program
 from a script of keys and writes the screen as PNG files, for worksheets;
 idealgas-bench measures the simulation's speed.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${IDEALGAS_HOMEPAGE}")
+# No Homepage field while the project has none (IDEALGAS_HOMEPAGE empty).
+if(NOT IDEALGAS_HOMEPAGE STREQUAL "")
+  set(CPACK_PACKAGE_HOMEPAGE_URL "${IDEALGAS_HOMEPAGE}")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -244,7 +244,7 @@ constexpr uint64_t SqrtFloor(U128 m) {
   const I128 diff = I128(m - U128(r) * r);
   const double step = double(int64_t(diff >> 16)) * 65536.0 / (2.0 * double(r));
   const I128 corrected = I128(r) + int64_t(step);
-  r = corrected > I128(~uint64_t(0)) ? ~uint64_t(0) : uint64_t(corrected);
+  r = corrected > I128(UINT64_MAX) ? ~uint64_t(0) : uint64_t(corrected);
   while (U128(r) * r > m) --r;
   while (r != ~uint64_t(0) && U128(r + 1) * (r + 1) <= m) ++r;
   return r;

@@ -206,11 +206,11 @@ bool ParseJhfGlyph(std::string_view text, size_t& i, StrokeGlyph& g) {
   if (pairs < 1) return false;
   // Long glyphs may be wrapped onto further lines.
   std::string data;
-  while (data.size() < size_t(2 * pairs) && i < text.size()) {
+  while (data.size() < 2 * size_t(pairs) && i < text.size()) {
     char c = text[i++];
     if (c != '\n' && c != '\r') data += c;
   }
-  if (data.size() < size_t(2 * pairs)) return false;
+  if (data.size() < 2 * size_t(pairs)) return false;
   g = StrokeGlyph{};
   g.Left = (data[0] - 'R') * StrokeSub;
   g.Right = (data[1] - 'R') * StrokeSub;
@@ -259,6 +259,7 @@ StrokeGlyph WithDiaeresis(const StrokeGlyph& base, const StrokeGlyph& stop, bool
     int dx = centre + side * halfGap - dotCentre;
     for (auto& s : stop.Strokes) {
       std::vector<StrokePoint> moved;
+      moved.reserve(s.size());
       for (auto& p : s) moved.push_back({p.X + dx, p.Y + dy});
       g.Strokes.push_back(std::move(moved));
     }

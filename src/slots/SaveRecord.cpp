@@ -106,6 +106,8 @@ void Put(uint8_t* p, bool v) { PutBool(p, v); }
 void Put(uint8_t* p, const std::string& name) {
   const std::size_t length = std::min<std::size_t>(name.size(), NameField - 1);
   p[0] = uint8_t(length);
+  // A length byte, then the name's bytes: no terminator.
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
   std::memcpy(p + 1, name.data(), length);
 }
 void Put(uint8_t* p, const Particles& particles) {

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Benutzerdef.", 0.004f, 6e-11f, 5, 6, 7, Dist::Flat},
         // Keys outside a menu are ignored; keys typed ahead of a question are dropped.
         SetupCase{"StrayAndTypedAheadKeys",
-                  {"5", "x?\rnb", "s1\x1b" "c", "12\r34\r", "56\r", "78\r9", "zd" "c"},
+                  {"5", "x?\rnb", "s1\033c", "12\r34\r", "56\r", "78\r9", "zdc"},
                   "Fluor", 0.038f, 2.2e-10f, 12, 56, 78, Dist::Quadratic},
         // Slots 5 and 7 cannot be loaded: the prompt stays and "n" goes on.
         SetupCase{"RefusedLoadsAskAgain", {"", "5", "7n", "i", "5\r", "6\r", "7\r", "a"},

@@ -218,6 +218,9 @@ const char* const Footer =
 
 }  // namespace
 
+// An exception that nothing here handles (out of memory, say) ends the program through
+// std::terminate, with its message: the end wanted for it.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   CLI::App app{"Events per second of the run loop, without a window: oxygen at 300 K and two gases\n"
                "whose spheres overlap, with the pruned event search, the full scan and output on,\n"

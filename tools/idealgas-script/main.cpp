@@ -123,6 +123,9 @@ struct Trace {
 
 }  // namespace
 
+// An exception that nothing here handles (out of memory, say) ends the program through
+// std::terminate, with its message: the end wanted for it.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   CLI::App app{"The program without a window: the keys come from a script (a file or -e),\n"
                "the screen goes to PNG files.",

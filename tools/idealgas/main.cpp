@@ -50,6 +50,9 @@ int Refuse(const std::string& why) {
 
 }  // namespace
 
+// An exception that nothing here handles (out of memory, say) ends the program through
+// std::terminate, with its message: the end wanted for it.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   CLI::App app{"A gas of hard spheres in a cubic box, simulated collision by collision: the\n"
                "kinetic energies of the molecules against the Maxwell-Boltzmann distribution.\n"

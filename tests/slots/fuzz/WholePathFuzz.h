@@ -219,6 +219,7 @@ inline void ApplyEdit(InputReader& in, RecordBytes& rec, int count) {
       for (std::size_t k = 0; k < Width(f.kind); ++k) b[k] = in.Byte();
       break;
     case 1: {
+      // NOLINTNEXTLINE(bugprone-signed-char-misuse): the byte as a signed step, -128..127
       const int e = int8_t(in.Byte());
       if (f.kind == FieldKind::Float || f.kind == FieldKind::Extended80)
         WriteValue(b, f.kind, Ldexp(old, e));
@@ -228,6 +229,7 @@ inline void ApplyEdit(InputReader& in, RecordBytes& rec, int count) {
     }
     case 2: WriteValue(b, f.kind, SpecialValue(in.Byte())); break;
     case 3: {
+      // NOLINTNEXTLINE(bugprone-signed-char-misuse): the byte as a signed count, -128..127
       const int steps = int8_t(in.Byte());
       if (f.kind == FieldKind::Float) {
         float x;
