@@ -1,7 +1,8 @@
-// ExpBits and LogBits: special values, and finite cases against their correctly rounded
-// results.  The expected bits of the finite cases come from mpmath at 1000 bits through
-// tests/numeric/explog_reference.py: feed it the lines "exp 3fff.8000000000000000" (the
-// function, then sign-exponent and significand in hex) and it appends the result.
+// The correctly rounded ExpBits and LogBits (numeric/CorrectlyRoundedExpLog.h): special
+// values, and finite cases against their correctly rounded results.  The expected bits of
+// the finite cases come from mpmath at 1000 bits through tests/numeric/explog_reference.py:
+// feed it the lines "exp 3fff.8000000000000000" (the function, then sign-exponent and
+// significand in hex) and it appends the result.
 // LibraryExpBits and LibraryLogBits: special values and a table of the library's results.
 #include <gtest/gtest.h>
 
