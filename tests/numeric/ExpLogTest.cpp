@@ -1,7 +1,8 @@
-// ExpBits and LogBits: special values, and finite cases against their correctly rounded
-// results.  The expected bits of the finite cases come from mpmath at 1000 bits through
-// tests/numeric/explog_reference.py: feed it the lines "exp 3fff.8000000000000000" (the
-// function, then sign-exponent and significand in hex) and it appends the result.
+// The correctly rounded ExpBits and LogBits (numeric/CorrectlyRoundedExpLog.h): special
+// values, and finite cases against their correctly rounded results.  The expected bits of
+// the finite cases come from mpmath at 1000 bits through tests/numeric/explog_reference.py:
+// feed it the lines "exp 3fff.8000000000000000" (the function, then sign-exponent and
+// significand in hex) and it appends the result.
 // LibraryExpBits and LibraryLogBits: special values and a table of the library's results.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "numeric/CorrectlyRoundedExpLog.h"
 #include "numeric/ExpLog.h"
 #include "numeric/LibraryExpLog.h"
 
@@ -25,8 +27,8 @@ struct Case {
 
 ExtendedBits Apply(Function f, ExtendedBits x) {
   switch (f) {
-    case E: return ExpBits(x);
-    case L: return LogBits(x);
+    case E: return correctly_rounded::ExpBits(x);
+    case L: return correctly_rounded::LogBits(x);
     case LE: return LibraryExpBits(x);
     case LL: return LibraryLogBits(x);
   }
@@ -240,8 +242,8 @@ TEST(ExpLog, PrecisionsAgree) {
       bool undecided[3];
       ExtendedBits r[3];
       const int limbs[3] = {4, 8, 16};
-      for (int k = 0; k < 3; ++k)
-        r[k] = (f == E ? detail::ExpBitsAt : detail::LogBitsAt)(limbs[k], x, &undecided[k]);
+      const auto at = f == E ? correctly_rounded::ExpBitsAt : correctly_rounded::LogBitsAt;
+      for (int k = 0; k < 3; ++k) r[k] = at(limbs[k], x, &undecided[k]);
       undecidedFirst += undecided[0];
       for (int k = 1; k < 3; ++k) {
         if (undecided[0] || undecided[k]) continue;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/GasState.h"
+#include "numeric/CorrectlyRoundedExpLog.h"
 #include "numeric/ExpLog.h"
 #include "numeric/Extended.h"
 #include "numeric/ExtendedBits.h"
@@ -23,6 +24,8 @@ namespace idealgas::test {
 
 using idealgas::X87;
 using idealgas::X87Bits;
+using correctly_rounded::ExpBits;  // "ours" below: the correctly rounded functions
+using correctly_rounded::LogBits;
 inline long double X87(Extended v) { return X87(BitsOf(v)); }  // a constant of the program
 
 // The box of a setup as the program computes it: V = N / Avogadro * R * T / P (m^3).

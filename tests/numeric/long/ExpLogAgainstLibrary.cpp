@@ -20,6 +20,7 @@
 #include <string>
 
 #include "numeric/LibraryExpLog.h"
+#include "numeric/X87Instructions.h"
 
 namespace idealgas::test {
 namespace {
@@ -63,8 +64,8 @@ int Volumes(int shard, int shards) {
     t.Add(n, temperature, p);
     if (count++ % 16 == 0) {
       const long double v = SetupVolume(n, temperature, p);
-      CheckPrecisions(detail::LogBitsAt, v, "ln");
-      CheckPrecisions(detail::ExpBitsAt, logl(v) / 3.0L, "exp");
+      CheckPrecisions(correctly_rounded::LogBitsAt, v, "ln");
+      CheckPrecisions(correctly_rounded::ExpBitsAt, logl(v) / 3.0L, "exp");
     }
   };
   long index = 0;
@@ -149,8 +150,8 @@ int Theory() {
       modelExp.Add(what, arg, ModelExp(arg), expl(arg));
       modelPower.Add(what, y, ModelThreeHalves(y), LibraryThreeHalves(y));
       if (count++ % 16 == 0) {
-        CheckPrecisions(detail::LogBitsAt, y, "ln");
-        CheckPrecisions(detail::ExpBitsAt, arg, "exp");
+        CheckPrecisions(correctly_rounded::LogBitsAt, y, "ln");
+        CheckPrecisions(correctly_rounded::ExpBitsAt, arg, "exp");
       }
     }
   for (float bpj : {3e21f, 1e20f, 1e21f, 1e22f, 3e22f, 1e23f})
@@ -161,7 +162,7 @@ int Theory() {
         std::snprintf(what, sizeof what, "bin %d T=%d bpj=%g", a + 1, t, double(bpj));
         bins.Add(what, x, X87(ExpBits(X87Bits(x))), expl(x));
         modelBins.Add(what, x, ModelExp(x), expl(x));
-        CheckPrecisions(detail::ExpBitsAt, x, "exp");
+        CheckPrecisions(correctly_rounded::ExpBitsAt, x, "exp");
       }
   for (const Tally* tally : {&log, &exp, &power, &bins, &modelLog, &modelExp, &modelPower, &modelBins})
     tally->Print();
@@ -225,12 +226,12 @@ int Random(int shard, int shards) {
     exp.Add(what, X87(expX), X87(modelExp), libraryExp);
     log.Add(what, X87(logX), X87(modelLog), libraryLog);
     const ExtendedBits x{r | ExtendedIntegerBit, uint16_t(1 + (q >> 32) % 0x7ffe)};
-    fyl2x.Add(what, X87(x), X87(detail::Fyl2x(x, ln2)), HardwareFyl2x(X87(x), X87(ln2)));
+    fyl2x.Add(what, X87(x), X87(x87::Fyl2x(x, ln2)), HardwareFyl2x(X87(x), X87(ln2)));
     const long double t = X87(ExtendedBits{r | ExtendedIntegerBit, uint16_t(sign | (0x3fbe + (q >> 32) % 0x3f))});
     if (fabsl(t) <= 0.29L)
-      fyl2xp1.Add(what, t, X87(detail::Fyl2xp1(X87Bits(t), ln2)), HardwareFyl2xp1(t, X87(ln2)));
+      fyl2xp1.Add(what, t, X87(x87::Fyl2xp1(X87Bits(t), ln2)), HardwareFyl2xp1(t, X87(ln2)));
     const ExtendedBits f{r | ExtendedIntegerBit, uint16_t(sign | (0x3f80 + (q >> 32) % 0x7f))};
-    f2xm1.Add(what, X87(f), X87(detail::F2xm1(f)), HardwareF2xm1(X87(f)));
+    f2xm1.Add(what, X87(f), X87(x87::F2xm1(f)), HardwareF2xm1(X87(f)));
   }
   std::printf("random arguments, shard %d of %d\n", shard, shards);
   for (const Tally* tally : {&exp, &log, &fyl2x, &fyl2xp1, &f2xm1}) tally->Print();
