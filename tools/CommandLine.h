@@ -12,7 +12,7 @@
 
 #include "control/Program.h"
 #include "model/Language.h"
-#include "headless/ScriptKeyboard.h"
+#include "numeric/Decimal.h"
 
 namespace idealgas::cli {
 

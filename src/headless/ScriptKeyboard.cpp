@@ -9,6 +9,8 @@
 #include <memory>
 #include <sstream>
 
+#include "numeric/Decimal.h"
+
 namespace idealgas {
 
 namespace {
@@ -34,18 +36,6 @@ void PushKey(std::deque<ScriptStep>& steps, uint8_t code) {
 }
 
 }  // namespace
-
-WholeNumber ParseWholeNumber(const std::string& text, uint64_t max, uint64_t& value) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  uint64_t v = 0;
-  const auto [end, ec] = std::from_chars(first, last, v);
-  if (text.empty() || end != last || (ec != std::errc() && ec != std::errc::result_out_of_range))
-    return WholeNumber::NotANumber;
-  if (ec == std::errc::result_out_of_range || v > max) return WholeNumber::TooLarge;
-  value = v;
-  return WholeNumber::Ok;
-}
 
 bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::string& error) {
   std::istringstream lines(text);

@@ -36,11 +36,6 @@ constexpr int64_t MaxWaitEvents = std::numeric_limits<int32_t>::max();
 // The longest script file read, in bytes; far beyond any script typed by hand.
 constexpr size_t MaxScriptBytes = size_t(1) << 20;
 
-// A whole number in decimal digits (no sign, no blanks) up to `max`: Ok and `value`,
-// or why not.
-enum class WholeNumber { Ok, NotANumber, TooLarge };
-WholeNumber ParseWholeNumber(const std::string& text, uint64_t max, uint64_t& value);
-
 // Parses a script; on a syntax error returns false and says where in `error`.
 bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::string& error);
 

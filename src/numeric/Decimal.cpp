@@ -1,6 +1,7 @@
 #include "numeric/Decimal.h"
 
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -206,6 +207,18 @@ void SignificantDigits(ExtendedBits x, int count, int* digits, int& exponent) {
   }
   exponent = e;
   for (int k = count; k-- > 0;) digits[k] = int(DivSmall(r, 10));
+}
+
+WholeNumber ParseWholeNumber(std::string_view text, uint64_t max, uint64_t& value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  uint64_t v = 0;
+  const auto [end, ec] = std::from_chars(first, last, v);
+  if (text.empty() || end != last || (ec != std::errc() && ec != std::errc::result_out_of_range))
+    return WholeNumber::NotANumber;
+  if (ec == std::errc::result_out_of_range || v > max) return WholeNumber::TooLarge;
+  value = v;
+  return WholeNumber::Ok;
 }
 
 }  // namespace idealgas

@@ -1,6 +1,9 @@
 // Exact binary-to-decimal conversion of extended values, independent of the C library.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "numeric/ExtendedBits.h"
 
 namespace idealgas {
@@ -11,5 +14,10 @@ constexpr int MaxDecimalDigits = 40;
 // most significant first, rounded to nearest with ties to even, and the decimal exponent
 // of d[0]: |x| ~ d[0].d[1]d[2]... * 10^exponent.  Zero gives all digits 0 and exponent 0.
 void SignificantDigits(ExtendedBits x, int count, int* digits, int& exponent);
+
+// A whole number in decimal digits (no sign, no blanks) up to `max`: Ok and `value`,
+// or why not.  The command lines' numbers (a seed, a trace's stride) and the script's.
+enum class WholeNumber { Ok, NotANumber, TooLarge };
+WholeNumber ParseWholeNumber(std::string_view text, uint64_t max, uint64_t& value);
 
 }  // namespace idealgas

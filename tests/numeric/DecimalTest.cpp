@@ -101,6 +101,37 @@ TEST(Decimal, CraftedCases) {
   }
 }
 
+// The whole numbers of the command lines and scripts: digits only, up to the bound given,
+// the bound itself included; 2^64 and beyond too large, not a parse failure.
+TEST(WholeNumber, DigitsUpToTheBound) {
+  struct Case {
+    const char* text;
+    uint64_t max;
+    WholeNumber result;
+    uint64_t value;
+  } cases[] = {
+      {"0", 10, WholeNumber::Ok, 0},
+      {"10", 10, WholeNumber::Ok, 10},
+      {"11", 10, WholeNumber::TooLarge, 0},
+      {"007", 10, WholeNumber::Ok, 7},
+      {"18446744073709551615", UINT64_MAX, WholeNumber::Ok, UINT64_MAX},
+      {"18446744073709551616", UINT64_MAX, WholeNumber::TooLarge, 0},
+      {"99999999999999999999999", UINT64_MAX, WholeNumber::TooLarge, 0},
+      {"", 10, WholeNumber::NotANumber, 0},
+      {"-1", 10, WholeNumber::NotANumber, 0},
+      {"+1", 10, WholeNumber::NotANumber, 0},
+      {" 1", 10, WholeNumber::NotANumber, 0},
+      {"1 ", 10, WholeNumber::NotANumber, 0},
+      {"1e3", 10000, WholeNumber::NotANumber, 0},
+      {"0x10", 100, WholeNumber::NotANumber, 0},
+  };
+  for (const Case& c : cases) {
+    uint64_t value = 12345;
+    EXPECT_EQ(ParseWholeNumber(c.text, c.max, value), c.result) << '"' << c.text << '"';
+    EXPECT_EQ(value, c.result == WholeNumber::Ok ? c.value : 12345) << '"' << c.text << '"';
+  }
+}
+
 #if defined(__x86_64__)
 
 uint64_t SplitMix(uint64_t& state) {

@@ -15,6 +15,7 @@
 #include "boxview/BoxView.h"
 #include "control/Program.h"
 #include "model/GasState.h"
+#include "numeric/Decimal.h"
 #include "screen/Canvas.h"
 #include "screen/Fonts.h"
 #include "screen/NumberText.h"

@@ -16,7 +16,7 @@
 #include "screen/Canvas.h"
 #include "desktop/DataDir.h"
 #include "screen/Fonts.h"
-#include "headless/ScriptKeyboard.h"
+#include "screen/Keyboard.h"
 #include "desktop/SdlEvents.h"
 #include "desktop/SdlKeyboard.h"
 #include "desktop/SdlViewWindow.h"
