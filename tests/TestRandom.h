@@ -13,7 +13,7 @@ struct SplitMix64 {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
-  int Below(int n) { return int((*this)() % uint64_t(n)); }        // 0 .. n-1
+  int Below(int n) { return int((*this)() % uint64_t(n)); }    // 0 .. n-1
   double Unit() { return double((*this)() >> 11) * 0x1p-53; }  // [0, 1)
 };
 

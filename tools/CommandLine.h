@@ -26,9 +26,8 @@ inline void AddHelpAndVersion(CLI::App& app) {
                        "print the version and exit");
 }
 
-const char* const LanguageHelp =
-    "language of the screens: de (German, the default) or en\n"
-    "(English); without it IDEALGAS_LANG is read";
+const char* const LanguageHelp = "language of the screens: de (German, the default) or en\n"
+                                 "(English); without it IDEALGAS_LANG is read";
 
 // The generator's seed: `option` (the value of --seed) if given, a whole number from 0 to
 // 2^64 - 1, else the clock's (a new gas at every start).  False with the reason in `error`.
@@ -39,8 +38,8 @@ inline bool ChooseSeed(const std::string* option, uint64_t& seed, std::string& e
   }
   constexpr uint64_t largest = std::numeric_limits<uint64_t>::max();
   if (ParseWholeNumber(*option, largest, seed) == WholeNumber::Ok) return true;
-  error = "--seed needs a whole number from 0 to " + std::to_string(largest) + ", not '" +
-          *option + "'";
+  error = "--seed needs a whole number from 0 to " + std::to_string(largest) + ", not '" + *option +
+          "'";
   return false;
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 // Pixels per box edge at the eye's distance: the cube's corners (0.866 box edges from
 // its centre) stay 20 pixels inside the box area however it is turned.
-constexpr double Focal = (BoxArea / 2.0 - 20) * (EyeDistance - 0.8660254037844386) /
-                         0.8660254037844386;
+constexpr double Focal =
+    (BoxArea / 2.0 - 20) * (EyeDistance - 0.8660254037844386) / 0.8660254037844386;
 
 uint32_t Mix(uint32_t a, uint32_t b, double f) {
   auto part = [&](int shift) {
@@ -101,10 +101,14 @@ void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera&
   for (int i = 1; i <= n; ++i) {
     const Particle& p = gs.Particles[i];
     const Projected q = ProjectTurned(turns, shownAt(p, 0), shownAt(p, 1), shownAt(p, 2));
-    const double v2 = double(p.Vel[0]) * p.Vel[0] + double(p.Vel[1]) * p.Vel[1] +
-                      double(p.Vel[2]) * p.Vel[2];
-    discs[i - 1] = {q.X, q.Y, q.Depth, std::clamp(q.Scale * diameter / 2, 2.0, BoxArea / 8.0),
-                    EnergyColourAt(0.5 * mass * v2, kT), i};
+    const double v2 =
+        double(p.Vel[0]) * p.Vel[0] + double(p.Vel[1]) * p.Vel[1] + double(p.Vel[2]) * p.Vel[2];
+    discs[i - 1] = {q.X,
+                    q.Y,
+                    q.Depth,
+                    std::clamp(q.Scale * diameter / 2, 2.0, BoxArea / 8.0),
+                    EnergyColourAt(0.5 * mass * v2, kT),
+                    i};
   }
   // Painter's order: the farthest first.
   std::sort(discs.begin(), discs.end(), [](const Disc& a, const Disc& b) {
@@ -170,7 +174,8 @@ void DrawColourScale(RgbCanvas& cv, const GasState& gs, const BoxTexts& tx, int 
   for (int k = 0; k <= int(ColourScaleKT); ++k) {
     const int x = left + k * (width - 1) / int(ColourScaleKT);
     cv.Line(x, barBottom + 1, x, barBottom + 3, TextColour);
-    const std::string label = k == int(ColourScaleKT) ? std::to_string(k) + " kT" : std::to_string(k);
+    const std::string label = k == int(ColourScaleKT) ? std::to_string(k) + " kT"
+                                                      : std::to_string(k);
     cv.Text(std::min(x - Char / 2, PanelRight - int(label.size()) * Char), barBottom + 5, label,
             TextColour);
   }
@@ -190,8 +195,8 @@ void DrawSpeedHistogram(RgbCanvas& cv, const GasState& gs, const Measurements& m
   std::array<double, SpeedBins> expected{};
   double top_count = 1;
   for (int b = 0; b < SpeedBins; ++b) {
-    expected[b] = n * MaxwellSpeedProbability(b * m.BinWidth, (b + 1) * m.BinWidth,
-                                              gs.Temperature, m.Mass);
+    expected[b] =
+        n * MaxwellSpeedProbability(b * m.BinWidth, (b + 1) * m.BinWidth, gs.Temperature, m.Mass);
     top_count = std::max({top_count, expected[b], double(m.SpeedCounts[b])});
   }
   const double perCount = height / top_count;
@@ -279,11 +284,11 @@ void DrawPace(RgbCanvas& cv, const GasState& gs, const PaceShown& pace, const Bo
     line = Cat(tx.SlowMotion, Number(PaceRate(gs, pace.Pace), "s"));
   cv.Text(PanelLeft, top, line, HeadColour);
   if (pace.Pace < FullSpeed)
-    cv.Text(PanelLeft, top + 11,
-            Cat(tx.Crossing, Number(1 / CrossingsPerSecond(pace.Pace), "s")), TextColour);
+    cv.Text(PanelLeft, top + 11, Cat(tx.Crossing, Number(1 / CrossingsPerSecond(pace.Pace), "s")),
+            TextColour);
   cv.Text(PanelLeft, top + 22,
-          Cat(tx.Events, std::to_string(gs.EventCount) + ",  t = " +
-                             Number(static_cast<double>(gs.SimTime), "s")),
+          Cat(tx.Events, std::to_string(gs.EventCount) +
+                             ",  t = " + Number(static_cast<double>(gs.SimTime), "s")),
           TextColour);
 }
 

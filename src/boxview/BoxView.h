@@ -66,7 +66,6 @@ struct PaceShown {
 void DrawBoxView(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,
                  const Camera& cam, const PaceShown& pace, double ahead, const Texts& tx);
 // Only the box with its edges and molecules (a part of DrawBoxView).
-void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam,
-             double ahead);
+void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam, double ahead);
 
 }  // namespace idealgas

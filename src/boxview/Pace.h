@@ -9,8 +9,8 @@
 
 namespace idealgas {
 
-constexpr int SlowPaces = 13;            // steps 0 .. SlowPaces-1 are slow motion
-constexpr int FullSpeed = SlowPaces;     // the last step, and the start of every run
+constexpr int SlowPaces = 13;         // steps 0 .. SlowPaces-1 are slow motion
+constexpr int FullSpeed = SlowPaces;  // the last step, and the start of every run
 
 // Crossings of the box per real second at slow step `pace` (0 .. SlowPaces-1): 1/8 .. 1000.
 double CrossingsPerSecond(int pace);

@@ -66,14 +66,14 @@ class Pacing {
  private:
   double crossingTime_;
   bool paused_ = false;
-  int steps_ = 0;            // single events asked for and not yet carried out
+  int steps_ = 0;  // single events asked for and not yet carried out
   int pace_ = FullSpeed;
-  double rate_ = 0;          // simulated s per real s of pace_; 0 at full speed
-  double anchorReal_ = 0;    // s, real
-  double anchorSim_ = 0;     // s, simulated
-  double shown_;             // s, simulated: the time shown at the last command
-  double nextFrame_ = 0;     // s, real
-  int sinceClock_ = 0;       // full speed: events since the clock was read
+  double rate_ = 0;        // simulated s per real s of pace_; 0 at full speed
+  double anchorReal_ = 0;  // s, real
+  double anchorSim_ = 0;   // s, simulated
+  double shown_;           // s, simulated: the time shown at the last command
+  double nextFrame_ = 0;   // s, real
+  int sinceClock_ = 0;     // full speed: events since the clock was read
 };
 
 }  // namespace idealgas

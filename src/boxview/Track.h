@@ -25,8 +25,8 @@ struct BoxTrack {
   std::array<double, HSamples> H{};
   std::array<double, HSamples> HTime{};
   int HCount = 0, HNext = 0;
-  int SampleEvents = 1;   // events between samples: a quarter of the particles, at least 1
-  int SinceSample = 0;    // events since the last sample
+  int SampleEvents = 1;  // events between samples: a quarter of the particles, at least 1
+  int SinceSample = 0;   // events since the last sample
 };
 
 // Begins afresh for the particles of gs: the path at the marked particle's position,

@@ -54,15 +54,14 @@ Extended PowerThreeHalves(Extended x);
 struct TheoryInputs {
   int16_t Temperature = 0;  // K
   int16_t ParticleCount = 0;
-  float MolarMass = 0;      // kg/mol
-  float BinsPerJoule = 0;   // of the histogram
-  float Scale = 0;          // pixels per particle of its bars
+  float MolarMass = 0;     // kg/mol
+  float BinsPerJoule = 0;  // of the histogram
+  float Scale = 0;         // pixels per particle of its bars
 };
 // The curve the charts draw: over the average histogram's bins and scale (the left
 // chart shows the same curve).
 inline TheoryInputs ChartTheory(const GasState& gs) {
-  return {gs.Temperature, gs.ParticleCount, gs.MolarMass, gs.AverageBinsPerJoule,
-          gs.AverageScale};
+  return {gs.Temperature, gs.ParticleCount, gs.MolarMass, gs.AverageBinsPerJoule, gs.AverageScale};
 }
 // Expected bar height in pixels of a bin centred on t bins (E = t / BinsPerJoule) for a
 // gas at Temperature following the Maxwell-Boltzmann distribution.

@@ -9,7 +9,7 @@ namespace idealgas {
 // bound[0] <= e or e < bound[bins] fails for every e, as do all the bound tests.
 int FindEnergyBin(const Extended* bound, int bins, float e) {
   if (!(bound[0] <= e) || !(e < bound[bins])) return 0;  // NaN energies fail too
-  int lo = 0, hi = bins;  // bound[lo] <= e < bound[hi]
+  int lo = 0, hi = bins;                                 // bound[lo] <= e < bound[hi]
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
     (bound[mid] <= e ? lo : hi) = mid;

@@ -69,8 +69,7 @@ inline void EnsureEnergyBins(const GasState& gs, EnergyBins& eb) {
 }
 // Re-bins the particles an event changed: firstIndex, and partnerCode when it is a
 // partner (> 0).  Call after every ResolveEvent.
-void RefreshEnergyBins(const GasState& gs, EnergyBins& eb, int16_t firstIndex,
-                       int16_t partnerCode);
+void RefreshEnergyBins(const GasState& gs, EnergyBins& eb, int16_t firstIndex, int16_t partnerCode);
 // Bin 1..bins of energy e under bounds bound[0..bins], 0 for none; exactly the bound tests.
 int FindEnergyBin(const Extended* bound, int bins, float e);
 

@@ -17,8 +17,7 @@ ChartCaption ScaleCaption(const Canvas& cv, float scale, int x, const Texts& tx)
   return c;
 }
 
-ChartCaption BinWidthCaption(const Canvas& cv, float binsPerJoule, int centre,
-                             const Texts& tx) {
+ChartCaption BinWidthCaption(const Canvas& cv, float binsPerJoule, int centre, const Texts& tx) {
   // Bins per 1e-20 J first, so the width shown is ten over a whole number.
   const int16_t q = int16_t(Round(Extended(binsPerJoule) / 1e20));
   const int32_t d = int32_t(Round(Extended(1) / q * 100));

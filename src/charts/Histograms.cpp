@@ -18,8 +18,7 @@ int chartpaint::AverageBarTop(const GasState& gs, int32_t n) {
   if (n == 0) return NoBar;  // also keeps AverageSamples = 0 from being divided by
   // Mean particles in the bin per accumulation, times pixels per particle.
   const Extended h = Extended(n) * gs.AverageScale / gs.AverageSamples * gs.ParticleCount;
-  return h >= Extended(chart::TallestBar) ? chart::PlotTop
-                                          : chartpaint::RowAbove(h);
+  return h >= Extended(chart::TallestBar) ? chart::PlotTop : chartpaint::RowAbove(h);
 }
 
 namespace {
@@ -38,10 +37,14 @@ constexpr HistogramLayout CurrentLayout{
     chart::CurrentLeft,     chart::CurrentRight, chart::CurrentBarStep,
     chart::CurrentBarWidth, LightBlue,           chart::CurrentLeft + chart::TitleIndent,
     &Texts::CurrentTitle,   CurrentBins};
-constexpr HistogramLayout AverageLayout{
-    chart::AverageLeft,     chart::AverageRight, chart::AverageBarStep,
-    chart::AverageBarWidth, Yellow,              chart::AverageLeft + chart::TitleIndent,
-    &Texts::AverageTitle,   AverageBins};
+constexpr HistogramLayout AverageLayout{chart::AverageLeft,
+                                        chart::AverageRight,
+                                        chart::AverageBarStep,
+                                        chart::AverageBarWidth,
+                                        Yellow,
+                                        chart::AverageLeft + chart::TitleIndent,
+                                        &Texts::AverageTitle,
+                                        AverageBins};
 
 void PaintBar(const HistogramLayout& l, int k, int top, Canvas& cv) {
   const int x = l.left + l.step * k;
@@ -74,8 +77,8 @@ void PaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows* 
 // is the same: the bars' columns are rebuilt from the area colour up, and the overlay,
 // which covers bars and gaps alike, is drawn again on top.
 void RepaintHistogram(const HistogramLayout& l, const int* top, const TheoryRows* theory,
-                      bool theoryOn, const Texts& tx, chartpaint::PaintedHistogram& last,
-                      int watch, Canvas& cv) {
+                      bool theoryOn, const Texts& tx, chartpaint::PaintedHistogram& last, int watch,
+                      Canvas& cv) {
   CanvasWatch& w = cv.Watches[size_t(watch)];
   if (w.X1 != l.left || w.Y1 != chart::TopRow || w.X2 != l.right || w.Y2 != chart::Baseline) {
     w = CanvasWatch{l.left, chart::TopRow, l.right, chart::Baseline, 0};

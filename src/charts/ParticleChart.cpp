@@ -48,12 +48,10 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
     for (int i = 0; i < n; ++i)
       // Bar i fills its slot of w columns but the last, from the baseline up.
       cv.Bar(chart::ParticleBarsX + o + i * w, chart::Baseline,
-             chart::ParticleBarsX - 2 + o + (i + 1) * w,
-             RowAbove(Extended(energy[i + 1]) * k));
+             chart::ParticleBarsX - 2 + o + (i + 1) * w, RowAbove(Extended(energy[i + 1]) * k));
   }
   cv.SetColor(LightGray);
-  cv.OutTextXY(chart::ParticleLeft + chart::TitleIndent, chart::TitleRow,
-               tx.ParticleTitle);
+  cv.OutTextXY(chart::ParticleLeft + chart::TitleIndent, chart::TitleRow, tx.ParticleTitle);
 }
 
 }  // namespace idealgas

@@ -13,10 +13,10 @@ Extended TheoryHeight(const TheoryInputs& in, Extended t) {
   const Extended M = in.MolarMass;
   const Extended bpj = in.BinsPerJoule;
   const Extended P = PowerThreeHalves(M / (T * TwoPiGasConstant));
-  const Extended A = P * FourPi * 2.0 * t / bpj * Avogadro / M;    // 4 pi P v^2
+  const Extended A = P * FourPi * 2.0 * t / bpj * Avogadro / M;           // 4 pi P v^2
   const Extended X = (t * -2.0 / bpj * Avogadro) / (T * TwoGasConstant);  // -E / kT
-  const Extended B = A * Exp(X);                                // f(v)
-  const Extended S = Sqrt(t * 2.0 / bpj * Avogadro / M);       // v
+  const Extended B = A * Exp(X);                                          // f(v)
+  const Extended S = Sqrt(t * 2.0 / bpj * Avogadro / M);                  // v
   return B / S * Avogadro / M / bpj * Extended(in.Scale) * Extended(in.ParticleCount);
 }
 

@@ -90,32 +90,31 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
     const uint8_t key = sv.kb.ReadKey();
     const bool distributionView = !gs.ShowParticleEnergies;
     switch (key) {
-      case 'q': case 'Q':
-        gs.StopRun = true;
-        break;
+      case 'q':
+      case 'Q': gs.StopRun = true; break;
       case KeyEsc:
         gs.QuitProgram = true;
         gs.StopRun = true;
         break;
-      case 'a': case 'A':
+      case 'a':
+      case 'A':
         if (distributionView) StartAveraging(gs, cv);
         break;
-      case 'o': case 'O':
+      case 'o':
+      case 'O':
         if (distributionView) StopAveraging(gs, cv);
         break;
-      case KeyEnter:
-        SwitchView(gs, cv, cc);
-        break;
+      case KeyEnter: SwitchView(gs, cv, cc); break;
       case 0: {
         const uint8_t scan = sv.kb.ReadKey();
         if (distributionView && scan == Scan::Up) ScaleUp(gs, cv, run);
         if (distributionView && scan == Scan::Down) ScaleDown(gs, cv, run);
         break;
       }
-      case 'k': case 'K':
-        ToggleOutput(gs, cv);
-        break;
-      case 'v': case 'V':
+      case 'k':
+      case 'K': ToggleOutput(gs, cv); break;
+      case 'v':
+      case 'V':
         if (distributionView) ToggleTheory(gs, cv, cc);
         break;
       default:
@@ -170,8 +169,8 @@ bool TakeCommands(ViewPort& vp, Pacing& pc, Camera& cam, double simTime, double 
 }
 
 // Draws the view as shown at simulated time `shown` and presents it.
-void ShowView(ViewPort& vp, const Pacing& pc, const Camera& cam, const GasState& gs,
-              const Run& run, double shown) {
+void ShowView(ViewPort& vp, const Pacing& pc, const Camera& cam, const GasState& gs, const Run& run,
+              double shown) {
   DrawBoxView(vp.Canvas(), gs, run.Measure, run.Box, cam, PaceShown{pc.Paused(), pc.Pace()},
               shown - static_cast<double>(gs.SimTime), TextsOf(gs.Lang));
   vp.Paced(pc.Report());

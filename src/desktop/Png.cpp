@@ -31,8 +31,8 @@ bool WritePng(const Canvas& cv, const std::string& path, std::string& error) {
 }
 
 bool WritePng(const Canvas& cv, const std::string& path, std::string& error, const PngArea& area) {
-  if (area.Width < 1 || area.Width > ScreenWidth || area.Height < 1 ||
-      area.Height > ScreenHeight || area.Transparent < -1 || area.Transparent > 15) {
+  if (area.Width < 1 || area.Width > ScreenWidth || area.Height < 1 || area.Height > ScreenHeight ||
+      area.Transparent < -1 || area.Transparent > 15) {
     error = "no such part of the screen for " + path;
     return false;
   }
@@ -157,7 +157,8 @@ bool ReadPng(const std::string& path, Canvas& out, std::string& error) {
   png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   if (width != png_uint_32(ScreenWidth) || height != png_uint_32(ScreenHeight)) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = path + " is " + std::to_string(width) + " x " + std::to_string(height) + ", not 640 x 480";
+    error =
+        path + " is " + std::to_string(width) + " x " + std::to_string(height) + ", not 640 x 480";
     return false;
   }
   // Whatever the file's colour type: 8-bit RGB rows.

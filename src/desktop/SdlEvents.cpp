@@ -61,8 +61,7 @@ bool SdlEvents::KeysWaiting() const { return Kb && Kb->HasCodes(); }
 // most timeoutMs, negative: no limit), then every event waiting.
 void SdlEvents::Read(bool wait, int timeoutMs) {
   SDL_Event e;
-  if (wait && (timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs)))
-    Deal(e);
+  if (wait && (timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs))) Deal(e);
   while (SDL_PollEvent(&e)) Deal(e);
   LastRead = Clock::now();
 }
@@ -73,8 +72,7 @@ void SdlEvents::Deal(const SDL_Event& e) {
   const uint32_t id = WindowOf(e);
   if (View && id != 0 && id == View->WindowId() && View->Take(e)) return;
   switch (e.type) {
-    case SDL_QUIT:
-      throw ProgramEnd{0};
+    case SDL_QUIT: throw ProgramEnd{0};
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{0};
       Window.Invalidate();  // exposed, resized, shown, restored: repaint
@@ -89,8 +87,7 @@ void SdlEvents::Deal(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       if (Kb) Kb->Take(e);
       break;
-    default:
-      break;  // key releases, the mouse in the program's window
+    default: break;  // key releases, the mouse in the program's window
   }
 }
 

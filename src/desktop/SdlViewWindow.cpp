@@ -43,9 +43,8 @@ bool TurnOfKey(const SDL_Keysym& key, int& yaw, int& pitch) {
 
 }  // namespace
 
-std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents& events,
-                                                     int width, int height,
-                                                     const std::string& title,
+std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents& events, int width,
+                                                     int height, const std::string& title,
                                                      std::string& error) {
   std::unique_ptr<SdlViewWindow> view(new SdlViewWindow(events));
   if (!view->Open(main, width, height, title, error)) return nullptr;
@@ -69,9 +68,10 @@ bool SdlViewWindow::Open(SdlWindow& main, int width, int height, const std::stri
   const int frame = left + right;  // the view's borders are taken to be the main window's
   const int room = usable.w - (mw + frame) - frame;
   bool beside = room >= width / 2;
-  double scale = beside ? std::min({1.0, double(room) / width, double(usable.h - top - bottom) / height})
-                        : std::min({1.0, double(usable.w - frame) / width,
-                                    double(usable.h - top - bottom) / height});
+  double scale =
+      beside ? std::min({1.0, double(room) / width, double(usable.h - top - bottom) / height})
+             : std::min({1.0, double(usable.w - frame) / width,
+                         double(usable.h - top - bottom) / height});
   int vw = std::max(1, int(std::lround(width * scale)));
   int vh = std::max(1, int(std::lround(height * scale)));
   int vx = SDL_WINDOWPOS_CENTERED, vy = SDL_WINDOWPOS_CENTERED;
@@ -83,7 +83,8 @@ bool SdlViewWindow::Open(SdlWindow& main, int width, int height, const std::stri
   }
 
   // Hidden until complete, as the main window (a renderer may re-create it).
-  Window = SDL_CreateWindow(title.c_str(), vx, vy, vw, vh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  Window =
+      SDL_CreateWindow(title.c_str(), vx, vy, vw, vh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!Window) {
     error = std::string("cannot open the box view's window: ") + SDL_GetError();
     return false;
@@ -229,8 +230,7 @@ bool SdlViewWindow::Take(const SDL_Event& e) {
         Pending.Pitch += e.motion.yrel * TurnPerPixel;
       }
       return true;
-    default:
-      return e.type != SDL_KEYUP;  // key releases: as from the program's window
+    default: return e.type != SDL_KEYUP;  // key releases: as from the program's window
   }
 }
 

@@ -53,8 +53,7 @@ class SdlViewWindow final : public ViewPort {
 
  private:
   SdlViewWindow(SdlEvents& events) : Events(events) {}
-  bool Open(SdlWindow& main, int width, int height, const std::string& title,
-            std::string& error);
+  bool Open(SdlWindow& main, int width, int height, const std::string& title, std::string& error);
   void Close();
   void Repaint();  // shows the texture (the canvas as last presented) again
   bool MakeTexture();

@@ -24,9 +24,7 @@ bool IsInvisibleDriver(const char* name) {
 }
 
 // The largest whole number of screen pixels per canvas pixel that fits w x h; at least 1.
-int FittingScale(int w, int h) {
-  return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight));
-}
+int FittingScale(int w, int h) { return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight)); }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 // SDL ends a wait for events by sending its window a message over a second

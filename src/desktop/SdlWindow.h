@@ -62,7 +62,7 @@ class SdlWindow {
   struct {
     int x = 0, y = 0, w = 0, h = 0;
   } Windowed;
-  bool Stale = true;  // the window does not show Shown
+  bool Stale = true;             // the window does not show Shown
   Clock::time_point LastLook{};  // last present, or last look for a change
   // The canvas as last presented, to skip presents that would change nothing.
   std::unique_ptr<decltype(Canvas::Pixels)> Shown;

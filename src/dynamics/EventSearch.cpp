@@ -43,7 +43,7 @@ constexpr E ClockWidening = 1 + 0x1p-40;  // the factor 1 + 2^-40 of the search
 
 constexpr E RangeWidening = 1 + 0x1p-20;     // 2^e > (1 + 2^-20) max(P, B)
 constexpr E DriftRangeShrink = 1 - 0x1p-21;  // DriftRange = 2^e (1 - 2^-21)
-constexpr int HalfUlpBits = 25;               // half an ulp of a float below 2^e: 2^(e - 25)
+constexpr int HalfUlpBits = 25;              // half an ulp of a float below 2^e: 2^(e - 25)
 constexpr E StepRounding = 0x1p-58;          // per box edge: the error of Dt * v + x
 
 // Walls.  WallCollisionTime divides (B - x) or (0 - x) by v in extended
@@ -81,12 +81,12 @@ constexpr double KeyShrink = 1 - 0x1p-40;  // a relative bound, shrunk a little
 // Such statements hold until one of the two changes its velocity (NoteEventResolved
 // then recomputes all pairs of that particle) or the epoch ends (full rebuild).
 
-constexpr E RelativeRounding = 0x1p-20;       // the 2^-20 terms: all relative roundings
-constexpr E CloseSpeedDiameter = 0x1p-60;     // m^2/s: CloseSpeed = 2^-60 / d
-constexpr E SlowOverClose = 0x1p25;           // slow: a component below 2^25 CloseSpeed
-constexpr E CloseTerm = 0x1p-14;              // 2^-74.5 / CloseSpeed = 2^-14.5 d < 2^-14 d
-constexpr E ReachFloor = 0x1p-90;             // m, a last absolute allowance of the reach
-constexpr E ReachSqWidening = 1 + 0x1p-19;    // ReachSq: Reach^2 for the double roundings
+constexpr E RelativeRounding = 0x1p-20;     // the 2^-20 terms: all relative roundings
+constexpr E CloseSpeedDiameter = 0x1p-60;   // m^2/s: CloseSpeed = 2^-60 / d
+constexpr E SlowOverClose = 0x1p25;         // slow: a component below 2^25 CloseSpeed
+constexpr E CloseTerm = 0x1p-14;            // 2^-74.5 / CloseSpeed = 2^-14.5 d < 2^-14 d
+constexpr E ReachFloor = 0x1p-90;           // m, a last absolute allowance of the reach
+constexpr E ReachSqWidening = 1 + 0x1p-19;  // ReachSq: Reach^2 for the double roundings
 // The separation test b > |dv| (2M + 2^-22 r) is made as b^2 > q (2 s^2 + 2 (2^-22 r)^2)
 // with s = 2M (1 + 2^-20) + SeparationFloor, as (x + y)^2 <= 2 x^2 + 2 y^2:
 // SeparationMargin holds 2 s^2 (times a last 1 + 2^-20), SeparationPerR2 2 (2^-22)^2.
@@ -106,9 +106,9 @@ constexpr double SeparationPerR2 = 0x1p-43;
 // sphere.  They leave it separating, with b^2 = b0^2 + q (Inner^2 - r^2); if that is
 // beyond what the drift can undo (the test above, at distance Inner), "never".
 
-constexpr E OverlapShrink = 1 - 0x1p-15;        // Overlap = d (1 - 2^-15)
-constexpr E LeastOverlapDiameter = 0x1p-120;    // m, the statement needs d >= 2^-120
-constexpr E InnerSqShrink = 1 - 0x1p-40;        // InnerSq: Inner^2 for the double roundings
+constexpr E OverlapShrink = 1 - 0x1p-15;      // Overlap = d (1 - 2^-15)
+constexpr E LeastOverlapDiameter = 0x1p-120;  // m, the statement needs d >= 2^-120
+constexpr E InnerSqShrink = 1 - 0x1p-40;      // InnerSq: Inner^2 for the double roundings
 // The test at distance Inner, with twice the r^2 allowance of the one within reach.
 constexpr double InnerSeparationPerR2 = 0x1p-42;
 
@@ -193,7 +193,10 @@ void CoordsOf(const EventSearch& s, const Particle& p, int c[3]) {
 
 void Unlink(EventSearch& s, int i) {
   const int prev = s.PrevInCell[i], next = s.NextInCell[i];
-  if (prev) s.NextInCell[prev] = next; else s.CellHead[s.CellOf[i]] = next;
+  if (prev)
+    s.NextInCell[prev] = next;
+  else
+    s.CellHead[s.CellOf[i]] = next;
   if (next) s.PrevInCell[next] = prev;
 }
 
@@ -451,7 +454,8 @@ void AddClosePair(EventSearch& s, int i, int j) {
 
 // After particle a changed its velocity: its close pairs afresh.
 void RenewClosePairs(EventSearch& s, const GasState& gs, int a) {
-  std::erase_if(s.ClosePairs, [a](const std::pair<int, int>& p) { return p.first == a || p.second == a; });
+  std::erase_if(s.ClosePairs,
+                [a](const std::pair<int, int>& p) { return p.first == a || p.second == a; });
   const Particle& pa = gs.Particles[a];
   if (s.Slow[a]) {
     for (int j = 1; j <= s.Count; ++j)

@@ -19,35 +19,35 @@
 namespace idealgas {
 
 struct EventSearch {
-  bool FullScan = true;     // state outside the bounds' premises: use FindNextEvent
-  int FullScanEvents = 0;   // events since the last attempt to leave the full scan
-  int Count = 0;            // ParticleCount
+  bool FullScan = true;    // state outside the bounds' premises: use FindNextEvent
+  int FullScanEvents = 0;  // events since the last attempt to leave the full scan
+  int Count = 0;           // ParticleCount
   // Geometry of the run, fixed by PrepareEventSearch.
-  Extended Edge = 0;        // m, BoxEdge
-  Extended Drift = 0;       // m, bound on the rounding drift of one centre in one epoch
-  Extended DriftRange = 0;  // m, coordinates below this in size keep Drift valid
-  Extended Reach = 0;       // m, centre distance below which a pair may be predicted
-  double ReachSq = 0;       // m^2, Reach^2 slightly enlarged for the double roundings
-  Extended CellEdge = 0;    // m
-  Extended Slack = 0;       // m, how far a centre may leave its cell before rebinning
+  Extended Edge = 0;            // m, BoxEdge
+  Extended Drift = 0;           // m, bound on the rounding drift of one centre in one epoch
+  Extended DriftRange = 0;      // m, coordinates below this in size keep Drift valid
+  Extended Reach = 0;           // m, centre distance below which a pair may be predicted
+  double ReachSq = 0;           // m^2, Reach^2 slightly enlarged for the double roundings
+  Extended CellEdge = 0;        // m
+  Extended Slack = 0;           // m, how far a centre may leave its cell before rebinning
   double SeparationMargin = 0;  // m^2, drift and rounding allowance of the separation test
-  Extended SlowSpeed = 0;   // m/s, a nonzero velocity component below this is "slow"
-  Extended CloseSpeed = 0;  // m/s, pairs whose rounded velocity difference is below this
-  double InnerSq = 0;       // m^2, centre distance^2 below which a pair overlaps for sure
+  Extended SlowSpeed = 0;       // m/s, a nonzero velocity component below this is "slow"
+  Extended CloseSpeed = 0;      // m/s, pairs whose rounded velocity difference is below this
+  double InnerSq = 0;           // m^2, centre distance^2 below which a pair overlaps for sure
   // Spheres wider than the diagonal of the box widened by ConfineMargin on every side:
   // no two centres inside it can collide, no pair needs a bound.
   bool Confined = false;
   Extended ConfineMargin = 0;  // m
-  int Cells = 1;            // cells per axis
-  int EpochLength = 2048;   // events between full rebuilds of all bounds
+  int Cells = 1;               // cells per axis
+  int EpochLength = 2048;      // events between full rebuilds of all bounds
   double CellOccupancy = 0.2;  // particles per cube aimed at in a dilute gas
   // Clock of the current epoch: seconds since its start (sum of EventTimes).
   Extended Now = 0;
   int EpochEvents = 0;
   // Per particle, indices 1..Count (0 unused).
-  std::vector<int> CellHead;           // first particle of each cell, 0 = none
+  std::vector<int> CellHead;  // first particle of each cell, 0 = none
   std::vector<int> NextInCell, PrevInCell, CellOf;
-  std::vector<int16_t> CellCoord;      // 3 per particle
+  std::vector<int16_t> CellCoord;                      // 3 per particle
   std::vector<double> WallKey, ExitKey, PairKey, Key;  // clock values, s
   std::vector<uint8_t> Slow;
   std::vector<int> SlowList;

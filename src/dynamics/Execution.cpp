@@ -42,16 +42,15 @@ inline bool StepLanes(double dt, Floats4 x, Floats4 v, Floats2& moved) {
 Floats4 Lanes(float a, float b) { return Floats4{a, b, 0, 0}; }
 
 // The rare coordinates whose double step is uncertain: one at a time.
-[[gnu::noinline, gnu::cold]] float UncertainStep(const DoubleStep& step, Extended Dt,
-                                                 float v, float x) {
+[[gnu::noinline, gnu::cold]] float UncertainStep(const DoubleStep& step, Extended Dt, float v,
+                                                 float x) {
   return CoordinateStep(step, Dt, v, x);
 }
 
 // x and y of p.
 inline void StepXY(const DoubleStep& step, Extended Dt, Particle& p) {
   Floats2 moved;
-  if (StepLanes(step.Dt, Lanes(p.Pos[0], p.Pos[1]), Lanes(p.Vel[0], p.Vel[1]), moved))
-      [[likely]] {
+  if (StepLanes(step.Dt, Lanes(p.Pos[0], p.Pos[1]), Lanes(p.Vel[0], p.Vel[1]), moved)) [[likely]] {
     std::memcpy(p.Pos, &moved, sizeof moved);
     return;
   }
@@ -61,8 +60,7 @@ inline void StepXY(const DoubleStep& step, Extended Dt, Particle& p) {
 // z of p and q.
 inline void StepZZ(const DoubleStep& step, Extended Dt, Particle& p, Particle& q) {
   Floats2 moved;
-  if (StepLanes(step.Dt, Lanes(p.Pos[2], q.Pos[2]), Lanes(p.Vel[2], q.Vel[2]), moved))
-      [[likely]] {
+  if (StepLanes(step.Dt, Lanes(p.Pos[2], q.Pos[2]), Lanes(p.Vel[2], q.Vel[2]), moved)) [[likely]] {
     p.Pos[2] = moved[0];
     q.Pos[2] = moved[1];
     return;

@@ -21,14 +21,14 @@ Extended PairCollisionTime(Particle A, Particle B, float Diameter) {
   // summed term by term from the left and stored as a float.
   const Extended d = Diameter;
   const Extended q = (du * du + dv * dv) + dw * dw;
-  const float D = float(d * d * q - dx * dx * (dv * dv + dw * dw) +
-                        2 * dx * (dy * dv + dz * dw) * du - dy * dy * (du * du + dw * dw) +
-                        2 * dy * dz * dv * dw - dz * dz * (du * du + dv * dv));
-  if (D < 0) return -1.0;  // the paths miss
+  const float D =
+      float(d * d * q - dx * dx * (dv * dv + dw * dw) + 2 * dx * (dy * dv + dz * dw) * du -
+            dy * dy * (du * du + dw * dw) + 2 * dy * dz * dv * dw - dz * dz * (du * du + dv * dv));
+  if (D < 0) return -1.0;   // the paths miss
   if (q == 0) return -1.0;  // equal velocities never meet
 
   const Extended root = Sqrt(Extended(D));
-  const float t1 = float((root - dx * du - dy * dv - dz * dw) / q);  // parting
+  const float t1 = float((root - dx * du - dy * dv - dz * dw) / q);   // parting
   const float t2 = float(-(root + dx * du + dy * dv + dz * dw) / q);  // first contact
   if (t1 < 0 || t2 < 0) return -1.0;  // overlapping now, or the contact lies behind
   return t1 >= t2 ? t2 : t1;

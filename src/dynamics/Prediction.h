@@ -9,8 +9,8 @@ namespace idealgas {
 // The next event.  EventTime -1 means none (then the indices are left as they were).
 struct Event {
   Extended EventTime = -1.0;  // s from now
-  int16_t FirstIndex = 0;      // the colliding particle (lower index of a pair)
-  int16_t PartnerCode = 0;     // partner index (> FirstIndex) or -axis (-1 x, -2 y, -3 z)
+  int16_t FirstIndex = 0;     // the colliding particle (lower index of a pair)
+  int16_t PartnerCode = 0;    // partner index (> FirstIndex) or -axis (-1 x, -2 y, -3 z)
 };
 
 // Time until spheres A and B touch, rounded to a 32-bit float, or -1.

@@ -18,13 +18,15 @@ namespace {
 const std::map<std::string, std::pair<uint8_t, uint8_t>>& KeyNames() {
   // name -> (code, scan); code 0 means an extended key followed by its scan code.
   static const std::map<std::string, std::pair<uint8_t, uint8_t>> names = {
-      {"Enter", {KeyEnter, 0}},   {"Esc", {KeyEsc, 0}},      {"Backspace", {KeyBackspace, 0}},
-      {"Tab", {9, 0}},            {"Space", {' ', 0}},       {"Up", {0, Scan::Up}},
-      {"Down", {0, Scan::Down}},  {"Left", {0, Scan::Left}}, {"Right", {0, Scan::Right}},
-      {"Home", {0, Scan::Home}},  {"End", {0, Scan::End}},   {"PgUp", {0, Scan::PgUp}},
-      {"PgDn", {0, Scan::PgDn}},  {"Ins", {0, Scan::Ins}},   {"Del", {0, Scan::Del}},
-      {"F1", {0, 59}},  {"F2", {0, 60}},  {"F3", {0, 61}}, {"F4", {0, 62}}, {"F5", {0, 63}},
-      {"F6", {0, 64}},  {"F7", {0, 65}},  {"F8", {0, 66}}, {"F9", {0, 67}}, {"F10", {0, 68}},
+      {"Enter", {KeyEnter, 0}},  {"Esc", {KeyEsc, 0}},      {"Backspace", {KeyBackspace, 0}},
+      {"Tab", {9, 0}},           {"Space", {' ', 0}},       {"Up", {0, Scan::Up}},
+      {"Down", {0, Scan::Down}}, {"Left", {0, Scan::Left}}, {"Right", {0, Scan::Right}},
+      {"Home", {0, Scan::Home}}, {"End", {0, Scan::End}},   {"PgUp", {0, Scan::PgUp}},
+      {"PgDn", {0, Scan::PgDn}}, {"Ins", {0, Scan::Ins}},   {"Del", {0, Scan::Del}},
+      {"F1", {0, 59}},           {"F2", {0, 60}},           {"F3", {0, 61}},
+      {"F4", {0, 62}},           {"F5", {0, 63}},           {"F6", {0, 64}},
+      {"F7", {0, 65}},           {"F8", {0, 66}},           {"F9", {0, 67}},
+      {"F10", {0, 68}},
   };
   return names;
 }
@@ -56,13 +58,11 @@ bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::st
         if (!(tokens >> n)) return fail("wait needs an event count");
         uint64_t v = 0;
         switch (ParseWholeNumber(n, MaxWaitEvents, v)) {
-          case WholeNumber::NotANumber:
-            return fail("wait needs a whole number, not '" + n + "'");
+          case WholeNumber::NotANumber: return fail("wait needs a whole number, not '" + n + "'");
           case WholeNumber::TooLarge:
             return fail("wait " + n + " is beyond the largest event count, " +
                         std::to_string(MaxWaitEvents) + ", where the counter stops");
-          case WholeNumber::Ok:
-            break;
+          case WholeNumber::Ok: break;
         }
         ScriptStep s;
         s.kind = ScriptStep::Wait;
@@ -110,7 +110,7 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
     return false;
   }
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
-                                                           std::fclose);
+                                                          std::fclose);
   if (!f) {
     error = "cannot read " + path + ": " + std::strerror(errno);
     return false;

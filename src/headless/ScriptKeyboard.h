@@ -26,9 +26,9 @@ namespace idealgas {
 
 struct ScriptStep {
   enum Kind { Key, Wait, Png, Stats, Csv } kind = Key;
-  uint8_t code = 0;      // Key: the character code (an extended key is two steps: 0, scan)
-  int64_t events = 0;    // Wait: the event count to reach
-  std::string file;      // Png: where to write the screen; Csv: where the tables go
+  uint8_t code = 0;    // Key: the character code (an extended key is two steps: 0, scan)
+  int64_t events = 0;  // Wait: the event count to reach
+  std::string file;    // Png: where to write the screen; Csv: where the tables go
 };
 
 // The largest count a wait may name: the event counter (32-bit signed) stops there.

@@ -105,8 +105,8 @@ double CollisionRateTheory(double n, double d, double t, double mass) {
 }
 
 double MeanFreePathTheory(double n, double d) {
-  return 1 / (std::numbers::sqrt2 * std::numbers::pi * d * d * n *
-              EnskogFactor(PackingFraction(n, d)));
+  return 1 /
+         (std::numbers::sqrt2 * std::numbers::pi * d * d * n * EnskogFactor(PackingFraction(n, d)));
 }
 
 double CarnahanStarlingPressure(double n, double d, double t) {
@@ -128,8 +128,8 @@ double HFromProbabilities(const double* p, int bins, double dv) {
   double h = 0;
   for (int b = 0; b < bins; ++b) {
     const double outer = b + 1.0, inner = b;
-    const double shell = 4 * std::numbers::pi / 3 * dv * dv * dv *
-                         (outer * outer * outer - inner * inner * inner);
+    const double shell =
+        4 * std::numbers::pi / 3 * dv * dv * dv * (outer * outer * outer - inner * inner * inner);
     if (p[b] > 0) h += p[b] * std::log(p[b] / shell);
   }
   return h;

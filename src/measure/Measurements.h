@@ -15,31 +15,31 @@
 
 namespace idealgas {
 
-constexpr int SpeedBins = 40;          // speed histogram: 0 .. SpeedRangeFactor * rms speed
+constexpr int SpeedBins = 40;  // speed histogram: 0 .. SpeedRangeFactor * rms speed
 constexpr double SpeedRangeFactor = 3.5;
-constexpr int WindowBlocks = 100;      // sliding window: the last 100 blocks ...
+constexpr int WindowBlocks = 100;        // sliding window: the last 100 blocks ...
 constexpr int WindowBlockEvents = 1000;  // ... of 1000 events each
 
 struct Measurements {
-  double Mass = 0;        // kg, of one molecule
-  double WallArea = 0;    // m^2, 6 L^2
-  double StartTime = 0;   // s, SimTime when the measuring began
-  double Time = 0;        // s, SimTime at the last event noted
-  int64_t Events = 0;     // events noted
-  int64_t Pairs = 0;      // pair collisions noted
-  int64_t Walls = 0;      // wall reflections noted
+  double Mass = 0;          // kg, of one molecule
+  double WallArea = 0;      // m^2, 6 L^2
+  double StartTime = 0;     // s, SimTime when the measuring began
+  double Time = 0;          // s, SimTime at the last event noted
+  int64_t Events = 0;       // events noted
+  int64_t Pairs = 0;        // pair collisions noted
+  int64_t Walls = 0;        // wall reflections noted
   double WallMomentum = 0;  // kg m/s handed to the walls, 2 m |v_k| per reflection
   double Distance = 0;      // m travelled by all particles together
   double SpeedSum = 0;      // m/s, sum of |v_i|
   double SquareSum = 0;     // m^2/s^2, sum of |v_i|^2
   double BinWidth = 0;      // m/s, of the speed histogram
-  std::array<double, MaxParticles + 1> Speed{};   // m/s, |v_i| as last noted
-  std::array<int16_t, MaxParticles + 1> Bin{};    // speed bin of particle i (SpeedBins: beyond)
+  std::array<double, MaxParticles + 1> Speed{};      // m/s, |v_i| as last noted
+  std::array<int16_t, MaxParticles + 1> Bin{};       // speed bin of particle i (SpeedBins: beyond)
   std::array<int32_t, SpeedBins + 1> SpeedCounts{};  // [SpeedBins]: faster than the range
   // Sliding window: wall momentum and time at the last WindowBlocks + 1 block ends.
   std::array<double, WindowBlocks + 1> BlockMomentum{};
   std::array<double, WindowBlocks + 1> BlockTime{};
-  int BlocksDone = 0;       // block ends recorded (the ring holds the last WindowBlocks+1)
+  int BlocksDone = 0;  // block ends recorded (the ring holds the last WindowBlocks+1)
 };
 
 // Boltzmann's constant k = R / N_A of the program's constants, J/K.
@@ -54,31 +54,31 @@ void NoteEvent(Measurements& m, const GasState& gs, int first, int partnerCode);
 // The results, in SI units.
 struct GasFigures {
   int64_t Events = 0;
-  double TimeS = 0;                 // s measured
-  double TKineticK = 0;             // K, 2 <E> / (3 k)
-  double PWallPa = 0;               // Pa, whole run
-  double PWindowPa = 0;             // Pa, the sliding window (whole run until it is full)
-  double PIdealPa = 0;              // Pa, n k T at T kinetic
-  double PCsPa = 0;                 // Pa, Carnahan-Starling at T kinetic
-  double PackingFraction = 0;       // eta = n pi d^3 / 6
-  double Enskog = 0;                // chi = (1 - eta/2) / (1 - eta)^3
-  double CollisionRate = 0;         // pair collisions per particle and s (2 per pair)
-  double CollisionRateTheory = 0;   // sqrt(2) pi d^2 n <v> chi, <v> at T kinetic
-  double MeanFreePath = 0;          // m, distance travelled / (2 pair collisions)
-  double MeanFreePathTheory = 0;    // m, 1 / (sqrt(2) pi d^2 n chi)
-  double H = 0;                     // Boltzmann's H of the speed histogram (HFromCounts)
-  double HEquilibrium = 0;          // the same sum for Maxwell's bin probabilities at T kinetic
+  double TimeS = 0;                // s measured
+  double TKineticK = 0;            // K, 2 <E> / (3 k)
+  double PWallPa = 0;              // Pa, whole run
+  double PWindowPa = 0;            // Pa, the sliding window (whole run until it is full)
+  double PIdealPa = 0;             // Pa, n k T at T kinetic
+  double PCsPa = 0;                // Pa, Carnahan-Starling at T kinetic
+  double PackingFraction = 0;      // eta = n pi d^3 / 6
+  double Enskog = 0;               // chi = (1 - eta/2) / (1 - eta)^3
+  double CollisionRate = 0;        // pair collisions per particle and s (2 per pair)
+  double CollisionRateTheory = 0;  // sqrt(2) pi d^2 n <v> chi, <v> at T kinetic
+  double MeanFreePath = 0;         // m, distance travelled / (2 pair collisions)
+  double MeanFreePathTheory = 0;   // m, 1 / (sqrt(2) pi d^2 n chi)
+  double H = 0;                    // Boltzmann's H of the speed histogram (HFromCounts)
+  double HEquilibrium = 0;         // the same sum for Maxwell's bin probabilities at T kinetic
 };
 GasFigures Figures(const Measurements& m, const GasState& gs);
 
 // Kinetic theory of hard spheres of diameter d (m) at number density n (1/m^3), molecular
 // mass mass (kg) and temperature t (K).
-double PackingFraction(double n, double d);               // n pi d^3 / 6
-double EnskogFactor(double eta);                           // (1 - eta/2) / (1 - eta)^3
-double MeanSpeed(double t, double mass);                   // sqrt(8 k T / (pi m)), m/s
+double PackingFraction(double n, double d);                             // n pi d^3 / 6
+double EnskogFactor(double eta);                                        // (1 - eta/2) / (1 - eta)^3
+double MeanSpeed(double t, double mass);                                // sqrt(8 k T / (pi m)), m/s
 double CollisionRateTheory(double n, double d, double t, double mass);  // 1/s, with chi
-double MeanFreePathTheory(double n, double d);             // m, with chi
-double CarnahanStarlingPressure(double n, double d, double t);  // Pa
+double MeanFreePathTheory(double n, double d);                          // m, with chi
+double CarnahanStarlingPressure(double n, double d, double t);          // Pa
 // Maxwell's density of speeds at v (m/s), s/m: 4 pi (m / (2 pi k T))^1.5 v^2 exp(-m v^2 / 2kT).
 double MaxwellSpeedDensity(double v, double t, double mass);
 // Probability of a speed in [v0, v1) under Maxwell's distribution.

@@ -43,21 +43,21 @@ struct GasState {
   bool StopRun = false;
   bool QuitProgram = false;
   bool StateLoaded = false;
-  std::string GasName;         // code page 437 bytes, at most 255
-  bool DistFlat = false;       // initial distribution A
-  bool DistLinear = false;     // initial distribution B
-  bool DistQuadratic = false;  // initial distribution C
+  std::string GasName;            // code page 437 bytes, at most 255
+  bool DistFlat = false;          // initial distribution A
+  bool DistLinear = false;        // initial distribution B
+  bool DistQuadratic = false;     // initial distribution C
   float CurrentScale = 0;         // pixels per particle, left chart
   float CurrentBinsPerJoule = 0;  // bin k holds (k-1)/bpj <= E < k/bpj
   // AverageHistogram[1..60]; index 0 is unused.
   std::array<int32_t, AverageBins + 1> AverageHistogram{};
-  int32_t AverageSamples = 0;     // sum of ParticleCount over all accumulations
+  int32_t AverageSamples = 0;  // sum of ParticleCount over all accumulations
   float AverageBinsPerJoule = 0;
-  float AverageScale = 0;         // pixels per particle of the mean count
+  float AverageScale = 0;  // pixels per particle of the mean count
   bool ShowParticleEnergies = false;
   bool OutputOn = false;
   bool TheoryOn = false;
-  char SlotChar = 0;              // '?' or '0'..'9'
+  char SlotChar = 0;  // '?' or '0'..'9'
   // The language of the screens, set by the program.  Not stored in a slot.
   Language Lang = Language::German;
 };

@@ -6,8 +6,8 @@ namespace idealgas {
 
 namespace {
 constexpr float CubeRootDivisor = 3.0f;
-constexpr float GridSteps = 10000.0f;   // denominator of the random fractions
-constexpr float LinearFactor = 2.0f;    // mean squared speed (N+1)/N * RmsSpeed^2
+constexpr float GridSteps = 10000.0f;  // denominator of the random fractions
+constexpr float LinearFactor = 2.0f;   // mean squared speed (N+1)/N * RmsSpeed^2
 constexpr float QuadraticFactor = 3.0f;
 
 // A random fraction m / 10000, m = 0..9999, in extended precision.

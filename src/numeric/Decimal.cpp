@@ -48,8 +48,8 @@ uint32_t DivSmall(BigInt& n, uint32_t d) {
   return uint32_t(rem);
 }
 
-constexpr uint32_t Pow5Small[14] = {1,       5,        25,        125,        625,
-                                    3125,    15625,    78125,     390625,     1953125,
+constexpr uint32_t Pow5Small[14] = {1,       5,        25,        125,       625,
+                                    3125,    15625,    78125,     390625,    1953125,
                                     9765625, 48828125, 244140625, 1220703125};
 
 void MulPow5(BigInt& n, int p) {

@@ -14,7 +14,7 @@ constexpr S Log2eRounded = S::FromBits({0xb8aa3b295c17f0bcu, 0x3fff});  // fldl2
 constexpr S Log2eHigh = S::FromBits({0xb8aa000000000000u, 0x3fff});     // its first 16 bits
 constexpr S Log2eLow = S::FromBits({0xeca5705fc2eefa20u, 0x3fed});      // log2 e - Log2eHigh
 constexpr S Saturation = S::FromBits({ExtendedIntegerBit, 0x400e});     // 2^15
-constexpr ExtendedBits Ln2Rounded{0xb17217f7d1cf79acu, 0x3ffe};          // fldln2: ln 2
+constexpr ExtendedBits Ln2Rounded{0xb17217f7d1cf79acu, 0x3ffe};         // fldln2: ln 2
 constexpr S Log1pLimit = S(0.29);  // below it (as a double) ln x goes through fyl2xp1
 
 constexpr ExtendedBits PlusZero = soft_extended::Zero(0);
@@ -50,7 +50,7 @@ ExtendedBits LibraryExpBits(ExtendedBits x) {
   f = f + Log2eHigh * (a - xi);
   f = f + Log2eLow * a;
   const S power = S::FromBits(x87::F2xm1(f.Bits())) + S(1);  // 2^f
-  return Ldexp(power, int(long(i))).Bits();  // fscale: rounded once
+  return Ldexp(power, int(long(i))).Bits();                  // fscale: rounded once
 }
 
 // ln x = ln 2 log2 x: for x <= 0 the wrapper's -inf (x = 0) or positive quiet NaN;

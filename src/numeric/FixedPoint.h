@@ -99,8 +99,7 @@ constexpr Fixed<L> MulSmall(const Fixed<L>& a, uint64_t n) {  // modulo 2^(64 L)
 template <int L>
 constexpr Fixed<L> ShiftRight(const Fixed<L>& a, int n) {
   Fixed<L> r;
-  for (int i = 0; i < L; ++i)
-    r.w[i] = a.w[i] >> n | (i + 1 < L ? a.w[i + 1] << (64 - n) : 0);
+  for (int i = 0; i < L; ++i) r.w[i] = a.w[i] >> n | (i + 1 < L ? a.w[i + 1] << (64 - n) : 0);
   return r;
 }
 

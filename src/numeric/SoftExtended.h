@@ -74,11 +74,11 @@ class SoftExtended {
 };
 
 // The functions of <cmath> the program uses, with the x87's results.
-constexpr SoftExtended Sqrt(SoftExtended x);        // correctly rounded
+constexpr SoftExtended Sqrt(SoftExtended x);  // correctly rounded
 constexpr SoftExtended Fabs(SoftExtended x);
 constexpr SoftExtended Floor(SoftExtended x);
-constexpr SoftExtended NearbyInt(SoftExtended x);   // to nearest-even, as an extended value
-constexpr long LRint(SoftExtended x);               // out of range: the integer indefinite
+constexpr SoftExtended NearbyInt(SoftExtended x);  // to nearest-even, as an extended value
+constexpr long LRint(SoftExtended x);              // out of range: the integer indefinite
 constexpr long long LLRint(SoftExtended x);
 constexpr bool IsFinite(SoftExtended x);
 constexpr bool IsNan(SoftExtended x);
@@ -190,7 +190,8 @@ constexpr ExtendedBits RoundPack(uint16_t sign, int e, U128 m) {
 // Without data-dependent branches: the signs and the order of the operands are random.
 constexpr ExtendedBits AddCore(Unpacked a, Unpacked b, bool subtract) {
   // Exponents of normalised denormals go down to -62.
-  const bool swap = ((U128(unsigned(a.E + 64)) << 64) | a.M) < ((U128(unsigned(b.E + 64)) << 64) | b.M);
+  const bool swap = ((U128(unsigned(a.E + 64)) << 64) | a.M) <
+                    ((U128(unsigned(b.E + 64)) << 64) | b.M);
   const int ea = swap ? b.E : a.E, eb = swap ? a.E : b.E;
   const uint16_t sign = swap ? b.Sign : a.Sign;
   const U128 A = U128(swap ? b.M : a.M) << 62;
@@ -251,8 +252,8 @@ constexpr uint64_t SqrtFloor(U128 m) {
 }
 
 constexpr ExtendedBits SqrtCore(Unpacked a) {  // a positive
-  const int E = a.E - ExtendedBias;  // a = M * 2^(E - 63)
-  const int s = (E & 1) ? 64 : 63;   // E - 63 - s even
+  const int E = a.E - ExtendedBias;            // a = M * 2^(E - 63)
+  const int s = (E & 1) ? 64 : 63;             // E - 63 - s even
   const U128 m = U128(a.M) << s;
   uint64_t r = SqrtFloor(m);
   int er = 63 + (E - 63 - s) / 2 + ExtendedBias;
@@ -280,7 +281,9 @@ constexpr ExtendedBits PropagateNaN(ExtendedBits a, ExtendedBits b) {
   r.Significand |= QuietBit;
   return r;
 }
-constexpr ExtendedBits QuietNaN(ExtendedBits a) { return {a.Significand | QuietBit, a.SignExponent}; }
+constexpr ExtendedBits QuietNaN(ExtendedBits a) {
+  return {a.Significand | QuietBit, a.SignExponent};
+}
 
 IDEALGAS_SOFT_COLD constexpr ExtendedBits AddSlow(ExtendedBits a, ExtendedBits b, bool subtract) {
   if (IsUnsupported(a) || IsUnsupported(b)) return DefaultNaN;
@@ -332,8 +335,7 @@ IDEALGAS_SOFT_COLD constexpr ExtendedBits SqrtSlow(ExtendedBits a) {
 constexpr ExtendedBits Add(ExtendedBits a, ExtendedBits b, bool subtract) {
   if (IsNormal(a) && IsNormal(b)) [[likely]] {
     const uint16_t sb = uint16_t(Sign(b) ^ (subtract ? ExtendedSignBit : 0));
-    return AddCore({Sign(a), Exp(a), a.Significand}, {sb, Exp(b), b.Significand},
-                   Sign(a) != sb);
+    return AddCore({Sign(a), Exp(a), a.Significand}, {sb, Exp(b), b.Significand}, Sign(a) != sb);
   }
   return AddSlow(a, b, subtract);
 }
@@ -569,7 +571,8 @@ constexpr bool operator<=(SoftExtended a, SoftExtended b) {
 constexpr SoftExtended Sqrt(SoftExtended x) {
   const ExtendedBits b = x.Bits();
   if (soft_extended::IsNormal(b) && !soft_extended::Sign(b)) [[likely]]
-    return SoftExtended::FromBits(soft_extended::SqrtCore({0, soft_extended::Exp(b), b.Significand}));
+    return SoftExtended::FromBits(
+        soft_extended::SqrtCore({0, soft_extended::Exp(b), b.Significand}));
   return SoftExtended::FromBits(soft_extended::SqrtSlow(b));
 }
 constexpr SoftExtended Fabs(SoftExtended x) {
@@ -577,11 +580,12 @@ constexpr SoftExtended Fabs(SoftExtended x) {
   return SoftExtended::FromBits({b.Significand, uint16_t(b.SignExponent & ExtendedExponentMask)});
 }
 constexpr SoftExtended Floor(SoftExtended x) {
-  return SoftExtended::FromBits(soft_extended::RoundToIntegral(x.Bits(), soft_extended::Rounding::Down));
+  return SoftExtended::FromBits(soft_extended::RoundToIntegral(x.Bits(),
+                                                               soft_extended::Rounding::Down));
 }
 constexpr SoftExtended NearbyInt(SoftExtended x) {
-  return SoftExtended::FromBits(
-      soft_extended::RoundToIntegral(x.Bits(), soft_extended::Rounding::Nearest));
+  return SoftExtended::FromBits(soft_extended::RoundToIntegral(x.Bits(),
+                                                               soft_extended::Rounding::Nearest));
 }
 constexpr long LRint(SoftExtended x) {
   return long(soft_extended::ToInteger(x.Bits(), soft_extended::Rounding::Nearest, 64));
@@ -611,7 +615,8 @@ constexpr SoftExtended Frexp(SoftExtended x, int* exponent) {
     *exponent = -65;
   }
   *exponent += e - (ExtendedBias - 1);
-  return SoftExtended::FromBits({b.Significand, uint16_t(soft_extended::Sign(b) | (ExtendedBias - 1))});
+  return SoftExtended::FromBits({b.Significand,
+                                 uint16_t(soft_extended::Sign(b) | (ExtendedBias - 1))});
 }
 
 // As the C library's ldexpl on x86-64 (fscale): x * 2^exponent rounded once; zeros,
@@ -620,8 +625,8 @@ constexpr SoftExtended Ldexp(SoftExtended x, int exponent) {
   if (!IsFinite(x) || x == SoftExtended()) return x + x;
   const soft_extended::Unpacked u = soft_extended::Unpack(x.Bits());
   const int n = exponent < -70000 ? -70000 : exponent > 70000 ? 70000 : exponent;
-  return SoftExtended::FromBits(
-      soft_extended::RoundPack(u.Sign, u.E + n, soft_extended::U128(u.M) << 64));
+  return SoftExtended::FromBits(soft_extended::RoundPack(u.Sign, u.E + n,
+                                                         soft_extended::U128(u.M) << 64));
 }
 
 #undef IDEALGAS_SOFT_COLD

@@ -52,7 +52,7 @@ template <int L>
 constexpr Rounded F2xm1At(uint64_t significand, int exponent, bool negative) {
   const Fixed<L> p = ShiftRight(MulSmall(Ln2<L>, significand), 1);
   const Fixed<L> z = ShiftRightBits(p, 62 - exponent);  // |f| ln 2
-  Fixed<L> even = Unit<L>(), odd;  // S's terms of even and of odd n
+  Fixed<L> even = Unit<L>(), odd;                       // S's terms of even and of odd n
   Fixed<L> term = Unit<L>();
   for (uint64_t n = 1;; ++n) {
     term = DivSmall(Mul(term, z), n + 1);

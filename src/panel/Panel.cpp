@@ -80,8 +80,9 @@ void DrawLegend(const GasState& gs, Canvas& cv) {
   TextAt(cv, LegendKeyX, LegendTitleY, tx.CommandsTitle);
   for (const LegendRow& row : Legend) {
     cv.SetColor(White);
-    const std::string_view key =
-        row.y == ScaleUpRow ? tx.UpKey : row.y == ScaleDownRow ? tx.DownKey : row.key;
+    const std::string_view key = row.y == ScaleUpRow     ? tx.UpKey
+                                 : row.y == ScaleDownRow ? tx.DownKey
+                                                         : row.key;
     TextAt(cv, LegendKeyX, row.y, key);
     cv.SetColor(LightGray);
     TextAt(cv, LegendTextX, row.y,

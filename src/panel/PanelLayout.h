@@ -11,16 +11,16 @@ constexpr int LegendTitleY = 315;
 constexpr int LegendKeyX = 2;
 constexpr int LegendTextX = 55;
 // The rows of the legend lines, one per command key.
-constexpr int AverageStartRow = 330;  // a
-constexpr int AverageStopRow = 340;   // o
-constexpr int ScaleUpRow = 360;       // up arrow
-constexpr int ScaleDownRow = 370;     // down arrow
-constexpr int OutputRow = 380;        // k
-constexpr int TheoryRow = 390;        // v
-constexpr int NewParametersRow = 410; // q
-constexpr int EnterRow = 420;         // Enter: the other view
-constexpr int QuitRow = 430;          // Esc
-constexpr int SlotKeysRow = 450;      // 0-9
+constexpr int AverageStartRow = 330;   // a
+constexpr int AverageStopRow = 340;    // o
+constexpr int ScaleUpRow = 360;        // up arrow
+constexpr int ScaleDownRow = 370;      // down arrow
+constexpr int OutputRow = 380;         // k
+constexpr int TheoryRow = 390;         // v
+constexpr int NewParametersRow = 410;  // q
+constexpr int EnterRow = 420;          // Enter: the other view
+constexpr int QuitRow = 430;           // Esc
+constexpr int SlotKeysRow = 450;       // 0-9
 // A legend line that a key rewrites is erased from the description column to this
 // column, rows y .. y + LegendLineDepth.
 constexpr int LegendLineRight = 400;

@@ -14,19 +14,32 @@ constexpr int ScreenHeight = 480;
 
 // Palette indices of the standard 16-colour palette.
 enum Colour : uint8_t {
-  Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, LightGray = 7,
-  DarkGray = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12,
-  LightMagenta = 13, Yellow = 14, White = 15,
+  Black = 0,
+  Blue = 1,
+  Green = 2,
+  Cyan = 3,
+  Red = 4,
+  Magenta = 5,
+  Brown = 6,
+  LightGray = 7,
+  DarkGray = 8,
+  LightBlue = 9,
+  LightGreen = 10,
+  LightCyan = 11,
+  LightRed = 12,
+  LightMagenta = 13,
+  Yellow = 14,
+  White = 15,
 };
 
 // The default 16-colour palette as 0xRRGGBB.
 extern const std::array<uint32_t, 16> Palette;
 
 constexpr int SolidFill = 1;
-constexpr int DefaultFont = 0;   // 8 x 8 bitmap font
-constexpr int TriplexFont = 1;   // stroked roman triplex font
+constexpr int DefaultFont = 0;  // 8 x 8 bitmap font
+constexpr int TriplexFont = 1;  // stroked roman triplex font
 constexpr int HorizDir = 0;
-constexpr int VertDir = 1;       // a quarter turn, reading upwards
+constexpr int VertDir = 1;  // a quarter turn, reading upwards
 
 struct Fonts;  // loaded font data (screen/Fonts.h), shared read-only
 

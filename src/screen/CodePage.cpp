@@ -18,7 +18,11 @@ void AppendCp437(std::string_view utf8, std::deque<uint8_t>& codes) {
   size_t i = 0;
   while (i < utf8.size()) {
     auto b = uint8_t(utf8[i]);
-    int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    int length = b < 0x80           ? 1
+                 : (b >> 5) == 0x6  ? 2
+                 : (b >> 4) == 0xE  ? 3
+                 : (b >> 3) == 0x1E ? 4
+                                    : 0;
     if (length == 0 || i + length > utf8.size()) {  // stray byte: skip it
       ++i;
       continue;

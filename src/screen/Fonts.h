@@ -34,14 +34,14 @@ struct StrokePoint {
 };
 
 struct StrokeGlyph {
-  int Left = 0, Right = 0;  // horizontal bounds; the advance is Right - Left
+  int Left = 0, Right = 0;                        // horizontal bounds; the advance is Right - Left
   std::vector<std::vector<StrokePoint>> Strokes;  // each a pen-down polyline
 };
 
 struct StrokeFont {
   std::array<StrokeGlyph, 256> Glyphs{};  // by code page 437 code; missing ones are blank
-  int Top = -12 * StrokeSub;      // top of the capitals and ascenders
-  int Baseline = 9 * StrokeSub;   // foot of the capitals
+  int Top = -12 * StrokeSub;              // top of the capitals and ascenders
+  int Baseline = 9 * StrokeSub;           // foot of the capitals
 };
 
 struct Fonts {

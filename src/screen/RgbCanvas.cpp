@@ -42,7 +42,10 @@ void RgbCanvas::Line(int x1, int y1, int x2, int y2, uint32_t colour) {
   auto edge = [&](double p, double q) {  // keep the part where p t <= q
     if (p == 0) return q >= 0;
     const double r = q / p;
-    if (p < 0) t0 = std::max(t0, r); else t1 = std::min(t1, r);
+    if (p < 0)
+      t0 = std::max(t0, r);
+    else
+      t1 = std::min(t1, r);
     return t0 <= t1;
   };
   if (!edge(-dx, x1) || !edge(dx, Width - 1.0 - x1) || !edge(-dy, y1) ||
@@ -58,8 +61,14 @@ void RgbCanvas::Line(int x1, int y1, int x2, int y2, uint32_t colour) {
       Pixels[std::size_t(ay) * Width + ax] = colour;
     if (ax == bx && ay == by) break;
     const long e2 = 2 * err;
-    if (e2 >= ey) { err += ey; ax += sx; }
-    if (e2 <= ex) { err += ex; ay += sy; }
+    if (e2 >= ey) {
+      err += ey;
+      ax += sx;
+    }
+    if (e2 <= ex) {
+      err += ex;
+      ay += sy;
+    }
   }
 }
 

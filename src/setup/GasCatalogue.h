@@ -5,9 +5,9 @@
 namespace idealgas {
 
 struct CatalogueGas {
-  char Key;                   // 'A'..'R'
-  float MolarMass;            // kg/mol; 0 for the user-defined entry
-  float Diameter;             // m; 0 for the user-defined entry
+  char Key;         // 'A'..'R'
+  float MolarMass;  // kg/mol; 0 for the user-defined entry
+  float Diameter;   // m; 0 for the user-defined entry
 };
 
 // Entry k is menu line k, drawn at (240, 120 + 20 k); its menu line and the gas name of

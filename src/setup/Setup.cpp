@@ -15,12 +15,12 @@ float UserDiameter(int32_t pm) { return float(Extended(pm) / 1e12); }
 
 namespace {
 
-constexpr int FieldWidth = 120;   // the numeric field spans (X, Y)..(X + 120, Y + 20)
+constexpr int FieldWidth = 120;  // the numeric field spans (X, Y)..(X + 120, Y + 20)
 constexpr int FieldHeight = 20;
 constexpr int LoadPromptY = 150;
 constexpr int LoadMessageY = 200;  // refusal of a slot, below the load prompt
 constexpr int LoadMessageHeight = 40;
-constexpr int MenuX = 240;         // menu lines at (240, 120 + 20 k)
+constexpr int MenuX = 240;  // menu lines at (240, 120 + 20 k)
 constexpr int MenuTopY = 120;
 constexpr int MenuLineStep = 20;
 constexpr int MenuHeadingY = 80;
@@ -123,8 +123,9 @@ bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
     }
     // The slot cannot be used: say why and let the user choose again.
     Erase(cv, 0, LoadMessageY, ScreenWidth, LoadMessageY + LoadMessageHeight - 1);
-    DrawCentred(cv, LoadMessageY, std::string(tx.SlotLead) + char(key) + ": " +
-                                      std::string(SlotRefusalText(tx, why)));
+    DrawCentred(cv, LoadMessageY,
+                std::string(tx.SlotLead) + char(key) + ": " +
+                    std::string(SlotRefusalText(tx, why)));
   }
   Erase(cv, 0, LoadPromptY, ScreenWidth, LoadMessageY);
   Erase(cv, 0, LoadMessageY, ScreenWidth, LoadMessageY + LoadMessageHeight - 1);
@@ -155,7 +156,7 @@ void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb) {
     } else if (key == 'A') {
       Erase(cv, 40, 50, 600, 480);
       cv.OutTextXY(0, 150, tx.MassQuestion);
-      const int32_t mass = ReadNumber(cv, kb, 480, 150, 999, 3);       // u
+      const int32_t mass = ReadNumber(cv, kb, 480, 150, 999, 3);  // u
       gs.MolarMass = UserMolarMass(mass);
       cv.OutTextXY(0, 250, tx.DiameterQuestion);
       const int32_t diameter = ReadNumber(cv, kb, 480, 250, 9999, 4);  // pm

@@ -13,13 +13,13 @@ namespace idealgas {
 
 // The answers to the setup's questions for a new gas, as the dialogs store them.
 struct GasChoice {
-  float MolarMass = 0;        // kg/mol (a user-defined gas: UserMolarMass of the typed u)
-  float Diameter = 0;         // m (a user-defined gas: UserDiameter of the typed pm)
-  std::string_view GasName;   // code page 437, as the panel shows it
-  int Temperature = 0;        // K, 1..999
-  int ParticleCount = 0;      // 1..2600
-  int32_t Pressure = 0;       // Pa, 1..9999999
-  char Distribution = 'A';    // the start's menu key: 'A' flat, 'B' linear, 'C' quadratic
+  float MolarMass = 0;       // kg/mol (a user-defined gas: UserMolarMass of the typed u)
+  float Diameter = 0;        // m (a user-defined gas: UserDiameter of the typed pm)
+  std::string_view GasName;  // code page 437, as the panel shows it
+  int Temperature = 0;       // K, 1..999
+  int ParticleCount = 0;     // 1..2600
+  int32_t Pressure = 0;      // Pa, 1..9999999
+  char Distribution = 'A';   // the start's menu key: 'A' flat, 'B' linear, 'C' quadratic
 };
 
 // Defaults of the run variables before each setup: counters, time, histogram scales,

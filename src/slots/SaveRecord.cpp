@@ -139,16 +139,24 @@ void Get(const uint8_t* p, Histogram& bins) {
 }
 
 // The bytes a field of each type takes.
-template <class T> constexpr std::size_t Width = sizeof(T);  // int16_t, int32_t, float, bool
-template <> constexpr std::size_t Width<Extended> = 10;
-template <> constexpr std::size_t Width<std::string> = NameField;
-template <> constexpr std::size_t Width<Particles> = ParticleBytes * MaxParticles;
-template <> constexpr std::size_t Width<Histogram> = 4 * AverageBins;
-static_assert(Width<int16_t> == 2 && Width<int32_t> == 4 && Width<float> == 4 &&
-              Width<bool> == 1);
+template <class T>
+constexpr std::size_t Width = sizeof(T);  // int16_t, int32_t, float, bool
+template <>
+constexpr std::size_t Width<Extended> = 10;
+template <>
+constexpr std::size_t Width<std::string> = NameField;
+template <>
+constexpr std::size_t Width<Particles> = ParticleBytes* MaxParticles;
+template <>
+constexpr std::size_t Width<Histogram> = 4 * AverageBins;
+static_assert(Width<int16_t> == 2 && Width<int32_t> == 4 && Width<float> == 4 && Width<bool> == 1);
 
-template <class M> struct MemberType;
-template <class T, class S> struct MemberType<T S::*> { using Type = T; };
+template <class M>
+struct MemberType;
+template <class T, class S>
+struct MemberType<T S::*> {
+  using Type = T;
+};
 
 // One field of the record: where it lies, and the member of S it holds, whose type is
 // the field's kind.  S is the gas state when a record is written and the record read
@@ -156,8 +164,9 @@ template <class T, class S> struct MemberType<T S::*> { using Type = T; };
 template <class S>
 struct Field {
   std::size_t Offset;
-  std::variant<int16_t S::*, int32_t S::*, float S::*, Extended S::*, bool S::*,
-               std::string S::*, Particles S::*, Histogram S::*> Member;
+  std::variant<int16_t S::*, int32_t S::*, float S::*, Extended S::*, bool S::*, std::string S::*,
+               Particles S::*, Histogram S::*>
+      Member;
 };
 
 // Every field of the record, once, in the order of the bytes.
@@ -193,8 +202,8 @@ constexpr bool FieldsFillTheRecord() {
   std::size_t at = 0;
   for (const Field<S>& f : RecordFields<S>) {
     if (f.Offset != at) return false;
-    at += std::visit([](auto m) { return Width<typename MemberType<decltype(m)>::Type>; },
-                     f.Member);
+    at +=
+        std::visit([](auto m) { return Width<typename MemberType<decltype(m)>::Type>; }, f.Member);
   }
   return at == SaveRecordSize;
 }
@@ -233,13 +242,12 @@ SlotRefusal ValidateRecord(const SaveRecord& rec) {
   if (rec.Temperature < 1 || rec.Temperature > 999) return SlotRefusal::Temperature;
   if (rec.Pressure < 1 || rec.Pressure > 9999999) return SlotRefusal::Pressure;
   if (!FinitePositive(rec.Diameter)) return SlotRefusal::Diameter;
-  if (!FinitePositive(rec.MolarMass) || rec.MolarMass > LargestMolarMass)
-    return SlotRefusal::Mass;
+  if (!FinitePositive(rec.MolarMass) || rec.MolarMass > LargestMolarMass) return SlotRefusal::Mass;
   // The particle chart draws the mean energy (from RmsSpeed) 46 pixels high:
   // that energy must be a positive float whose reciprocal scale is finite.
   if (!FinitePositive(rec.RmsSpeed)) return SlotRefusal::Speed;
-  const float meanEnergy = float(Extended(rec.RmsSpeed) * rec.RmsSpeed * 0.5 *
-                                 Extended(rec.MolarMass) / Avogadro);
+  const float meanEnergy =
+      float(Extended(rec.RmsSpeed) * rec.RmsSpeed * 0.5 * Extended(rec.MolarMass) / Avogadro);
   if (!FinitePositive(meanEnergy) || !std::isfinite(float(Extended(46) / meanEnergy)))
     return SlotRefusal::Speed;
   if (!FinitePositive(rec.Volume)) return SlotRefusal::Volume;
@@ -258,14 +266,12 @@ SlotRefusal ValidateRecord(const SaveRecord& rec) {
     }
     for (int k = 0; k < 3; ++k)
       if (!std::isfinite(p.Vel[k])) return SlotRefusal::ParticleVelocity;
-    if (!std::isfinite(KineticEnergy(p.Vel, rec.MolarMass)))
-      return SlotRefusal::ParticleVelocity;
+    if (!std::isfinite(KineticEnergy(p.Vel, rec.MolarMass))) return SlotRefusal::ParticleVelocity;
     for (float v : p.Vel) squaredSpeeds += Extended(v) * v;
   }
   if (!(squaredSpeeds <= LargestSquaredSpeeds)) return SlotRefusal::ParticleVelocity;
   // The wall count shown is EventCount - PairCollisions.
-  if (rec.PairCollisions < 0 || rec.EventCount < rec.PairCollisions)
-    return SlotRefusal::Counters;
+  if (rec.PairCollisions < 0 || rec.EventCount < rec.PairCollisions) return SlotRefusal::Counters;
   int64_t counted = 0;
   for (int j = 1; j <= AverageBins; ++j) {
     if (rec.AverageHistogram[j] < 0) return SlotRefusal::Average;

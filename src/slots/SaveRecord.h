@@ -17,23 +17,23 @@ using RecordBytes = std::array<uint8_t, SaveRecordSize>;
 
 // Byte offsets of the fields in the record.
 namespace RecordOffset {
-constexpr std::size_t ParticleCount = 0;          // 16-bit signed
-constexpr std::size_t Particles = 2;              // 2600 x (3 pos + 3 vel) x 32-bit float
-constexpr std::size_t AverageHistogram = 62402;   // 60 x 32-bit signed
-constexpr std::size_t AverageSamples = 62642;     // 32-bit signed
-constexpr std::size_t SimTime = 62646;            // 80-bit extended
-constexpr std::size_t Temperature = 62656;        // 16-bit signed
-constexpr std::size_t Pressure = 62658;           // 32-bit signed
-constexpr std::size_t Diameter = 62662;           // 32-bit float
-constexpr std::size_t EventCount = 62666;         // 32-bit signed
-constexpr std::size_t PairCollisions = 62670;     // 32-bit signed
-constexpr std::size_t GasName = 62674;            // length byte + 255 characters
-constexpr std::size_t MolarMass = 62930;          // 32-bit float
-constexpr std::size_t RmsSpeed = 62934;           // 32-bit float
-constexpr std::size_t BoxEdge = 62938;            // 80-bit extended
-constexpr std::size_t Volume = 62948;             // 80-bit extended
-constexpr std::size_t AveragingOn = 62958;        // boolean byte
-constexpr std::size_t CurrentScale = 62959;       // 32-bit float
+constexpr std::size_t ParticleCount = 0;         // 16-bit signed
+constexpr std::size_t Particles = 2;             // 2600 x (3 pos + 3 vel) x 32-bit float
+constexpr std::size_t AverageHistogram = 62402;  // 60 x 32-bit signed
+constexpr std::size_t AverageSamples = 62642;    // 32-bit signed
+constexpr std::size_t SimTime = 62646;           // 80-bit extended
+constexpr std::size_t Temperature = 62656;       // 16-bit signed
+constexpr std::size_t Pressure = 62658;          // 32-bit signed
+constexpr std::size_t Diameter = 62662;          // 32-bit float
+constexpr std::size_t EventCount = 62666;        // 32-bit signed
+constexpr std::size_t PairCollisions = 62670;    // 32-bit signed
+constexpr std::size_t GasName = 62674;           // length byte + 255 characters
+constexpr std::size_t MolarMass = 62930;         // 32-bit float
+constexpr std::size_t RmsSpeed = 62934;          // 32-bit float
+constexpr std::size_t BoxEdge = 62938;           // 80-bit extended
+constexpr std::size_t Volume = 62948;            // 80-bit extended
+constexpr std::size_t AveragingOn = 62958;       // boolean byte
+constexpr std::size_t CurrentScale = 62959;      // 32-bit float
 constexpr std::size_t CurrentBinsPerJoule = 62963;
 constexpr std::size_t AverageBinsPerJoule = 62967;
 constexpr std::size_t AverageScale = 62971;
@@ -45,7 +45,7 @@ static_assert(RecordOffset::ShowParticleEnergies + 1 == SaveRecordSize);
 // The variables a slot holds, as read from a record, with the widths of GasState.
 struct SaveRecord {
   int16_t ParticleCount = 0;
-  std::array<Particle, MaxParticles + 1> Particles{};  // [1..2600], index 0 unused
+  std::array<Particle, MaxParticles + 1> Particles{};       // [1..2600], index 0 unused
   std::array<int32_t, AverageBins + 1> AverageHistogram{};  // [1..60], index 0 unused
   int32_t AverageSamples = 0;
   Extended SimTime = 0;

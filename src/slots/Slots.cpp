@@ -80,8 +80,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
     if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
         !name.ends_with(suffix))
       continue;
-    const pid_t pid = TempFilePid(std::string_view(name).substr(
-        prefix.size(), name.size() - prefix.size() - suffix.size()));
+    const pid_t pid = TempFilePid(
+        std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
     if (pid <= 0 || (pid != ::getpid() && !(::kill(pid, 0) != 0 && errno == ESRCH))) continue;
     const std::filesystem::path stale = dir / name;
     const int fd = ::open(stale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

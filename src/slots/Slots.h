@@ -10,9 +10,9 @@ namespace idealgas {
 
 // What a store did, for the panel to show (ShowSlotStore).
 struct SlotStore {
-  char Digit = 0;      // the slot asked for, '0'..'9'
+  char Digit = 0;       // the slot asked for, '0'..'9'
   bool Stored = false;  // the record is in the slot file
-  char SlotChar = 0;   // the slot that holds the run now (gs.SlotChar): Digit once stored
+  char SlotChar = 0;    // the slot that holds the run now (gs.SlotChar): Digit once stored
 };
 
 // Stores the state into slot `digit` ('0'..'9'); gs.SlotChar becomes the digit.

@@ -16,17 +16,17 @@ constexpr std::size_t SlotReasonCount = 18;
 
 // The box view, 8 x 8 font; its panel holds 43 characters a line.
 struct BoxTexts {
-  std::string_view Title;                 // above the box
-  std::string_view EnergyTitle;           // the colour scale
-  std::string_view KTLead;                // + "1 kT = ... J at T = ... K"
-  std::string_view SpeedTitle, SpeedAxis; // the speed histogram, its axis
-  std::string_view MaxwellCurve;          // the curve's key
-  std::string_view MeasuredHead, SetHead; // the table's columns, 13 characters each
+  std::string_view Title;                  // above the box
+  std::string_view EnergyTitle;            // the colour scale
+  std::string_view KTLead;                 // + "1 kT = ... J at T = ... K"
+  std::string_view SpeedTitle, SpeedAxis;  // the speed histogram, its axis
+  std::string_view MaxwellCurve;           // the curve's key
+  std::string_view MeasuredHead, SetHead;  // the table's columns, 13 characters each
   std::string_view PressureRun, PressureWindow, Temperature, CollisionRate, FreePath, HName;
-  std::string_view HTitle;                // the plot of H over time
+  std::string_view HTitle;  // the plot of H over time
   std::string_view Paused, FullSpeed, SlowMotion, Crossing, Events;
-  std::string_view Marked;                // what the white molecule is
-  std::array<std::string_view, 4> Keys;   // the view's keys
+  std::string_view Marked;               // what the white molecule is
+  std::array<std::string_view, 4> Keys;  // the view's keys
 };
 
 struct Texts {

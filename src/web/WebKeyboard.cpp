@@ -12,21 +12,15 @@ namespace {
 
 // The page's side (page.js, window.idealgasPage): each suspends the program until the
 // browser has had its turn.
-EM_ASYNC_JS(void, PageTurn, (const uint8_t* pixels), {
-  await window.idealgasPage.turn(pixels);
-});
-EM_ASYNC_JS(void, PageWaitForKey, (const uint8_t* pixels), {
-  await window.idealgasPage.waitForKey(pixels);
-});
+EM_ASYNC_JS(void, PageTurn, (const uint8_t* pixels), { await window.idealgasPage.turn(pixels); });
+EM_ASYNC_JS(void, PageWaitForKey, (const uint8_t* pixels),
+            { await window.idealgasPage.waitForKey(pixels); });
 // Until a key is typed, the box view has input or `ms` passed (negative: no limit).
-EM_ASYNC_JS(void, PageWaitForInput, (const uint8_t* pixels, double ms), {
-  await window.idealgasPage.waitForInput(pixels, ms);
-});
+EM_ASYNC_JS(void, PageWaitForInput, (const uint8_t* pixels, double ms),
+            { await window.idealgasPage.waitForInput(pixels, ms); });
 // The next key typed into the page: a Unicode character it typed, or a program code
 // plus RawCode for a key that types none (Enter, the cursor keys); -1 when none is left.
-EM_JS(int, PageTakeKey, (), {
-  return window.idealgasPage.takeKey();
-});
+EM_JS(int, PageTakeKey, (), { return window.idealgasPage.takeKey(); });
 
 }  // namespace
 

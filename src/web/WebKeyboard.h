@@ -48,7 +48,7 @@ class WebKeyboard final : public Keyboard {
 
  private:
   void TurnIfDue();
-  void Turn();         // shows the canvas, lets the browser run, takes the typed keys
+  void Turn();  // shows the canvas, lets the browser run, takes the typed keys
   void TakeTypedKeys();
 
   ScriptKeyboard Script;

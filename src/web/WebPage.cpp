@@ -6,29 +6,34 @@ namespace idealgas {
 
 namespace {
 
-EM_JS(void, PagePublish, (int ready, int scriptDone, int waiting, int events, int pairs,
-                          const char* simTime, double simSeconds, int paused, int pace,
-                          double paceRate), {
-  window.idealgasPage.publish({ready: !!ready, scriptDone: !!scriptDone, waiting: !!waiting,
-                               eventCount: events, pairCollisions: pairs,
-                               simTime: UTF8ToString(simTime), simSeconds: simSeconds,
-                               paused: !!paused, pace: pace, paceRate: paceRate});
-});
-EM_JS(void, PageOfferPng, (const uint8_t* pixels, const char* name), {
-  window.idealgasPage.offerPng(pixels, UTF8ToString(name));
-});
-EM_ASYNC_JS(int, PageKeepSlot, (const char* path), {
-  return await window.idealgasPage.keepSlot(UTF8ToString(path)) ? 1 : 0;
-});
-EM_JS(void, PageError, (const char* text), {
-  window.idealgasPage.showError(UTF8ToString(text));
-});
+EM_JS(void, PagePublish,
+      (int ready, int scriptDone, int waiting, int events, int pairs, const char* simTime,
+       double simSeconds, int paused, int pace, double paceRate),
+      {
+        window.idealgasPage.publish({
+          ready : !!ready,
+          scriptDone : !!scriptDone,
+          waiting : !!waiting,
+          eventCount : events,
+          pairCollisions : pairs,
+          simTime : UTF8ToString(simTime),
+          simSeconds : simSeconds,
+          paused : !!paused,
+          pace : pace,
+          paceRate : paceRate
+        });
+      });
+EM_JS(void, PageOfferPng, (const uint8_t* pixels, const char* name),
+      { window.idealgasPage.offerPng(pixels, UTF8ToString(name)); });
+EM_ASYNC_JS(int, PageKeepSlot, (const char* path),
+            { return await window.idealgasPage.keepSlot(UTF8ToString(path)) ? 1 : 0; });
+EM_JS(void, PageError, (const char* text), { window.idealgasPage.showError(UTF8ToString(text)); });
 
 }  // namespace
 
 void PublishState(const PageState& s) {
-  PagePublish(s.Ready, s.ScriptDone, s.Waiting, s.EventCount, s.PairCollisions,
-              s.SimTime.c_str(), s.SimSeconds, s.Paused, s.Pace, s.PaceRate);
+  PagePublish(s.Ready, s.ScriptDone, s.Waiting, s.EventCount, s.PairCollisions, s.SimTime.c_str(),
+              s.SimSeconds, s.Paused, s.Pace, s.PaceRate);
 }
 
 void OfferPng(const Canvas& cv, const std::string& name) {

@@ -14,12 +14,12 @@ struct PageState {
   bool ScriptDone = false;  // every key of the link typed
   bool Waiting = false;     // waiting for a key with nothing typed
   int32_t EventCount = 0, PairCollisions = 0;
-  std::string SimTime;      // s, 14 decimals
-  double SimSeconds = 0;    // s, the same to a double's precision
+  std::string SimTime;    // s, 14 decimals
+  double SimSeconds = 0;  // s, the same to a double's precision
   // The run as the box view paces it (box=1; otherwise at full speed).
   bool Paused = false;
-  int Pace = 0;             // the step of the pace scale
-  double PaceRate = 0;      // simulated s per real s; 0: full speed
+  int Pace = 0;         // the step of the pace scale
+  double PaceRate = 0;  // simulated s per real s; 0: full speed
 };
 void PublishState(const PageState& state);
 

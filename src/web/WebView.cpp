@@ -9,17 +9,13 @@ namespace idealgas {
 namespace {
 
 // The page's side (page.js, window.idealgasPage.view).
-EM_JS(void, PageViewShow, (int width, int height), {
-  window.idealgasPage.view.show(width, height);
-});
-EM_JS(int, PageViewOpen, (), {
-  return window.idealgasPage.view.open ? 1 : 0;
-});
+EM_JS(void, PageViewShow, (int width, int height),
+      { window.idealgasPage.view.show(width, height); });
+EM_JS(int, PageViewOpen, (), { return window.idealgasPage.view.open ? 1 : 0; });
 // rgba: width x height pixels as the bytes R, G, B, A, as the page's canvas takes them;
 // the page reads them at its next animation frame.
-EM_JS(void, PageViewPresent, (const uint8_t* rgba, int width, int height), {
-  window.idealgasPage.view.present(rgba, width, height);
-});
+EM_JS(void, PageViewPresent, (const uint8_t* rgba, int width, int height),
+      { window.idealgasPage.view.present(rgba, width, height); });
 // The view's input since the last call: counts[0..2] = pause toggles, steps, pace
 // steps; turns[0..1] = yaw, pitch in units of KeyTurn.
 EM_JS(void, PageViewTake, (int* counts, double* turns), {

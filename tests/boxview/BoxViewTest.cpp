@@ -75,15 +75,15 @@ TEST(BoxView, OneDiscPerMoleculeAndTheyMoveOnlyInThePicture) {
   DrawBox(later, g.gs, g.t, Camera{}, 0.01 * CrossingTime(g.gs));
   EXPECT_EQ(CountBlobs(later), 6);
   EXPECT_NE(cv.Pixels, later.Pixels);
-  EXPECT_EQ(0, std::memcmp(before.Particles.data(), g.gs.Particles.data(),
-                           sizeof(Particle) * 7));
+  EXPECT_EQ(0, std::memcmp(before.Particles.data(), g.gs.Particles.data(), sizeof(Particle) * 7));
 }
 
 TEST(BoxView, TheWholeViewDrawsForEveryPaceAndLanguage) {
   SixApart g;
   RgbCanvas cv;  // sized by the drawing
   for (const Texts* tx : {&GermanTexts, &EnglishTexts})
-    for (PaceShown pace : {PaceShown{true, FullSpeed}, PaceShown{false, 0}, PaceShown{false, FullSpeed}}) {
+    for (PaceShown pace :
+         {PaceShown{true, FullSpeed}, PaceShown{false, 0}, PaceShown{false, FullSpeed}}) {
       DrawBoxView(cv, g.gs, g.m, g.t, Camera{}, pace, 0, *tx);
       EXPECT_EQ(cv.Width, ViewWidth);
       EXPECT_EQ(cv.Height, ViewHeight);
@@ -95,8 +95,8 @@ TEST(BoxView, ColourScaleRunsFromBlueAtRestToRedAtFourKT) {
   struct Case {
     double e;
     uint32_t colour;
-  } cases[] = {{-kT, 0x0040FF}, {0, 0x0040FF}, {2 * kT, 0x00DC00}, {4 * kT, 0xFF0000},
-               {100 * kT, 0xFF0000}};
+  } cases[] = {
+      {-kT, 0x0040FF}, {0, 0x0040FF}, {2 * kT, 0x00DC00}, {4 * kT, 0xFF0000}, {100 * kT, 0xFF0000}};
   for (const Case& c : cases) EXPECT_EQ(EnergyColour(c.e, 300), c.colour) << c.e / kT << " kT";
   // Warmer in between: the red part grows from 2 kT to 4 kT.
   EXPECT_LT(EnergyColour(2.5 * kT, 300) >> 16, EnergyColour(3.5 * kT, 300) >> 16);

@@ -36,8 +36,16 @@ inline void SetEnergyNear(GasState& gs, int i, Extended e) {
   p.Vel[1] = p.Vel[2] = 0;
 }
 
-inline float FromBits(uint32_t b) { float f; std::memcpy(&f, &b, 4); return f; }
-inline uint32_t ToBits(float f) { uint32_t b; std::memcpy(&b, &f, 4); return b; }
+inline float FromBits(uint32_t b) {
+  float f;
+  std::memcpy(&f, &b, 4);
+  return f;
+}
+inline uint32_t ToBits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, 4);
+  return b;
+}
 
 // Gives particle i a velocity with ParticleEnergy exactly `target` (>= 0); false if none found.
 // x carries almost all of it, a small y component tunes the last bits.

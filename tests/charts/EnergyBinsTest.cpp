@@ -61,8 +61,7 @@ struct Twin {
 // whose bounds are floats that energies can equal.
 class CachedCharts : public testing::TestWithParam<std::pair<float, float>> {};
 INSTANTIATE_TEST_SUITE_P(BinsPerJoule, CachedCharts,
-                         testing::Values(std::pair{1e21f, 3e21f},
-                                         std::pair{0x1p70f, 0x1p72f}),
+                         testing::Values(std::pair{1e21f, 3e21f}, std::pair{0x1p70f, 0x1p72f}),
                          [](const auto& info) {
                            return info.param.first == 1e21f ? "Defaults" : "PowersOfTwo";
                          });
@@ -94,7 +93,7 @@ TEST_P(CachedCharts, EqualTheRecomputedOnes) {
     int b = particle(rng);
     if (b == a) b = a % n + 1;
     const int k = kind(rng);
-    float (&va)[3] = t.ref->Particles[a].Vel;
+    float(&va)[3] = t.ref->Particles[a].Vel;
     int16_t partner = int16_t(-1 - axis(rng));  // a wall, unless a pair below
     if (k == 0) {
       va[-1 - partner] *= -1.0f;
@@ -123,16 +122,16 @@ TEST_P(CachedCharts, EqualTheRecomputedOnes) {
     if (event % 97 == 0) t.CompareCharts();
     if (event % 250 == 249) {
       switch (event / 250 % 6) {
-        case 0: case 3:  // a scale key
+        case 0:
+        case 3:  // a scale key
           t.Set([&](GasState& g) {
             g.CurrentScale = float(Extended(g.CurrentScale) * X(6.0L) / X(5.0L));
             g.AverageScale = float(Extended(g.AverageScale) * X(6.0L) / X(5.0L));
           });
           break;
-        case 1:
-          t.Set([](GasState& g) { g.TheoryOn = !g.TheoryOn; });
-          break;
-        case 2: case 5:  // bins of another width, and back after two changes
+        case 1: t.Set([](GasState& g) { g.TheoryOn = !g.TheoryOn; }); break;
+        case 2:
+        case 5:  // bins of another width, and back after two changes
           t.Set([&](GasState& g) {
             g.CurrentBinsPerJoule = float(Extended(g.CurrentBinsPerJoule) * X(5.0L) / X(6.0L));
             g.AverageBinsPerJoule = float(Extended(g.AverageBinsPerJoule) * X(5.0L) / X(6.0L));

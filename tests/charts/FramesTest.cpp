@@ -24,18 +24,33 @@ TEST(Frames, LeftFrameErasesItsStripsAndDrawsBothAxes) {
   auto cv = FilledCanvas(Untouched);
   DrawCurrentFrame(*gs, *cv);
   ExpectProbes(*cv, {
-      // strip left of the chart, (0, 0)-(20, 241)
-      {0, 0, Black}, {20, 0, Black}, {0, 229, Black}, {18, 1, Black}, {21, 0, Untouched},
-      {21, 229, Untouched}, {0, 242, Untouched},
-      // strip below, (0, 230)-(340, 241), over the foot of the right chart's axis
-      {21, 230, Black}, {340, 241, Black}, {341, 230, Untouched}, {200, 242, Untouched},
-      {339, 235, Black},
-      // the axes
-      {19, 0, Black}, {19, 1, White}, {19, 236, White}, {19, 237, Black},
-      {13, 231, Black}, {14, 231, White}, {320, 231, White}, {321, 231, Black},
-      // the plotting area belongs to the histogram
-      {21, 1, Untouched}, {320, 229, Untouched},
-  });
+                        // strip left of the chart, (0, 0)-(20, 241)
+                        {0, 0, Black},
+                        {20, 0, Black},
+                        {0, 229, Black},
+                        {18, 1, Black},
+                        {21, 0, Untouched},
+                        {21, 229, Untouched},
+                        {0, 242, Untouched},
+                        // strip below, (0, 230)-(340, 241), over the foot of the right chart's axis
+                        {21, 230, Black},
+                        {340, 241, Black},
+                        {341, 230, Untouched},
+                        {200, 242, Untouched},
+                        {339, 235, Black},
+                        // the axes
+                        {19, 0, Black},
+                        {19, 1, White},
+                        {19, 236, White},
+                        {19, 237, Black},
+                        {13, 231, Black},
+                        {14, 231, White},
+                        {320, 231, White},
+                        {321, 231, Black},
+                        // the plotting area belongs to the histogram
+                        {21, 1, Untouched},
+                        {320, 229, Untouched},
+                    });
 }
 
 TEST(Frames, RightFrameErasesDrawsAxesAndShowsAnEmptyChart) {
@@ -43,12 +58,14 @@ TEST(Frames, RightFrameErasesDrawsAxesAndShowsAnEmptyChart) {
   auto cv = FilledCanvas(Untouched);
   DrawAverageFrame(*gs, *cv);
   ExpectProbes(*cv, {
-      {321, 0, Black}, {340, 0, Black}, {320, 100, Untouched}, {321, 241, Black},
-      {320, 241, Untouched}, {639, 241, Black}, {639, 242, Untouched}, {341, 0, Untouched},
-      {339, 0, Black}, {339, 1, White}, {339, 236, White}, {339, 237, Black},
-      {333, 231, Black}, {334, 231, White}, {639, 231, White},
-      {340, 1, DarkGray}, {639, 230, DarkGray}, {500, 100, DarkGray}, {639, 0, Untouched},
-  });
+                        {321, 0, Black},       {340, 0, Black},       {320, 100, Untouched},
+                        {321, 241, Black},     {320, 241, Untouched}, {639, 241, Black},
+                        {639, 242, Untouched}, {341, 0, Untouched},   {339, 0, Black},
+                        {339, 1, White},       {339, 236, White},     {339, 237, Black},
+                        {333, 231, Black},     {334, 231, White},     {639, 231, White},
+                        {340, 1, DarkGray},    {639, 230, DarkGray},  {500, 100, DarkGray},
+                        {639, 0, Untouched},
+                    });
 }
 
 TEST(Frames, ResetAverageEmptiesTheHistogramAndTheChart) {
@@ -118,7 +135,8 @@ TEST(Frames, ClearingTheChartAreaRemovesBothViewsAndSparesThePanel) {
   ClearChartArea(*cv);
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x)
-      ASSERT_EQ(cv->At(x, y), y <= chart::StripBottom ? uint8_t(Black) : Untouched) << x << "," << y;
+      ASSERT_EQ(cv->At(x, y), y <= chart::StripBottom ? uint8_t(Black) : Untouched)
+          << x << "," << y;
 }
 
 TEST(Frames, EveryRoutineLeavesTheDrawingStateItsCallersRelyOn) {

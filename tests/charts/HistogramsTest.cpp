@@ -30,7 +30,7 @@ TEST(CurrentHistogram, BarHeightsRoundHalvesToEvenAndCapAtRowOne) {
     int bin, count, top;  // top -1: no bar
   };
   // 20.5 pixels per particle: 20.5 -> 20, 61.5 -> 62, 225.5 -> 226, 246 >= 229 -> full.
-  const Bin bins[] = {{1, 1, 210}, {2, 3, 168}, {3, 0, -1}, {4, 11, 4},
+  const Bin bins[] = {{1, 1, 210}, {2, 3, 168}, {3, 0, -1},  {4, 11, 4},
                       {5, 12, 1},  {19, 0, -1}, {20, 2, 189}};
   auto gs = MakeGas(29);
   gs->CurrentScale = 20.5f;

@@ -48,7 +48,8 @@ TEST(Theory, LeftAndRightCurvesMatchPointForPoint) {
   DrawCurrentTheory(*gs, *cv);
   DrawAverageTheory(*gs, *cv);
   for (int row = 0; row < ScreenHeight; ++row)
-    for (int x = 0; x < 320; ++x) ASSERT_EQ(cv->At(x, row), cv->At(x + 320, row)) << x << "," << row;
+    for (int x = 0; x < 320; ++x)
+      ASSERT_EQ(cv->At(x, row), cv->At(x + 320, row)) << x << "," << row;
   int visible = 0;
   for (int a = 0; a < AverageBins; ++a) {
     if (y[a] < 0) continue;
@@ -83,9 +84,18 @@ TEST(Theory, ScreenRoundingIsTheRoundingWhereDefinedAndSaturatesBeyond) {
     Extended v;
     long long want;
   } cases[] = {
-      {X(0.5L), 0}, {X(1.5L), 2}, {X(2.5L), 2}, {X(-2.5L), -2}, {X(229.49L), 229},
-      {X(0x1p62L) - 1, (1LL << 62) - 1}, {X(0x1p62L), 1LL << 62}, {X(1e30L), 1LL << 62},
-      {X(-1e30L), -(1LL << 62)}, {X(HUGE_VALL), 1LL << 62}, {X(-HUGE_VALL), -(1LL << 62)}, {NAN, 0},
+      {X(0.5L), 0},
+      {X(1.5L), 2},
+      {X(2.5L), 2},
+      {X(-2.5L), -2},
+      {X(229.49L), 229},
+      {X(0x1p62L) - 1, (1LL << 62) - 1},
+      {X(0x1p62L), 1LL << 62},
+      {X(1e30L), 1LL << 62},
+      {X(-1e30L), -(1LL << 62)},
+      {X(HUGE_VALL), 1LL << 62},
+      {X(-HUGE_VALL), -(1LL << 62)},
+      {NAN, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(chartpaint::ScreenRound(c.v), c.want) << double(c.v);
 
@@ -109,11 +119,20 @@ TEST(Theory, ScreenRoundingIsTheRoundingWhereDefinedAndSaturatesBeyond) {
 // midpoint rule is off by 2.6e-4 of the total.
 TEST(Theory, HeightsOverFineBinsAddUpToTheParticles) {
   const TheoryInputs cases[] = {
-      {.Temperature = 300, .ParticleCount = 1000, .MolarMass = 0.028f, .BinsPerJoule = 1e22f,
+      {.Temperature = 300,
+       .ParticleCount = 1000,
+       .MolarMass = 0.028f,
+       .BinsPerJoule = 1e22f,
        .Scale = 1},
-      {.Temperature = 10, .ParticleCount = 2600, .MolarMass = 0.004f, .BinsPerJoule = 3e23f,
+      {.Temperature = 10,
+       .ParticleCount = 2600,
+       .MolarMass = 0.004f,
+       .BinsPerJoule = 3e23f,
        .Scale = 1},
-      {.Temperature = 999, .ParticleCount = 1, .MolarMass = 0.1313f, .BinsPerJoule = 3e21f,
+      {.Temperature = 999,
+       .ParticleCount = 1,
+       .MolarMass = 0.1313f,
+       .BinsPerJoule = 3e21f,
        .Scale = 24},
   };
   for (const TheoryInputs& in : cases) {

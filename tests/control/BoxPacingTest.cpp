@@ -66,7 +66,8 @@ class FakeView : public ViewPort {
   double Now() override { return Clock += Tick; }
   void Wait(double maxSeconds) override {
     Waits.push_back(maxSeconds);
-    const double next = Script.empty() ? std::numeric_limits<double>::infinity() : Script.front().At;
+    const double next = Script.empty() ? std::numeric_limits<double>::infinity()
+                                       : Script.front().At;
     if (maxSeconds >= 0) {
       Clock = std::min(Clock + maxSeconds, std::max(Clock, next));
       return;
@@ -168,13 +169,12 @@ TEST_P(SameRunWithTheView, ParticlesCountersAndScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pacings, SameRunWithTheView,
-    ::testing::Values(
-        PacingCase{"FullSpeed", {}},
-        PacingCase{"SlowMotion", {{0, Slower(4)}}},
-        PacingCase{"SlowerAndFaster", {{0, Slower(3)}, {0.5, Slower(-2)}, {1.0, Slower(5)}}},
-        PacingCase{"PausedStepsAndTurns",
-                   {{0, Pause()}, {0, Step(5)}, {0.1, {.Yaw = 0.3, .Pitch = -0.2}}}},
-        PacingCase{"StepWhileRunning", {{0, Slower(2)}, {0.001, Step(2)}}}),
+    ::testing::Values(PacingCase{"FullSpeed", {}}, PacingCase{"SlowMotion", {{0, Slower(4)}}},
+                      PacingCase{"SlowerAndFaster",
+                                 {{0, Slower(3)}, {0.5, Slower(-2)}, {1.0, Slower(5)}}},
+                      PacingCase{"PausedStepsAndTurns",
+                                 {{0, Pause()}, {0, Step(5)}, {0.1, {.Yaw = 0.3, .Pitch = -0.2}}}},
+                      PacingCase{"StepWhileRunning", {{0, Slower(2)}, {0.001, Step(2)}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoxPacing, PausedAtTheStartCarriesOutNothingAndTheKeysStillAct) {
@@ -185,8 +185,10 @@ TEST(BoxPacing, PausedAtTheStartCarriesOutNothingAndTheKeysStillAct) {
   int idle = 0;
   view.OnIdle = [&] {
     EXPECT_EQ(g.gs.EventCount, 0);
-    if (++idle == 1) kb.Codes.push_back('3');         // store slot 3
-    else if (idle == 2) kb.Codes.push_back(KeyEsc);   // and end the program
+    if (++idle == 1)
+      kb.Codes.push_back('3');  // store slot 3
+    else if (idle == 2)
+      kb.Codes.push_back(KeyEsc);  // and end the program
   };
   Services sv{g.cv, kb, g.dir};
   sv.View = &view;
@@ -209,8 +211,10 @@ TEST(BoxPacing, EachStepCarriesOutExactlyOneEvent) {
   std::vector<int32_t> counts;  // at each idle wait
   view.OnIdle = [&] {
     counts.push_back(g.gs.EventCount);
-    if (counts.size() < 4) view.Later(view.Clock, Step(int(counts.size())));
-    else kb.Codes.push_back('q');
+    if (counts.size() < 4)
+      view.Later(view.Clock, Step(int(counts.size())));
+    else
+      kb.Codes.push_back('q');
   };
   Services sv{g.cv, kb, g.dir};
   sv.View = &view;

@@ -22,7 +22,8 @@ using idealgas::testing::Outcome;
 using idealgas::testing::RunCommand;
 
 // Runs `program arguments` under `env` (assignments for env(1), or ""), without a display.
-Outcome RunProgram(const std::string& env, const std::string& program, const std::string& arguments) {
+Outcome RunProgram(const std::string& env, const std::string& program,
+                   const std::string& arguments) {
   return RunCommand(
       "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u IDEALGAS_LANG " +
       env + " " + IDEALGAS_EMULATOR + " " + program + " " + arguments + " </dev/null");
@@ -36,7 +37,8 @@ TEST(CommandLine, HelpAndVersionOfEveryProgram) {
     SCOPED_TRACE(name);
     const Outcome help = RunProgram("", program, "--help");
     EXPECT_EQ(help.status, 0) << help.output;
-    for (const std::string& says : {"Usage: " + name, std::string("--version"), std::string("Exit status:")})
+    for (const std::string& says :
+         {"Usage: " + name, std::string("--version"), std::string("Exit status:")})
       EXPECT_NE(help.output.find(says), std::string::npos) << says << "\n" << help.output;
     const Outcome version = RunProgram("", program, "--version");
     EXPECT_EQ(version.status, 0) << version.output;
@@ -57,17 +59,24 @@ TEST(CommandLine, ManualPagesNameEveryOption) {
     std::ifstream in(fs::path(IDEALGAS_MAN_DIR) / (name + ".1"));
     ASSERT_TRUE(in) << "no manual page " << name << ".1";
     const std::string page{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_NE(page.find(".TH " + [&] {
-      std::string upper;
-      for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
-      return upper;
-    }() + " \"1\""), std::string::npos) << page.substr(0, 300);
+    EXPECT_NE(page.find(".TH " +
+                        [&] {
+                          std::string upper;
+                          for (char c : name)
+                            upper += char(std::toupper(static_cast<unsigned char>(c)));
+                          return upper;
+                        }() +
+                        " \"1\""),
+              std::string::npos)
+        << page.substr(0, 300);
     const std::string help = RunProgram("", program, "--help").output;
     int options = 0;
-    for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+    for (size_t at = help.find("\n  --"); at != std::string::npos;
+         at = help.find("\n  --", at + 1)) {
       const size_t end = help.find_first_of(" \n", at + 3);
       std::string escaped;  // as groff writes it: every - as \-
-      for (char c : help.substr(at + 3, end - at - 3)) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+      for (char c : help.substr(at + 3, end - at - 3))
+        escaped += c == '-' ? std::string("\\-") : std::string(1, c);
       EXPECT_NE(page.find("\\fB" + escaped + "\\fR"), std::string::npos) << escaped;
       ++options;
     }

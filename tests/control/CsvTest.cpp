@@ -21,7 +21,9 @@ namespace {
 using idealgas::testing::Outcome;
 using idealgas::testing::RunCommand;
 
-Outcome RunTool(const std::string& arguments) { return idealgas::testing::RunScriptTool(arguments); }
+Outcome RunTool(const std::string& arguments) {
+  return idealgas::testing::RunScriptTool(arguments);
+}
 
 // A CSV file as its header and its rows of cells (no quoting: the tables need none).
 struct Csv {
@@ -66,13 +68,14 @@ const std::string Oxygen300 = "n b 300<Enter> 300<Enter> 100000<Enter> C a ";
 // counts hold every particle once, and the particle table says what the histograms count.
 TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
   const fs::path dir = idealgas::testing::FreshDir();
-  const Outcome o =
-      RunTool("--seed 11 -e '" + Oxygen300 + "wait 5000 csv " + (dir / "gas.csv").string() + " <Esc>'");
+  const Outcome o = RunTool("--seed 11 -e '" + Oxygen300 + "wait 5000 csv " +
+                            (dir / "gas.csv").string() + " <Esc>'");
   ASSERT_EQ(o.status, 0) << o.output;
   const Csv current = ReadCsv(dir / "gas-current.csv"), average = ReadCsv(dir / "gas-average.csv"),
-            speeds = ReadCsv(dir / "gas-speeds.csv"), particles = ReadCsv(dir / "gas-particles.csv");
-  EXPECT_EQ(current.header, (std::vector<std::string>{"bin", "E_low_J", "E_high_J", "count",
-                                                      "theory_count"}));
+            speeds = ReadCsv(dir / "gas-speeds.csv"),
+            particles = ReadCsv(dir / "gas-particles.csv");
+  EXPECT_EQ(current.header,
+            (std::vector<std::string>{"bin", "E_low_J", "E_high_J", "count", "theory_count"}));
   EXPECT_EQ(average.header, (std::vector<std::string>{"bin", "E_low_J", "E_high_J", "count",
                                                       "average_count", "theory_count"}));
   EXPECT_EQ(speeds.header, (std::vector<std::string>{"bin", "v_low_m_per_s", "v_high_m_per_s",
@@ -154,10 +157,10 @@ TEST(Trace, RowsEveryKEventsAndTheRunUnchanged) {
 
   const Csv trace = ReadCsv(dir / "trace.csv");
   EXPECT_EQ(trace.header,
-            (std::vector<std::string>{
-                "events", "time_s", "T_kinetic_K", "p_wall_Pa", "p_window_Pa", "p_ideal_Pa",
-                "p_cs_Pa", "collision_rate_per_s", "collision_rate_theory_per_s",
-                "mean_free_path_m", "mean_free_path_theory_m", "H", "H_equilibrium"}));
+            (std::vector<std::string>{"events", "time_s", "T_kinetic_K", "p_wall_Pa", "p_window_Pa",
+                                      "p_ideal_Pa", "p_cs_Pa", "collision_rate_per_s",
+                                      "collision_rate_theory_per_s", "mean_free_path_m",
+                                      "mean_free_path_theory_m", "H", "H_equilibrium"}));
   // The slot is stored between event 4000 and 4001: rows at 250 .. 4000.
   ASSERT_EQ(trace.rows.size(), 16u);
   for (size_t r = 0; r < trace.rows.size(); ++r) {

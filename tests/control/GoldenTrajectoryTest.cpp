@@ -59,14 +59,14 @@ using namespace idealgas;
 namespace {
 
 const char* const GoldenPath = IDEALGAS_SOURCE_DIR "/tests/control/golden/trajectories.txt";
-constexpr int FullEvents = 300;       // events written in full
-constexpr int BlockEvents = 100;      // events per digest after them
-constexpr int StateEvery = 1000;      // events between two state lines
+constexpr int FullEvents = 300;   // events written in full
+constexpr int BlockEvents = 100;  // events per digest after them
+constexpr int StateEvery = 1000;  // events between two state lines
 
 struct GoldenSetup {
   const char* name;
   uint64_t seed;
-  char gas;           // menu key 'A'..'R'; 'A' is the user-defined gas
+  char gas;               // menu key 'A'..'R'; 'A' is the user-defined gas
   int massU, diameterPm;  // the user-defined gas only
   int temperature, count, pressure;
   char distribution;  // 'A', 'B' or 'C'

@@ -30,9 +30,7 @@ uint64_t FileDigest(const fs::path& path) {
   return bytes.empty() ? 0 : Digest(bytes.data(), bytes.size());
 }
 
-uint64_t ScreenDigest(const Canvas& cv) {
-  return Digest(&cv.Pixels[0][0], sizeof cv.Pixels);
-}
+uint64_t ScreenDigest(const Canvas& cv) { return Digest(&cv.Pixels[0][0], sizeof cv.Pixels); }
 
 TEST(SameOnEveryTarget, SlotFilesAndScreens) {
   const fs::path dir = FreshDir();
@@ -46,7 +44,8 @@ TEST(SameOnEveryTarget, SlotFilesAndScreens) {
        "save4.dat", 0x7c85421719fa960b, 0xf0be3af9c1e3cc6c},
       {"butane at 1 K, dense", SetupKeys('P', 1, 300, 1250000, 'C') + "wait 600 5 <Esc>",
        "save5.dat", 0x492d1d55f1e115d0, 0x3cea865f57a8a28f},
-      {"oxygen again from its slot", "4 wait 500 6 <Esc>", "save6.dat", 0xd46e622eedcd0618, 0x73968213ca4d57a6},
+      {"oxygen again from its slot", "4 wait 500 6 <Esc>", "save6.dat", 0xd46e622eedcd0618,
+       0x73968213ca4d57a6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,9 +22,8 @@ std::filesystem::path FreshDir() {
       for (const auto& d : dirs) std::filesystem::remove_all(d, ignored);
     }
   } made;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("idealgas-test-" + std::to_string(getpid()) + "-" +
-              std::to_string(made.dirs.size() + 1));
+  auto dir = std::filesystem::temp_directory_path() / ("idealgas-test-" + std::to_string(getpid()) +
+                                                       "-" + std::to_string(made.dirs.size() + 1));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   made.dirs.push_back(dir);
@@ -32,8 +31,8 @@ std::filesystem::path FreshDir() {
 }
 
 ScenarioResult RunScenario(const std::string& script, uint64_t seed,
-                           const std::filesystem::path& dir,
-                           std::function<bool(char)> keepSlot, Language lang) {
+                           const std::filesystem::path& dir, std::function<bool(char)> keepSlot,
+                           Language lang) {
   ScenarioResult r;
   r.gs = std::make_unique<GasState>();
   r.cv = std::make_unique<Canvas>();

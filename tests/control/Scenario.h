@@ -16,9 +16,9 @@ namespace idealgas::testing {
 
 struct ScenarioResult {
   std::unique_ptr<GasState> gs;
-  std::unique_ptr<Canvas> cv;                // the screen at the end
-  std::map<std::string, Canvas> shots;       // the screen at each "png NAME" step
-  int status = -1;                           // 0: Esc; 3: script used up while waiting
+  std::unique_ptr<Canvas> cv;           // the screen at the end
+  std::map<std::string, Canvas> shots;  // the screen at each "png NAME" step
+  int status = -1;                      // 0: Esc; 3: script used up while waiting
 };
 
 // A fresh empty directory for slot files, removed at the end of the test program.

@@ -56,10 +56,10 @@ TEST(ScreenTexts, EveryTextOfEveryTableFitsItsField) {
 
     // The panel.
     const int legendWidth = panel::LegendLineRight - panel::LegendTextX + 1;
-    for (std::string_view s : {tx.AverageStart, tx.AverageStop, tx.ScaleUp, tx.ScaleDown,
-                               tx.OutputOff, tx.OutputOn, tx.TheoryOff, tx.TheoryOn,
-                               tx.NewParameters, tx.ShowDistribution, tx.ShowParticles, tx.Quit,
-                               tx.SlotKeys})
+    for (std::string_view s :
+         {tx.AverageStart, tx.AverageStop, tx.ScaleUp, tx.ScaleDown, tx.OutputOff, tx.OutputOn,
+          tx.TheoryOff, tx.TheoryOn, tx.NewParameters, tx.ShowDistribution, tx.ShowParticles,
+          tx.Quit, tx.SlotKeys})
       EXPECT_LE(Chars8(s), legendWidth) << s;
     for (std::string_view key : {tx.UpKey, tx.DownKey}) {  // the blank behind may reach on
       ASSERT_EQ(key.back(), ' ');
@@ -70,8 +70,8 @@ TEST(ScreenTexts, EveryTextOfEveryTableFitsItsField) {
       EXPECT_LE(panel::LegendKeyX + Chars8(s), panel::CounterValueX) << s;
     for (std::string_view s : tx.ParameterLabels)  // the value begins with a blank
       EXPECT_LE(panel::ParameterLabelX + Chars8(s), panel::ParameterValueX + 8) << s;
-    EXPECT_LE(panel::SlotMessageX + Chars8(std::string(tx.StoreFailedLead) + "9" +
-                                           std::string(tx.StoreFailedTail)),
+    EXPECT_LE(panel::SlotMessageX +
+                  Chars8(std::string(tx.StoreFailedLead) + "9" + std::string(tx.StoreFailedTail)),
               panel::SlotMessageRight + 1);
 
     // The charts: titles inside the plotting areas, captions no wider than the German
@@ -168,14 +168,17 @@ Placed Small(int x, int y, int colour, std::string_view text, int x2) {
 // The texts of the setup's screens, by the name of the shot.
 std::vector<Placed> SetupTexts(const std::string& shot, const Texts& tx) {
   std::vector<Placed> t{Centred(4, 0, tx.Title, 79)};
-  auto question = [&](int y, std::string_view s) { t.push_back(Stroke(1, 0, y, s, 0, y, 479, y + 39)); };
+  auto question = [&](int y, std::string_view s) {
+    t.push_back(Stroke(1, 0, y, s, 0, y, 479, y + 39));
+  };
   auto menu = [&](int k, std::string_view s) {
     t.push_back(Stroke(1, 240, 120 + 20 * k, s, 240, 120 + 20 * k, ScreenWidth - 1, 139 + 20 * k));
   };
   auto reason = [&](char digit, SlotRefusal why) {
     t.push_back(Centred(1, 150, tx.LoadPrompt, 199));
-    t.push_back(Centred(1, 200, std::string(tx.SlotLead) + digit + ": " +
-                                    std::string(SlotRefusalText(tx, why)), 239));
+    t.push_back(Centred(
+        1, 200, std::string(tx.SlotLead) + digit + ": " + std::string(SlotRefusalText(tx, why)),
+        239));
   };
   if (shot == "load") t.push_back(Centred(1, 150, tx.LoadPrompt, 199));
   if (shot == "missing") reason('7', SlotRefusal::Missing);
@@ -204,7 +207,8 @@ std::vector<Placed> RunTexts(const std::string& shot, const Texts& tx, const std
   using namespace panel;
   const bool toggled = shot == "toggled" || shot == "particles" || shot == "failed";
   const bool particles = shot == "particles" || shot == "failed" || shot == "nobars";
-  std::vector<Placed> t{Small(LegendKeyX, LegendTitleY, LightGray, tx.CommandsTitle, LegendLineRight)};
+  std::vector<Placed> t{
+      Small(LegendKeyX, LegendTitleY, LightGray, tx.CommandsTitle, LegendLineRight)};
   const struct {
     int y;
     std::string_view key, text;
@@ -224,7 +228,8 @@ std::vector<Placed> RunTexts(const std::string& shot, const Texts& tx, const std
     t.push_back(Small(LegendKeyX, row.y, White, row.key, LegendTextX - 1));
     t.push_back(Small(LegendTextX, row.y, LightGray, row.text, LegendLineRight));
   }
-  for (auto [y, s] : {std::pair{WallCounterRow, tx.WallCounter}, {PairCounterRow, tx.PairCounter},
+  for (auto [y, s] : {std::pair{WallCounterRow, tx.WallCounter},
+                      {PairCounterRow, tx.PairCounter},
                       {TimeCounterRow, tx.TimeCounter}})
     t.push_back(Small(LegendKeyX, y, LightGray, s, CounterValueX - 1));
   const int rows[] = {TemperatureRow, PressureRow, VolumeRow, GasRow,
@@ -255,19 +260,24 @@ std::vector<Placed> RunTexts(const std::string& shot, const Texts& tx, const std
     vertical(left.X, left.Y, left.Text, 0, CurrentAxisX - 1);
     vertical(right.X, right.Y, right.Text, AverageStripLeft, AverageAxisX - 1);
     caption(BinWidthCaption(cv, 1e21f, CurrentCaptionCentre, tx), 0, CurrentRight);
-    caption(BinWidthCaption(cv, 3e21f, AverageCaptionCentre, tx), AverageStripLeft, ScreenWidth - 1);
-    t.push_back(Small(CurrentLeft + TitleIndent, TitleRow, LightGray, tx.CurrentTitle, CurrentRight));
-    t.push_back(Small(AverageLeft + TitleIndent, TitleRow, LightGray, tx.AverageTitle, AverageRight));
+    caption(BinWidthCaption(cv, 3e21f, AverageCaptionCentre, tx), AverageStripLeft,
+            ScreenWidth - 1);
+    t.push_back(Small(CurrentLeft + TitleIndent, TitleRow, LightGray, tx.CurrentTitle,
+                      CurrentRight));
+    t.push_back(Small(AverageLeft + TitleIndent, TitleRow, LightGray, tx.AverageTitle,
+                      AverageRight));
     t[t.size() - 2].x1 = CurrentLeft, t.back().x1 = AverageLeft;
   } else {
     Canvas v = cv;
     v.SetTextStyle(DefaultFont, VertDir, 1);
     vertical(CurrentCaptionX, CaptionMiddle - int(LLRint(Extended(v.TextWidth(tx.EnergyAxis)) / 2)),
              tx.EnergyAxis, 0, CurrentAxisX - 1);
-    t.push_back(Small(ParticleCaptionCentre - int(LLRint(Extended(cv.TextWidth(tx.ParticlesAxis)) / 2)),
-                      CaptionRow, White, tx.ParticlesAxis, ParticleRight));
+    t.push_back(
+        Small(ParticleCaptionCentre - int(LLRint(Extended(cv.TextWidth(tx.ParticlesAxis)) / 2)),
+              CaptionRow, White, tx.ParticlesAxis, ParticleRight));
     t.back().x1 = ParticleLeft;
-    t.push_back(Small(ParticleLeft + TitleIndent, TitleRow, LightGray, tx.ParticleTitle, ParticleRight));
+    t.push_back(Small(ParticleLeft + TitleIndent, TitleRow, LightGray, tx.ParticleTitle,
+                      ParticleRight));
     t.back().x1 = ParticleLeft;
     if (shot == "nobars") {
       const std::string_view m = tx.NoParticleBars;
@@ -296,9 +306,9 @@ TEST(ScreenLanguage, EveryEnglishScreenShowsItsTextsInTheirFieldsAndDiffersNowhe
       "100 <Enter> png pressure 100000 <Enter> png distribution A wait 2000 png run "
       "a wait 4000 png average k v png toggled <Enter> wait 5000 png particles 5 png failed "
       "q wait 999999 n G 300 <Enter> 2000 <Enter> 100000 <Enter> A wait 10 <Enter> png nobars <Esc>";
-  const char* const setupShots[] = {"load", "missing", "unreadable", "short", "invalid",
-                                    "gas", "mass", "diameter", "temperature", "count",
-                                    "pressure", "distribution"};
+  const char* const setupShots[] = {"load",        "missing", "unreadable", "short",
+                                    "invalid",     "gas",     "mass",       "diameter",
+                                    "temperature", "count",   "pressure",   "distribution"};
   const char* const runShots[] = {"run", "average", "toggled", "particles", "failed"};
   const auto refuse = [](char) { return false; };
   const auto dirDe = testing::FreshDir(), dirEn = testing::FreshDir();

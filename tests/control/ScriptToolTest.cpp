@@ -20,7 +20,9 @@ namespace {
 using idealgas::testing::Outcome;
 using idealgas::testing::RunCommand;
 
-Outcome RunTool(const std::string& arguments) { return idealgas::testing::RunScriptTool(arguments); }
+Outcome RunTool(const std::string& arguments) {
+  return idealgas::testing::RunScriptTool(arguments);
+}
 
 const std::string Oxygen10 = "n b 300<Enter> 10<Enter> 100000<Enter> A ";
 
@@ -53,8 +55,9 @@ TEST(ScriptTool, ExitStatusesAndMessages) {
        "cannot create /nonexistent/step.png"},
       {"stats before any run", "-e 'stats n b'", 3, "stats outside a run"},
       {"csv before any run", "-e 'csv /nonexistent/t.csv n b'", 3, "csv outside a run"},
-      {"csv step into no directory", "--seed 3 -e '" + Oxygen10 + "wait 50 csv /nonexistent/t.csv <Esc>'",
-       4, "cannot create /nonexistent/t-current.csv"},
+      {"csv step into no directory",
+       "--seed 3 -e '" + Oxygen10 + "wait 50 csv /nonexistent/t.csv <Esc>'", 4,
+       "cannot create /nonexistent/t-current.csv"},
       {"--every without --trace", "--every 10 -e n", 2, "--every needs --trace FILE"},
       {"--every 0", "--trace /nonexistent/t.csv --every 0 -e n", 2, "--every needs a whole number"},
       {"--every not a number", "--trace /nonexistent/t.csv --every 1k -e n", 2,
@@ -79,7 +82,7 @@ TEST(ScriptTool, WritesTheLastScreenAndStoresSlotsInItsDirectory) {
   const fs::path dir = idealgas::testing::FreshDir();
   const fs::path png = dir / "last.png";
   const Outcome o = RunTool("--seed 3 --dir " + dir.string() + " --png " + png.string() + " -e '" +
-                        Oxygen10 + "wait 20 7 wait 40 <Esc>'");
+                            Oxygen10 + "wait 20 7 wait 40 <Esc>'");
   ASSERT_EQ(o.status, 0) << o.output;
   EXPECT_EQ(fs::file_size(dir / "save7.dat"), 62976u);
   idealgas::Canvas shot;

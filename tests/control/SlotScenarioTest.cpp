@@ -100,7 +100,7 @@ TEST(SlotScenario, MidRunStoreHoldsTheGasAfterTheEventAndTheCountsBefore) {
   EXPECT_EQ(rec->EventCount, fifty.gs->EventCount);
   EXPECT_EQ(rec->PairCollisions, fifty.gs->PairCollisions);
 
-  ScenarioResult loaded = RunScenario("3 <Esc>", 7, dir);  // one pass after the load
+  ScenarioResult loaded = RunScenario("3 <Esc>", 7, dir);             // one pass after the load
   ScenarioResult through = RunScenario(Oxygen100 + "wait 51 <Esc>");  // 52 events
   ASSERT_EQ(loaded.status, 0);
   EXPECT_TRUE(SameParticles(loaded.gs->Particles.data(), through.gs->Particles.data()));
@@ -115,7 +115,8 @@ TEST(SlotScenario, MidRunStoreHoldsTheGasAfterTheEventAndTheCountsBefore) {
 // slot is stored; after the load the view comes back, output and theory are on.
 TEST(SlotScenario, LoadReopensTheStoredViewWithOutputAndTheoryOn) {
   const fs::path dir = FreshDir();
-  ScenarioResult r = RunScenario(Oxygen100 + "v k <Enter> wait 10 4 q wait 999999 4 png loaded <Esc>", 7, dir);
+  ScenarioResult r =
+      RunScenario(Oxygen100 + "v k <Enter> wait 10 4 q wait 999999 4 png loaded <Esc>", 7, dir);
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(r.gs->ShowParticleEnergies);
   EXPECT_TRUE(r.gs->OutputOn);
@@ -125,12 +126,12 @@ TEST(SlotScenario, LoadReopensTheStoredViewWithOutputAndTheoryOn) {
   const Canvas& shot = r.shots.at("loaded");  // after the load, before the first key
   EXPECT_EQ(CountColour(shot, 20, 1, 639, 230, LightBlue), 0) << "no distribution chart";
   EXPECT_GT(CountColour(shot, 20, 1, 639, 230, Yellow), 0) << "the particle bars";
-  EXPECT_TRUE(SameRegion(shot, TextAlone(55, 420, LightGray, EnterLegendText(true)),
-                         55, 420, 400, 428));
-  EXPECT_TRUE(SameRegion(shot, TextAlone(55, 380, LightGray, ": keine Ergebnisausgabe"),
-                         55, 380, 400, 388));
-  EXPECT_TRUE(SameRegion(shot, TextAlone(55, 390, LightGray, ": kein Theorievergleich"),
-                         55, 390, 400, 398));
+  EXPECT_TRUE(SameRegion(shot, TextAlone(55, 420, LightGray, EnterLegendText(true)), 55, 420, 400,
+                         428));
+  EXPECT_TRUE(SameRegion(shot, TextAlone(55, 380, LightGray, ": keine Ergebnisausgabe"), 55, 380,
+                         400, 388));
+  EXPECT_TRUE(SameRegion(shot, TextAlone(55, 390, LightGray, ": kein Theorievergleich"), 55, 390,
+                         400, 398));
   EXPECT_TRUE(SameRegion(shot, TextAlone(510, 420, White, " 4"), 514, 420, 639, 428));
 }
 
@@ -174,7 +175,8 @@ TEST(SlotScenario, FailedStoreLeavesTheRunGoing) {
   EXPECT_EQ(r.gs->SlotChar, '?');
   const Canvas& shot = r.shots.at("after");
   EXPECT_GT(CountColour(shot, panel::SlotMessageX, panel::SlotMessageY, panel::SlotMessageRight,
-                        panel::SlotMessageBottom, LightRed), 0);
+                        panel::SlotMessageBottom, LightRed),
+            0);
   EXPECT_TRUE(SameRegion(shot, TextAlone(510, 420, White, " ?"), 514, 420, 639, 428));
 }
 
@@ -184,13 +186,17 @@ TEST(SlotScenario, SlotNotKeptIsShownAsAFailedStore) {
   const fs::path dir = FreshDir();
   std::string kept;
   ScenarioResult r = RunScenario(Oxygen100 + "wait 10 5 wait 20 6 wait 30 png after <Esc>", 7, dir,
-                                 [&](char digit) { kept += digit; return digit == '5'; });
+                                 [&](char digit) {
+                                   kept += digit;
+                                   return digit == '5';
+                                 });
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(kept, "56");
   EXPECT_EQ(r.gs->SlotChar, '5');
   const Canvas& shot = r.shots.at("after");
   EXPECT_GT(CountColour(shot, panel::SlotMessageX, panel::SlotMessageY, panel::SlotMessageRight,
-                        panel::SlotMessageBottom, LightRed), 0);
+                        panel::SlotMessageBottom, LightRed),
+            0);
   EXPECT_TRUE(SameRegion(shot, TextAlone(510, 420, White, " 5"), 514, 420, 639, 428));
 }
 

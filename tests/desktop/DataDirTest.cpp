@@ -21,7 +21,7 @@ TEST(DataDir, NamedByXdgDataHomeElseHome) {
   } cases[] = {
       {"/x/data", "/home/u", "/x/data/idealgas"},
       {nullptr, "/home/u", "/home/u/.local/share/idealgas"},
-      {"", "/home/u", "/home/u/.local/share/idealgas"},           // empty: as unset
+      {"", "/home/u", "/home/u/.local/share/idealgas"},               // empty: as unset
       {"relative/data", "/home/u", "/home/u/.local/share/idealgas"},  // relative: ignored
       {nullptr, nullptr, ""},
       {"rel", "also-rel", ""},
@@ -36,7 +36,8 @@ TEST(DataDir, NamedByXdgDataHomeElseHome) {
 }
 
 TEST(DataDir, MadeWithItsParentsPrivateAndKeptWhenThere) {
-  const fs::path root = fs::temp_directory_path() / ("idealgas-datadir-" + std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("idealgas-datadir-" + std::to_string(::getpid()));
   fs::remove_all(root);
   const fs::path dir = root / "share" / "idealgas";
   std::string error;

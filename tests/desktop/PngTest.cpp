@@ -19,7 +19,8 @@ std::string TempPath(const std::string& name) {
 }
 
 // Writes an 8-bit RGB PNG, colour(x, y) as 0xRRGGBB, as a window screenshot would be.
-void WriteRgbPng(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour) {
+void WriteRgbPng(const std::string& path, int w, int h,
+                 const std::function<uint32_t(int, int)>& colour) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_TRUE(f);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -58,11 +59,13 @@ TEST(Png, CanvasRoundTripsThroughAFile) {
 TEST(Png, ReadsRgbScreenshotsInTheScreenColours) {
   static Canvas back;
   const std::string path = TempPath("rgb.png");
-  WriteRgbPng(path, ScreenWidth, ScreenHeight, [](int x, int y) { return Palette[(x + 3 * y) % 16]; });
+  WriteRgbPng(path, ScreenWidth, ScreenHeight,
+              [](int x, int y) { return Palette[(x + 3 * y) % 16]; });
   std::string error;
   ASSERT_TRUE(ReadPng(path, back, error)) << error;
   for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) ASSERT_EQ(back.At(x, y), (x + 3 * y) % 16) << x << "," << y;
+    for (int x = 0; x < ScreenWidth; ++x)
+      ASSERT_EQ(back.At(x, y), (x + 3 * y) % 16) << x << "," << y;
   std::remove(path.c_str());
 }
 
@@ -73,7 +76,8 @@ TEST(Png, RefusesForeignImagesAndLeavesTheCanvasAlone) {
   std::string error;
   const std::string path = TempPath("foreign.png");
 
-  WriteRgbPng(path, ScreenWidth, ScreenHeight, [](int x, int y) { return x == 5 && y == 470 ? 0x123456u : 0u; });
+  WriteRgbPng(path, ScreenWidth, ScreenHeight,
+              [](int x, int y) { return x == 5 && y == 470 ? 0x123456u : 0u; });
   EXPECT_FALSE(ReadPng(path, back, error));
   EXPECT_NE(error.find("(5, 470)"), std::string::npos) << error;
 

@@ -39,7 +39,8 @@ TEST(PairCollisionTime, Cases) {
       {"both at rest", P(0, 0, 0), P(2e-10f, 0, 0), -1},
       {"overlapping and approaching", P(0, 0, 0, 500), P(1e-10f, 0, 0, -500), -1},
       {"closest approach wider than d", P(0, 0, 0, 500), P(1e-9f, 4e-10f, 0, -500), -1},
-      {"grazing from above", P(0, 2e-10f, 0, 400), P(1e-9f, 0, 0), (X(1e-9L) - X(2.2360679774997896964e-10L)) / 400},
+      {"grazing from above", P(0, 2e-10f, 0, 400), P(1e-9f, 0, 0),
+       (X(1e-9L) - X(2.2360679774997896964e-10L)) / 400},
       {"at contact, approaching", P(0, 0, 0, 500), P(Oxygen, 0, 0, -500), 0},
   };
   for (const PairCase& c : cases) {
@@ -59,7 +60,8 @@ TEST(PairCollisionTime, Cases) {
 
 // The exchange of A and B swaps the sign of every difference: the time stays.
 TEST(PairCollisionTime, SymmetricInThePair) {
-  const Particle a = P(1e-9f, 2e-9f, 3e-9f, 310, -20, 45), b = P(2e-9f, 2.1e-9f, 3.1e-9f, -100, -20, 45);
+  const Particle a = P(1e-9f, 2e-9f, 3e-9f, 310, -20, 45),
+                 b = P(2e-9f, 2.1e-9f, 3.1e-9f, -100, -20, 45);
   EXPECT_GT(PairCollisionTime(a, b, Oxygen), 0);
   EXPECT_EQ(PairCollisionTime(a, b, Oxygen), PairCollisionTime(b, a, Oxygen));
 }
@@ -83,7 +85,8 @@ TEST(WallCollisionTime, Cases) {
       {"beyond x, leaving", P(-1e-12f, 2e-8f, 2e-8f, -10, 300), 0, 1},
       {"beyond x and z, leaving", P(-1e-12f, 2e-8f, 5e-8f, -10, 300, 7), 0, 3},
       {"beyond x, a later axis cannot displace the 0", P(-1e-12f, 3.9e-8f, 2e-8f, -10, 3e9f), 0, 1},
-      {"on the plane, leaving: that axis gives nothing", P(0, 2e-8f, 2e-8f, -10, 200), (edge - 2e-8f) / 200, 2},
+      {"on the plane, leaving: that axis gives nothing", P(0, 2e-8f, 2e-8f, -10, 200),
+       (edge - 2e-8f) / 200, 2},
       {"beyond x but returning", P(-1e-12f, 2e-8f, 2e-8f, 10), (edge - Extended(-1e-12f)) / 10, 1},
   };
   for (const WallCase& c : cases) {
@@ -174,10 +177,16 @@ TEST(ResolveEvent, PairExchangesTheNormalComponents) {
   const ExchangeCase cases[] = {
       {"head-on along x", P(1, 1, 1, 300), P(1.5f, 1, 1, -300), {-300, 0, 0}, {300, 0, 0}},
       {"partner at rest", P(1, 1, 1, 300), P(1.5f, 1, 1), {0, 0, 0}, {300, 0, 0}},
-      {"normal across the motion (s = 0)", P(1, 1, 1, 0, 250, -40), P(1.5f, 1, 1, 0, -20, 60),
-       {0, 250, -40}, {0, -20, 60}},
-      {"along y, tangential part kept", P(1, 1, 1, 70, 200, 5), P(1, 1.5f, 1, 30, -100, 5),
-       {70, -100, 5}, {30, 200, 5}},
+      {"normal across the motion (s = 0)",
+       P(1, 1, 1, 0, 250, -40),
+       P(1.5f, 1, 1, 0, -20, 60),
+       {0, 250, -40},
+       {0, -20, 60}},
+      {"along y, tangential part kept",
+       P(1, 1, 1, 70, 200, 5),
+       P(1, 1.5f, 1, 30, -100, 5),
+       {70, -100, 5},
+       {30, 200, 5}},
   };
   for (const ExchangeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,7 +289,8 @@ TEST(ResolveEvent, PairKeepsMomentumAndAtContactEnergy) {
   ResolveEvent(gs, 1, 2);
   Extended e0 = 0, e1 = 0;
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(double(gs.Particles[1].Vel[k]) + gs.Particles[2].Vel[k], double(a.Vel[k]) + b.Vel[k], 1e-4);
+    EXPECT_NEAR(double(gs.Particles[1].Vel[k]) + gs.Particles[2].Vel[k],
+                double(a.Vel[k]) + b.Vel[k], 1e-4);
     e0 += Extended(a.Vel[k]) * a.Vel[k] + Extended(b.Vel[k]) * b.Vel[k];
     e1 += Extended(gs.Particles[1].Vel[k]) * gs.Particles[1].Vel[k] +
           Extended(gs.Particles[2].Vel[k]) * gs.Particles[2].Vel[k];

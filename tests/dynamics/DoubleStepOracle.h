@@ -35,10 +35,10 @@ inline bool Same(float got, float want) {
 inline float AnyFloat(Rng& rng) {
   const uint32_t bits = uint32_t(rng());
   switch (rng.Below(20)) {
-    case 0: return std::bit_cast<float>(bits & 0x80000000u);                 // +-0
+    case 0: return std::bit_cast<float>(bits & 0x80000000u);                  // +-0
     case 1: return std::bit_cast<float>((bits & 0x80000000u) | 0x7f800000u);  // +-inf
-    case 2: return std::bit_cast<float>(bits | 0x7f800000u);                 // NaN (or inf)
-    case 3: return std::bit_cast<float>(bits & 0x807fffffu);                 // denormal
+    case 2: return std::bit_cast<float>(bits | 0x7f800000u);                  // NaN (or inf)
+    case 3: return std::bit_cast<float>(bits & 0x807fffffu);                  // denormal
     default: return std::bit_cast<float>(bits);
   }
 }

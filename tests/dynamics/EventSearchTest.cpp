@@ -106,10 +106,10 @@ struct GasCase {
 
 TEST(EventSearch, RandomGasesMatchTheFullScan) {
   const GasCase cases[] = {
-      {2, 100000, 3000, 1024, 2e-10f},     {30, 100000, 20000, 1024, 2e-10f},
-      {30, 9999999, 20000, 97, 2e-10f},    {100, 100000, 3000, 1024, 2e-10f},
-      {100, 9999999, 3000, 1024, 2e-10f},  {300, 100000, 500, 256, 2e-10f},
-      {300, 9999999, 500, 1024, 1.8e-9f},  {1000, 9999999, 30, 1024, 2e-10f},
+      {2, 100000, 3000, 1024, 2e-10f},    {30, 100000, 20000, 1024, 2e-10f},
+      {30, 9999999, 20000, 97, 2e-10f},   {100, 100000, 3000, 1024, 2e-10f},
+      {100, 9999999, 3000, 1024, 2e-10f}, {300, 100000, 500, 256, 2e-10f},
+      {300, 9999999, 500, 1024, 1.8e-9f}, {1000, 9999999, 30, 1024, 2e-10f},
       {1000, 100000, 30, 1024, 6e-11f},
   };
   uint64_t seed = 11;
@@ -148,37 +148,46 @@ TEST(EventSearch, CraftedStatesMatchTheFullScan) {
   };
   CraftedCase cases[] = {
       {"overlapping, approaching and separating",
-       Crafted(edge, d, {P(1e-8f, 1e-8f, 1e-8f, 300), P(1.0002e-8f, 1e-8f, 1e-8f, -300),
-                         P(5e-9f, 5e-9f, 5e-9f, -100, 20), P(5.5e-9f, 5e-9f, 5e-9f, 100, 20),
-                         P(1.5e-8f, 4e-9f, 6e-9f, 0, 0, 400), P(1.5e-8f, 4.3e-9f, 6e-9f, 0, 0, -400)}),
+       Crafted(edge, d,
+               {P(1e-8f, 1e-8f, 1e-8f, 300), P(1.0002e-8f, 1e-8f, 1e-8f, -300),
+                P(5e-9f, 5e-9f, 5e-9f, -100, 20), P(5.5e-9f, 5e-9f, 5e-9f, 100, 20),
+                P(1.5e-8f, 4e-9f, 6e-9f, 0, 0, 400), P(1.5e-8f, 4.3e-9f, 6e-9f, 0, 0, -400)}),
        3000},
       {"exact contact, approaching and grazing",
-       Crafted(edge, d, {P(1e-8f, 1e-8f, 1e-8f, 500), P(1.1e-8f, 1e-8f, 1e-8f, -500),
-                         P(4e-9f, 4e-9f, 4e-9f, 0, 300), P(4e-9f, 5e-9f, 4e-9f, 0, 0, 300),
-                         P(1.6e-8f, 1.6e-8f, 1.6e-8f, 200, 200), P(1.6e-8f, 1.7e-8f, 1.6e-8f, 200, 200)}),
+       Crafted(edge, d,
+               {P(1e-8f, 1e-8f, 1e-8f, 500), P(1.1e-8f, 1e-8f, 1e-8f, -500),
+                P(4e-9f, 4e-9f, 4e-9f, 0, 300), P(4e-9f, 5e-9f, 4e-9f, 0, 0, 300),
+                P(1.6e-8f, 1.6e-8f, 1.6e-8f, 200, 200), P(1.6e-8f, 1.7e-8f, 1.6e-8f, 200, 200)}),
        3000},
       {"centres beyond walls",
-       Crafted(edge, d, {P(-1e-10f, 5e-9f, 5e-9f, -300, 10, 10), P(2.01e-8f, 6e-9f, 5e-9f, 300, 1, 1),
-                         P(-1e-10f, -1e-10f, 9e-9f, -300, -300, 5), P(1e-8f, 1e-8f, 2.0001e-8f, 5, 5, 300),
-                         P(1e-8f, 2e-8f, 1e-8f, 10, 250, 10), P(0, 3e-9f, 3e-9f, -40, 30, 20)}),
+       Crafted(edge, d,
+               {P(-1e-10f, 5e-9f, 5e-9f, -300, 10, 10), P(2.01e-8f, 6e-9f, 5e-9f, 300, 1, 1),
+                P(-1e-10f, -1e-10f, 9e-9f, -300, -300, 5), P(1e-8f, 1e-8f, 2.0001e-8f, 5, 5, 300),
+                P(1e-8f, 2e-8f, 1e-8f, 10, 250, 10), P(0, 3e-9f, 3e-9f, -40, 30, 20)}),
        3000},
       {"rest and equal velocities",
-       Crafted(edge, d, {P(5e-9f, 5e-9f, 5e-9f), P(7e-9f, 5e-9f, 5e-9f), P(3e-9f, 5e-9f, 5e-9f, 400),
-                         P(1e-8f, 1e-8f, 1e-8f, 100, 200, 300), P(1.05e-8f, 1e-8f, 1e-8f, 100, 200, 300),
-                         P(1.1e-8f, 1e-8f, 1e-8f, 100, 200, 300), P(1.5e-8f, 1.5e-8f, 1.5e-8f)}),
+       Crafted(edge, d,
+               {P(5e-9f, 5e-9f, 5e-9f), P(7e-9f, 5e-9f, 5e-9f), P(3e-9f, 5e-9f, 5e-9f, 400),
+                P(1e-8f, 1e-8f, 1e-8f, 100, 200, 300), P(1.05e-8f, 1e-8f, 1e-8f, 100, 200, 300),
+                P(1.1e-8f, 1e-8f, 1e-8f, 100, 200, 300), P(1.5e-8f, 1.5e-8f, 1.5e-8f)}),
        3000},
       {"slow components and nearly equal velocities",
-       Crafted(edge, d, {P(5e-9f, 5e-9f, 5e-9f, 1e-7f, 2e-30f, 300), P(5e-9f, 5e-9f, 6.5e-9f, 1.0000001e-7f, 0, 300),
-                         P(1e-8f, 1e-8f, 1e-8f, 3e-5f, 3e-5f, 3e-5f), P(1e-8f, 1.1e-8f, 1e-8f, 3.0000002e-5f, 3e-5f, 3e-5f),
-                         P(1.5e-8f, 5e-9f, 5e-9f, -250, 1e-38f, 1e-38f), P(3e-9f, 5e-9f, 5e-9f, 250, 0, 0)}),
+       Crafted(edge, d,
+               {P(5e-9f, 5e-9f, 5e-9f, 1e-7f, 2e-30f, 300),
+                P(5e-9f, 5e-9f, 6.5e-9f, 1.0000001e-7f, 0, 300),
+                P(1e-8f, 1e-8f, 1e-8f, 3e-5f, 3e-5f, 3e-5f),
+                P(1e-8f, 1.1e-8f, 1e-8f, 3.0000002e-5f, 3e-5f, 3e-5f),
+                P(1.5e-8f, 5e-9f, 5e-9f, -250, 1e-38f, 1e-38f), P(3e-9f, 5e-9f, 5e-9f, 250, 0, 0)}),
        3000},
       {"a centre leaving the box from a wall plane, past the next power of two",
-       Crafted(X(0.75L), 0.05f, {P(0.75f, 0.375f, 0.375f, 10, 0.1f, 0.1f), P(0.7f, 0.375f, 0.2f, 1),
-                              P(0.2f, 0.5f, 0.6f, 0.3f, -0.2f, 0.1f), P(0.4f, 0.1f, 0.3f, -0.1f, 0.25f, -0.3f)}),
+       Crafted(X(0.75L), 0.05f,
+               {P(0.75f, 0.375f, 0.375f, 10, 0.1f, 0.1f), P(0.7f, 0.375f, 0.2f, 1),
+                P(0.2f, 0.5f, 0.6f, 0.3f, -0.2f, 0.1f), P(0.4f, 0.1f, 0.3f, -0.1f, 0.25f, -0.3f)}),
        3000},
       {"a centre far beyond a wall",
-       Crafted(edge, d, {P(1e-6f, 5e-9f, 5e-9f, -300, 100, 0), P(5e-9f, 5e-9f, 5e-9f, 200, 100, 50),
-                         P(1e-8f, 1e-8f, 1e-8f, -200, 100, -50), P(-3e-7f, 1e-8f, 1e-8f, -10, 0, 0)}),
+       Crafted(edge, d,
+               {P(1e-6f, 5e-9f, 5e-9f, -300, 100, 0), P(5e-9f, 5e-9f, 5e-9f, 200, 100, 50),
+                P(1e-8f, 1e-8f, 1e-8f, -200, 100, -50), P(-3e-7f, 1e-8f, 1e-8f, -10, 0, 0)}),
        3000},
   };
   for (CraftedCase& c : cases) {
@@ -207,18 +216,19 @@ TEST(EventSearch, OverlappingGasesMatchTheFullScan) {
     return gs;
   };
   OverlapCase cases[] = {
-      {"overlapping pairs separate and collide later", relative(100, 0.45, 31), 3000, 0, false, true},
+      {"overlapping pairs separate and collide later", relative(100, 0.45, 31), 3000, 0, false,
+       true},
       {"most pairs overlap, the others collide", relative(100, 1.2, 32), 3000, 0, false, true},
-      {"diagonal just longer than the diameter", relative(100, diagonal * (1 - 0x1p-20), 33), 2000, 0,
-       false, false},
-      {"diagonal just shorter, within the rounding margin", relative(100, diagonal * (1 + 0x1p-20), 34),
-       2000, 0, false, false},
-      {"diagonal shorter by a margin: confined", relative(100, diagonal * (1 + 0x1p-9), 35), 3000, 64,
-       true, false},
-      {"user gas 9999 pm at 1 K", SetupGas(100, 0.032f, float(9999 / X(1e12L)), 1, 9999999, 36), 3000, 0,
-       true, false},
-      {"butane at 1 K, 300 particles, 1250000 Pa", SetupGas(300, 0.05814f, 1.8e-9f, 1, 1250000, 37), 600,
-       0, false, true},
+      {"diagonal just longer than the diameter", relative(100, diagonal * (1 - 0x1p-20), 33), 2000,
+       0, false, false},
+      {"diagonal just shorter, within the rounding margin",
+       relative(100, diagonal * (1 + 0x1p-20), 34), 2000, 0, false, false},
+      {"diagonal shorter by a margin: confined", relative(100, diagonal * (1 + 0x1p-9), 35), 3000,
+       64, true, false},
+      {"user gas 9999 pm at 1 K", SetupGas(100, 0.032f, float(9999 / X(1e12L)), 1, 9999999, 36),
+       3000, 0, true, false},
+      {"butane at 1 K, 300 particles, 1250000 Pa", SetupGas(300, 0.05814f, 1.8e-9f, 1, 1250000, 37),
+       600, 0, false, true},
   };
   for (OverlapCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,9 +251,11 @@ TEST(EventSearch, OverlappingGasesMatchTheFullScan) {
 // have them: one on a wall plane moving out (it leaves the box), one beyond a wall, and
 // two outside the widened box that meet there at their distance of one diameter.
 TEST(EventSearch, ConfinedGasWithCentresOutsideTheBox) {
-  GasState gs = Crafted(X(1.0L), 2.0f, {P(1, 0.5f, 0.5f, 1, 0.3f, 0.2f), P(-0.01f, 0.3f, 0.6f, -0.5f, 0.1f, 0.4f),
-                                    P(1.95f, 0.5f, 0.5f, -1), P(-0.1f, 0.5f, 0.5f, 1),
-                                    P(0.2f, 0.3f, 0.4f, 0.3f, -0.2f, 0.1f), P(0.7f, 0.8f, 0.1f, -0.1f, 0.25f, -0.3f)});
+  GasState gs =
+      Crafted(X(1.0L), 2.0f,
+              {P(1, 0.5f, 0.5f, 1, 0.3f, 0.2f), P(-0.01f, 0.3f, 0.6f, -0.5f, 0.1f, 0.4f),
+               P(1.95f, 0.5f, 0.5f, -1), P(-0.1f, 0.5f, 0.5f, 1),
+               P(0.2f, 0.3f, 0.4f, 0.3f, -0.2f, 0.1f), P(0.7f, 0.8f, 0.1f, -0.1f, 0.25f, -0.3f)});
   bool confined = false;
   const RunResult r = CompareRun(gs, 3000, 0, &confined);
   EXPECT_TRUE(confined);
@@ -254,7 +266,8 @@ TEST(EventSearch, ConfinedGasWithCentresOutsideTheBox) {
 // Exact ties: a pair and two walls at the very same moment, and a lattice whose
 // particles reach their walls together, again and again.
 TEST(EventSearch, ExactTiesResolveAsInTheFullScan) {
-  GasState gs = Crafted(X(8.0L), 1.0f, {P(1, 4, 4, 1), P(4, 4, 4, -1), P(7, 1.5f, 1.5f, 1), P(7, 6.5f, 6.5f, 1)});
+  GasState gs = Crafted(X(8.0L), 1.0f,
+                        {P(1, 4, 4, 1), P(4, 4, 4, -1), P(7, 1.5f, 1.5f, 1), P(7, 6.5f, 6.5f, 1)});
   Event ev;
   EventSearch search;
   PrepareEventSearch(search, gs);
@@ -282,16 +295,17 @@ TEST(EventSearch, ExactTiesResolveAsInTheFullScan) {
 // All particles on one point; a gas with no event at all leaves the indices alone.
 TEST(EventSearch, DegenerateGases) {
   GasState point = Crafted(X(2e-8L), 2e-10f, {});
-  const float speeds[][3] = {{300, 10, -20}, {-200, 40, 0}, {0, 0, 0}, {100, -300, 250},
-                             {0, 0, 500}, {-50, -50, -50}, {300, 10, -20}, {1, 2, 3}};
+  const float speeds[][3] = {{300, 10, -20}, {-200, 40, 0},   {0, 0, 0},      {100, -300, 250},
+                             {0, 0, 500},    {-50, -50, -50}, {300, 10, -20}, {1, 2, 3}};
   for (const auto& v : speeds) {
     Particle& p = point.Particles[++point.ParticleCount];
     p = P(1e-8f, 1e-8f, 1e-8f, v[0], v[1], v[2]);
   }
   EXPECT_EQ(CompareRun(point, 3000).events, 3000);
 
-  GasState still = Crafted(Extended(2e-8f), 2e-10f, {P(1e-8f, 1e-8f, 1e-8f), P(2e-8f, 1e-8f, 1e-8f, 300),
-                                           P(5e-9f, 0, 5e-9f, 0, -100, 0), P(5e-9f, 5e-9f, 5e-9f)});
+  GasState still = Crafted(Extended(2e-8f), 2e-10f,
+                           {P(1e-8f, 1e-8f, 1e-8f), P(2e-8f, 1e-8f, 1e-8f, 300),
+                            P(5e-9f, 0, 5e-9f, 0, -100, 0), P(5e-9f, 5e-9f, 5e-9f)});
   const RunResult r = CompareRun(still, 10);
   EXPECT_TRUE(r.stoppedWithoutEvent);
   EXPECT_EQ(r.events, 0);
@@ -299,8 +313,8 @@ TEST(EventSearch, DegenerateGases) {
   // Box edges whose doubles are infinite or zero, every centre at 0: no crash either.
   for (Extended edge : {LargestExtended, X(1e-4000L)}) {
     SCOPED_TRACE(double(edge));
-    GasState odd = Crafted(edge, 2e-10f, {P(0, 0, 0, 300, 10, -20), P(0, 0, 0, -100, 50, 20),
-                                          P(0, 0, 0, 0, 0, 5)});
+    GasState odd = Crafted(
+        edge, 2e-10f, {P(0, 0, 0, 300, 10, -20), P(0, 0, 0, -100, 50, 20), P(0, 0, 0, 0, 0, 5)});
     CompareRun(odd, 100);
   }
 }

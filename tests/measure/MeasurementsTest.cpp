@@ -31,7 +31,8 @@ TEST(KineticTheory, FormulasGiveTheValuesWorkedByHand) {
   EXPECT_NEAR(MeanFreePathTheory(n, 1) * 18 * std::numbers::sqrt2, 1, 1e-14);
   // The rate is <v> over the free path, both with the same chi.
   EXPECT_NEAR(CollisionRateTheory(n, 1, 300, OxygenMass) * MeanFreePathTheory(n, 1) /
-                  MeanSpeed(300, OxygenMass), 1, 1e-14);
+                  MeanSpeed(300, OxygenMass),
+              1, 1e-14);
   // Dilute: chi -> 1 and the pressure the ideal one.
   EXPECT_NEAR(CarnahanStarlingPressure(1e25, 1e-15, 300) / (1e25 * Boltzmann() * 300), 1, 1e-12);
 }
@@ -45,7 +46,10 @@ TEST(KineticTheory, MaxwellSpeedsAreADistribution) {
   const double v0 = 0.5 * vp, v1 = 1.5 * vp, h = (v1 - v0) / 200;
   double sum = 0;
   for (int s = 0; s <= 200; ++s)
-    sum += (s == 0 || s == 200 ? 1 : s % 2 ? 4 : 2) * MaxwellSpeedDensity(v0 + s * h, 300, OxygenMass);
+    sum += (s == 0 || s == 200 ? 1
+            : s % 2            ? 4
+                               : 2) *
+           MaxwellSpeedDensity(v0 + s * h, 300, OxygenMass);
   EXPECT_NEAR(sum * h / 3, MaxwellSpeedProbability(v0, v1, 300, OxygenMass), 1e-9);
 }
 
@@ -116,7 +120,8 @@ TEST(Measurements, LeaveTheRunAsItIs) {
   EXPECT_EQ(b->Measure.Events, 0);
   EXPECT_EQ(std::memcmp(&measured->SimTime, &plain->SimTime, 10), 0);
   EXPECT_EQ(std::memcmp(measured->Particles.data(), plain->Particles.data(),
-                        sizeof(Particle) * (MaxParticles + 1)), 0);
+                        sizeof(Particle) * (MaxParticles + 1)),
+            0);
 }
 
 }  // namespace

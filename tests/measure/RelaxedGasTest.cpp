@@ -74,7 +74,8 @@ TEST(RelaxedGas, PressureCollisionRateAndFreePathAgreeWithTheory) {
     // Free path times rate: the mean speed, Maxwell's at the kinetic temperature.
     EXPECT_NEAR(f.MeanFreePath * f.CollisionRate / MeanSpeed(f.TKineticK, g.run->Measure.Mass), 1,
                 0.01);
-    EXPECT_NEAR(f.PWallPa / f.PIdealPa - 1, excess * rate * box, 5 * wallSpread + 5 * excess * rateSpread);
+    EXPECT_NEAR(f.PWallPa / f.PIdealPa - 1, excess * rate * box,
+                5 * wallSpread + 5 * excess * rateSpread);
     EXPECT_NEAR(f.PWallPa / f.PCsPa, 1, 5 * wallSpread + excess * (1 - box) * 1.5);
     EXPECT_NEAR(f.PWindowPa / f.PWallPa, 1, 5 * 1.13 / std::sqrt(walls * 100000 / 300000));
   }
@@ -143,14 +144,16 @@ TEST(RelaxedGas, KineticTemperatureStartsAtTheSetOne) {
     const char* name;
     const CatalogueGas& kind;
     int count;
-  } gases[] = {{"helium, 600", GasCatalogue[6], 600}, {"xenon, 2600", GasCatalogue[10], 2600},
+  } gases[] = {{"helium, 600", GasCatalogue[6], 600},
+               {"xenon, 2600", GasCatalogue[10], 2600},
                {"xenon, 1", GasCatalogue[10], 1}};
   for (const auto& g : gases) {
     const double n = g.count;
     const struct {
       Start start;
       double factor;
-    } starts[] = {{Start::A, 1}, {Start::B, (n + 1) / n}, {Start::C, (n + 1) * (2 * n + 1) / (2 * n * n)}};
+    } starts[] = {
+        {Start::A, 1}, {Start::B, (n + 1) / n}, {Start::C, (n + 1) * (2 * n + 1) / (2 * n * n)}};
     for (const auto& s : starts) {
       SCOPED_TRACE(testing::Message() << g.name << ", start " << int(s.start));
       CatalogueGasRun run(g.kind, g.count, 100000, s.start, 3);

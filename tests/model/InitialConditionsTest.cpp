@@ -112,7 +112,8 @@ TEST(InitVelocities, DrawOrderGridPositionsAndPieces) {
   const Extended rms2 = Extended(gs.RmsSpeed) * gs.RmsSpeed;
   for (int i = 1; i <= 5; ++i) {
     const Extended s = rms2 * 2 * i / 5;
-    const Extended c1 = Random(replay, 10000) / X(10000.0L), c2 = Random(replay, 10000) / X(10000.0L);
+    const Extended c1 = Random(replay, 10000) / X(10000.0L),
+                   c2 = Random(replay, 10000) / X(10000.0L);
     const Extended lo = std::min(c1, c2), hi = std::max(c1, c2);
     const float* v = gs.Particles[i].Vel;
     EXPECT_NEAR(double(Extended(v[0]) * v[0] / s), double(1 - hi), 1e-6) << i;

@@ -34,7 +34,9 @@ ExtendedBits Apply(Function f, ExtendedBits x) {
   }
   return {};
 }
-const char* Name(Function f) { return f == E ? "exp " : f == L ? "ln " : f == LE ? "expl " : "logl "; }
+const char* Name(Function f) {
+  return f == E ? "exp " : f == L ? "ln " : f == LE ? "expl " : "logl ";
+}
 
 std::string Show(ExtendedBits b) {
   char s[32];
@@ -45,8 +47,7 @@ std::string Show(ExtendedBits b) {
 void ExpectAll(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
     const ExtendedBits got = Apply(c->f, c->x);
-    EXPECT_EQ(Show(got), Show(c->expected))
-        << Name(c->f) << Show(c->x) << ": " << c->note;
+    EXPECT_EQ(Show(got), Show(c->expected)) << Name(c->f) << Show(c->x) << ": " << c->note;
   }
 }
 
@@ -191,7 +192,9 @@ constexpr Case Finite[] = {
     {"12000 overflows", E, {0xbb80000000000000u, 0x400c}, PlusInf},
     {"below 2^14", E, {0xffffffffffffffffu, 0x400d}, PlusInf},
     {"least normal result", E, {0xb16c8c671210eb2fu, 0xc00c}, {0x8000000000001f91u, 0x0001}},
-    {"largest denormal results, library", E, {0xb16c8c671210eb30u, 0xc00c},
+    {"largest denormal results, library",
+     E,
+     {0xb16c8c671210eb30u, 0xc00c},
      {0x7fffffffffffff91u, 0x0000}},
     {"denormal, library", E, {0xb16c8c671210eb31u, 0xc00c}, {0x7fffffffffffdf91u, 0x0000}},
     {"denormal of 14 bits", E, {0xb1f6000000000000u, 0xc00c}, {0x2af5, 0x0000}},
@@ -207,17 +210,25 @@ constexpr Case Finite[] = {
     {"V 100 300 1e5, library", L, {0xa038f29e54b60767u, 0x3fb1}, {0xd75d21416f5e0203u, 0xc004}},
     {"V 1 999 1, library", L, {0x82424c3ef89e7cc4u, 0x3fbd}, {0xb6ebbeaf20ce135au, 0xc004}},
     {"V 2600 300 1e5, library", L, {0x822e4520a4d3e604u, 0x3fb6}, {0xca54d6cbf7509b9du, 0xc004}},
-    {"V 1904 671 7620079, library", L, {0xb31610c4daf1f4f3u, 0x3fb0},
+    {"V 1904 671 7620079, library",
+     L,
+     {0xb31610c4daf1f4f3u, 0x3fb0},
      {0xd9b0eff17aee805bu, 0xc004}},
     {"V 2600 300 9999999", L, {0xa6a1a141585dd897u, 0x3faf}, {0xdcc08880f6a904d0u, 0xc004}},
     {"V 100 1 9999999", L, {0xaf01730233528bc7u, 0x3fa2}, {0x804cbfa867a621afu, 0xc005}},
-    {"edge 2600 300 9999999, library", E, {0x932b05ab4f1b588bu, 0xc003},
+    {"edge 2600 300 9999999, library",
+     E,
+     {0x932b05ab4f1b588bu, 0xc003},
      {0xb017215e83db7225u, 0x3fe4}},
-    {"edge 100 1 9999999, library", E, {0xab10ff8b34dd823fu, 0xc003},
+    {"edge 100 1 9999999, library",
+     E,
+     {0xab10ff8b34dd823fu, 0xc003},
      {0x8e10f0a8adc84c43u, 0x3fe0}},
     {"edge 1 999 1 from our ln V", E, {0xf3e4fe3ed66819cdu, 0xc002}, {0x80bfa497c2457d18u, 0x3fe9}},
     {"edge 100 300 1e5", E, {0x8f936b80f4e956adu, 0xc003}, {0x89f29bec4a55735cu, 0x3fe5}},
-    {"edge 2029 865 3243291, library", E, {0x8e5fbcd474ceac0eu, 0xc003},
+    {"edge 2029 865 3243291, library",
+     E,
+     {0x8e5fbcd474ceac0eu, 0xc003},
      {0xa04f62d3a5ca0b7du, 0x3fe5}},
     // the theory curve's: M / (T 2 pi R), its ln * 3 / 2, and -E / kT of a bin
     {"oxygen at 3 K, library", L, {0xd61a69602b400a33u, 0x3ff2}, {0x87f19ae47d14a157u, 0xc002}},
@@ -235,7 +246,8 @@ TEST(ExpLog, PrecisionsAgree) {
   int undecidedFirst = 0;
   for (int i = 0; i < 1500; ++i) {
     const uint64_t significand = rng() | Int;
-    const ExtendedBits expArgument{significand, uint16_t((0x3fb0 + rng() % 0x5d) | (rng() & 0x8000))};
+    const ExtendedBits expArgument{significand,
+                                   uint16_t((0x3fb0 + rng() % 0x5d) | (rng() & 0x8000))};
     const ExtendedBits logArgument{significand, uint16_t(rng() % 0x7fff)};
     for (Function f : {E, L}) {
       const ExtendedBits x = f == E ? expArgument : logArgument;
@@ -282,7 +294,8 @@ TEST(ExpLogAgainstLibrary, VolumesWithinOneUnit) {
   std::mt19937_64 rng(7);
   for (int i = 0; i < 7400; ++i)
     t.Add(int(rng() % 2600) + 1, int(rng() % 999) + 1, int32_t(rng() % 9999999) + 1);
-  for (const test::Tally* tally : {&t.Log, &t.Exp, &t.Edge, &t.ModelLogT, &t.ModelExpT, &t.ModelEdge})
+  for (const test::Tally* tally :
+       {&t.Log, &t.Exp, &t.Edge, &t.ModelLogT, &t.ModelExpT, &t.ModelEdge})
     tally->Print(false);
   EXPECT_EQ(t.Log.compared, 10000);
   EXPECT_EQ(t.Log.beyondOneUnit, 0);

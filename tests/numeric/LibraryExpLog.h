@@ -22,10 +22,10 @@
 
 namespace idealgas::test {
 
-using idealgas::X87;
-using idealgas::X87Bits;
 using correctly_rounded::ExpBits;  // "ours" below: the correctly rounded functions
 using correctly_rounded::LogBits;
+using idealgas::X87;
+using idealgas::X87Bits;
 inline long double X87(Extended v) { return X87(BitsOf(v)); }  // a constant of the program
 
 // The box of a setup as the program computes it: V = N / Avogadro * R * T / P (m^3).
@@ -108,8 +108,9 @@ struct Tally {
                 function, compared, differ, compared ? 100.0 * differ / compared : 0.0,
                 beyondOneUnit, (unsigned long long)mostUnits);
     for (const Case& c : examples)
-      if (withExamples) std::printf("  %-24s x %s  ours %s  library %s\n", c.what.c_str(), Hex(c.argument).c_str(),
-                  Hex(c.ours).c_str(), Hex(c.library).c_str());
+      if (withExamples)
+        std::printf("  %-24s x %s  ours %s  library %s\n", c.what.c_str(), Hex(c.argument).c_str(),
+                    Hex(c.ours).c_str(), Hex(c.library).c_str());
   }
 };
 
@@ -122,8 +123,8 @@ struct VolumeTallies {
   Tally ModelEdge{"model box edge", false};
   void AddModel(int n, int t, int32_t p) {
     const long double v = SetupVolume(n, t, p);
-    const std::string what = "N=" + std::to_string(n) + " T=" + std::to_string(t) +
-                             " P=" + std::to_string(p);
+    const std::string what =
+        "N=" + std::to_string(n) + " T=" + std::to_string(t) + " P=" + std::to_string(p);
     const long double libraryLog = logl(v), third = libraryLog / 3.0L;
     ModelLogT.Add(what, v, ModelLog(v), libraryLog);
     ModelExpT.Add(what, third, ModelExp(third), expl(third));
@@ -132,15 +133,14 @@ struct VolumeTallies {
   void Add(int n, int t, int32_t p) {
     AddModel(n, t, p);
     const long double v = SetupVolume(n, t, p);
-    const std::string what = "N=" + std::to_string(n) + " T=" + std::to_string(t) +
-                             " P=" + std::to_string(p);
+    const std::string what =
+        "N=" + std::to_string(n) + " T=" + std::to_string(t) + " P=" + std::to_string(p);
     const long double libraryLog = logl(v), third = libraryLog / 3.0L;
     const long double ourLog = X87(LogBits(X87Bits(v)));
     Log.Add(what, v, ourLog, libraryLog);
     const long double ourExp = X87(ExpBits(X87Bits(third)));
     Exp.Add(what, third, ourExp, expl(third));
-    const long double ourEdge =
-        X87Bits(ourLog) == X87Bits(libraryLog) ? ourExp : OurCubeRoot(v);
+    const long double ourEdge = X87Bits(ourLog) == X87Bits(libraryLog) ? ourExp : OurCubeRoot(v);
     Edge.Add(what, v, ourEdge, expl(third));
   }
 };

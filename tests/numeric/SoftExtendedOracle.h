@@ -52,12 +52,13 @@ inline uint16_t RandomSign(Rng& rng) { return (rng() & 1) ? ExtendedSignBit : 0;
 inline ExtendedBits Operand(Rng& rng, int center = ExtendedBias) {
   const uint16_t sign = RandomSign(rng);
   switch (rng.Below(20)) {
-    case 0: case 1: return {rng(), uint16_t(rng())};
-    case 2: return {Significand(rng) >> (1 + rng.Below(63)), sign};                 // denormal
-    case 3: return {Significand(rng), sign};                                          // pseudo-denormal
-    case 4: return {0, sign};                                                         // zero
-    case 5: return {ExtendedIntegerBit, uint16_t(sign | 0x7fff)};                     // infinity
-    case 6: {                                                                         // NaN
+    case 0:
+    case 1: return {rng(), uint16_t(rng())};
+    case 2: return {Significand(rng) >> (1 + rng.Below(63)), sign};  // denormal
+    case 3: return {Significand(rng), sign};                         // pseudo-denormal
+    case 4: return {0, sign};                                        // zero
+    case 5: return {ExtendedIntegerBit, uint16_t(sign | 0x7fff)};    // infinity
+    case 6: {                                                        // NaN
       uint64_t payload = rng() >> rng.Below(64);
       if (rng() & 1) payload <<= rng.Below(62);
       payload &= ~(uint64_t(3) << 62);
@@ -65,14 +66,15 @@ inline ExtendedBits Operand(Rng& rng, int center = ExtendedBias) {
       if (!quiet && !payload) payload = 1;
       return {ExtendedIntegerBit | quiet | payload, uint16_t(sign | 0x7fff)};
     }
-    case 7: {                                                                         // unsupported
+    case 7: {  // unsupported
       const uint64_t s = Significand(rng) & ~ExtendedIntegerBit;
       const int e = rng.Below(3) ? 1 + rng.Below(0x7ffe) : 0x7fff;
       return {rng.Below(8) ? s : 0, uint16_t(sign | e)};
     }
-    case 8: return {Significand(rng), uint16_t(sign | (1 + rng.Below(80)))};           // tiny
-    case 9: return {Significand(rng), uint16_t(sign | (0x7ffe - rng.Below(80)))};      // huge
-    case 10: case 11: return {Significand(rng), uint16_t(sign | (1 + rng.Below(0x7ffe)))};
+    case 8: return {Significand(rng), uint16_t(sign | (1 + rng.Below(80)))};       // tiny
+    case 9: return {Significand(rng), uint16_t(sign | (0x7ffe - rng.Below(80)))};  // huge
+    case 10:
+    case 11: return {Significand(rng), uint16_t(sign | (1 + rng.Below(0x7ffe)))};
     default: {
       int e = center + rng.Below(141) - 70;
       e = e < 1 ? 1 : e > 0x7ffe ? 0x7ffe : e;
@@ -150,12 +152,29 @@ inline ExtendedBits NarrowingCase(Rng& rng, int targetBias, int targetBits) {
 }
 
 enum class Op {
-  Add, Sub, Mul, Div, Sqrt, Compare, FromFloat, FromDouble, FromInteger, ToFloat, ToDouble,
-  ToInteger, Floor, NearbyInt, LRint, Classify, Frexp, Ldexp
+  Add,
+  Sub,
+  Mul,
+  Div,
+  Sqrt,
+  Compare,
+  FromFloat,
+  FromDouble,
+  FromInteger,
+  ToFloat,
+  ToDouble,
+  ToInteger,
+  Floor,
+  NearbyInt,
+  LRint,
+  Classify,
+  Frexp,
+  Ldexp
 };
-constexpr const char* OpNames[] = {
-  "Add", "Sub", "Mul", "Div", "Sqrt", "Compare", "FromFloat", "FromDouble", "FromInteger",
-  "ToFloat", "ToDouble", "ToInteger", "Floor", "NearbyInt", "LRint", "Classify", "Frexp", "Ldexp"};
+constexpr const char* OpNames[] = {"Add",      "Sub",       "Mul",        "Div",         "Sqrt",
+                                   "Compare",  "FromFloat", "FromDouble", "FromInteger", "ToFloat",
+                                   "ToDouble", "ToInteger", "Floor",      "NearbyInt",   "LRint",
+                                   "Classify", "Frexp",     "Ldexp"};
 constexpr int OpCount = sizeof(OpNames) / sizeof(OpNames[0]);
 
 struct Outcome {
@@ -166,7 +185,8 @@ struct Outcome {
 
 inline std::string Show(ExtendedBits b) {
   char text[32];
-  std::snprintf(text, sizeof text, "%04x:%016llx", b.SignExponent, (unsigned long long)b.Significand);
+  std::snprintf(text, sizeof text, "%04x:%016llx", b.SignExponent,
+                (unsigned long long)b.Significand);
   return text;
 }
 
@@ -202,16 +222,23 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
   for (uint64_t i = 0; i < count; ++i) {
     ++out.Cases;
     switch (op) {
-      case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: {
+      case Op::Add:
+      case Op::Sub:
+      case Op::Mul:
+      case Op::Div: {
         ExtendedBits a = Operand(rng), b = Partner(rng, a);
         if (rng() & 1) std::swap(a, b);
         const SoftExtended sa = Soft(a), sb = Soft(b);
         const long double ha = V(X87(a)), hb = V(X87(b));
         ExtendedBits s, h;
-        if (op == Op::Add) s = (sa + sb).Bits(), h = X87Bits(ha + hb);
-        else if (op == Op::Sub) s = (sa - sb).Bits(), h = X87Bits(ha - hb);
-        else if (op == Op::Mul) s = (sa * sb).Bits(), h = X87Bits(ha * hb);
-        else s = (sa / sb).Bits(), h = X87Bits(ha / hb);
+        if (op == Op::Add)
+          s = (sa + sb).Bits(), h = X87Bits(ha + hb);
+        else if (op == Op::Sub)
+          s = (sa - sb).Bits(), h = X87Bits(ha - hb);
+        else if (op == Op::Mul)
+          s = (sa * sb).Bits(), h = X87Bits(ha * hb);
+        else
+          s = (sa / sb).Bits(), h = X87Bits(ha / hb);
         CheckBits(out, OpNames[int(op)], a, b, s, h);
         break;
       }
@@ -253,7 +280,8 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
       }
       case Op::FromDouble: {
         uint64_t bits = rng();
-        if (rng.Below(4) == 0) bits = (bits & 0x800fffffffffffffull) | (rng.Below(2) ? 0 : 0x7ff0000000000000ull);
+        if (rng.Below(4) == 0)
+          bits = (bits & 0x800fffffffffffffull) | (rng.Below(2) ? 0 : 0x7ff0000000000000ull);
         if (rng.Below(8) == 0) bits >>= rng.Below(64);
         double d;
         std::memcpy(&d, &bits, 8);
@@ -265,12 +293,14 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
         const uint64_t u = rng() >> rng.Below(64);
         const long long l = (rng() & 1) ? (long long)u : -(long long)u;
         const int n = int(l);
-        CheckBits(out, "FromLongLong", {u, 0}, {}, SoftExtended(l).Bits(), X87Bits(V((long double)l)));
-        CheckBits(out, "FromUnsignedLongLong", {u, 1}, {}, SoftExtended((unsigned long long)u).Bits(),
-                  X87Bits(V((long double)u)));
-        CheckBits(out, "FromInt", {uint64_t(n), 2}, {}, SoftExtended(n).Bits(), X87Bits(V((long double)n)));
-        CheckBits(out, "FromUnsigned", {uint64_t(unsigned(n)), 3}, {}, SoftExtended(unsigned(n)).Bits(),
-                  X87Bits(V((long double)unsigned(n))));
+        CheckBits(out, "FromLongLong", {u, 0}, {}, SoftExtended(l).Bits(),
+                  X87Bits(V((long double)l)));
+        CheckBits(out, "FromUnsignedLongLong", {u, 1}, {},
+                  SoftExtended((unsigned long long)u).Bits(), X87Bits(V((long double)u)));
+        CheckBits(out, "FromInt", {uint64_t(n), 2}, {}, SoftExtended(n).Bits(),
+                  X87Bits(V((long double)n)));
+        CheckBits(out, "FromUnsigned", {uint64_t(unsigned(n)), 3}, {},
+                  SoftExtended(unsigned(n)).Bits(), X87Bits(V((long double)unsigned(n))));
         break;
       }
       case Op::ToFloat: {
@@ -299,10 +329,12 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
         CheckInt(out, "ToLongLong", a, (long long)(Soft(a)), HardCast<long long>(h));
         break;
       }
-      case Op::Floor: case Op::NearbyInt: {
+      case Op::Floor:
+      case Op::NearbyInt: {
         const ExtendedBits a = IntegerLike(rng);
         const bool floor = op == Op::Floor;
-        CheckBits(out, OpNames[int(op)], a, {}, (floor ? Floor(Soft(a)) : NearbyInt(Soft(a))).Bits(),
+        CheckBits(out, OpNames[int(op)], a, {},
+                  (floor ? Floor(Soft(a)) : NearbyInt(Soft(a))).Bits(),
                   X87Bits(floor ? std::floor(V(X87(a))) : std::nearbyint(V(X87(a)))));
         break;
       }
@@ -334,8 +366,8 @@ inline Outcome Check(Op op, uint64_t seed, uint64_t count) {
       case Op::Ldexp: {
         const ExtendedBits a = rng.Below(2) ? Operand(rng) : NarrowingCase(rng, 16383, 64);
         const int n = rng.Below(16) == 0 ? int(rng()) >> rng.Below(32)
-                                         : rng.Below(2) ? rng.Below(200) - 100
-                                                        : -(16383 + rng.Below(140) - 70);
+                      : rng.Below(2)     ? rng.Below(200) - 100
+                                         : -(16383 + rng.Below(140) - 70);
         CheckBits(out, "Ldexp", a, {uint64_t(uint32_t(n)), 0}, Ldexp(Soft(a), n).Bits(),
                   X87Bits(std::ldexp(V(X87(a)), n)));
         break;

@@ -26,8 +26,10 @@ constexpr ExtendedBits DefaultNaN = B(0xffff, 0xC000000000000000ull);
 constexpr ExtendedBits PlusInf = B(0x7fff, I), MinusInf = B(0xffff, I);
 constexpr ExtendedBits One = B(0x3fff, I), MinusOne = B(0xbfff, I), Two = B(0x4000, I);
 constexpr ExtendedBits Zero = B(0, 0), MinusZero = B(0x8000, 0);
-constexpr ExtendedBits Qnan1 = B(0x7fff, 0xC000000000000001ull), Qnan2 = B(0xffff, 0xC000000000000002ull);
-constexpr ExtendedBits Snan1 = B(0x7fff, 0x8000000000000001ull), MinusQnan1 = B(0xffff, 0xC000000000000001ull);
+constexpr ExtendedBits Qnan1 = B(0x7fff, 0xC000000000000001ull),
+                       Qnan2 = B(0xffff, 0xC000000000000002ull);
+constexpr ExtendedBits Snan1 = B(0x7fff, 0x8000000000000001ull),
+                       MinusQnan1 = B(0xffff, 0xC000000000000001ull);
 constexpr ExtendedBits Unnormal = B(0x3fff, 0x4000000000000000ull);
 constexpr ExtendedBits PseudoInf = B(0x7fff, 0), PseudoNaN = B(0x7fff, 0x4000000000000001ull);
 constexpr ExtendedBits PseudoDenormal = B(0, 0x8000000000000001ull);
@@ -65,10 +67,10 @@ const BinaryCase BinaryCases[] = {
     {"unnormal is invalid", Bin::Add, Unnormal, One, DefaultNaN},
     {"unsupported beats a NaN", Bin::Add, Qnan1, PseudoNaN, DefaultNaN},
     {"pseudo-infinity is invalid", Bin::Mul, PseudoInf, One, DefaultNaN},
-    {"product tie to even", Bin::Mul, B(0x3fff, 0xC000000000000001ull), B(0x3fff, 0xAAAAAAAAAAAAAAABull),
-     B(0x4000, 0x8000000000000001ull)},
-    {"underflow rounded once into denormals", Bin::Mul, B(0x3fbf, I + 1), B(1, 0xC000000000000000ull),
-     B(0, 0x0000000000000001ull)},
+    {"product tie to even", Bin::Mul, B(0x3fff, 0xC000000000000001ull),
+     B(0x3fff, 0xAAAAAAAAAAAAAAABull), B(0x4000, 0x8000000000000001ull)},
+    {"underflow rounded once into denormals", Bin::Mul, B(0x3fbf, I + 1),
+     B(1, 0xC000000000000000ull), B(0, 0x0000000000000001ull)},
     {"half the least denormal rounds to 0", Bin::Mul, MinDenormal, B(0x3ffe, I), Zero},
     {"above half the least denormal", Bin::Mul, MinDenormal, B(0x3ffe, I + 1), MinDenormal},
     {"underflow to -0", Bin::Mul, MinDenormal, B(0xbffd, I), MinusZero},
@@ -91,11 +93,17 @@ const BinaryCase BinaryCases[] = {
 TEST(SoftExtendedTest, ArithmeticGivesTheX87Bits) {
   for (const BinaryCase& c : BinaryCases) {
     const SoftExtended a = SoftExtended::FromBits(c.a), b = SoftExtended::FromBits(c.b);
-    const SoftExtended r = c.op == Bin::Add ? a + b : c.op == Bin::Sub ? a - b : c.op == Bin::Mul ? a * b : a / b;
+    const SoftExtended r = c.op == Bin::Add   ? a + b
+                           : c.op == Bin::Sub ? a - b
+                           : c.op == Bin::Mul ? a * b
+                                              : a / b;
     EXPECT_EQ(Hex(r.Bits()), Hex(c.expected)) << c.what;
 #if defined(__x86_64__)  // the table itself against the hardware
     const long double ha = X87(c.a), hb = X87(c.b);
-    const long double h = c.op == Bin::Add ? ha + hb : c.op == Bin::Sub ? ha - hb : c.op == Bin::Mul ? ha * hb : ha / hb;
+    const long double h = c.op == Bin::Add   ? ha + hb
+                          : c.op == Bin::Sub ? ha - hb
+                          : c.op == Bin::Mul ? ha * hb
+                                             : ha / hb;
     EXPECT_EQ(Hex(X87Bits(h)), Hex(c.expected)) << c.what << " (x87)";
 #endif
   }
@@ -120,8 +128,8 @@ const UnaryCase UnaryCases[] = {
     {"unnormal", Unnormal, DefaultNaN, DefaultNaN, DefaultNaN},
     {"least denormal", MinDenormal, B(0x1fe0, 0xB504F333F9DE6484ull), Zero, Zero},
     {"pseudo-denormal", PseudoDenormal, B(0x2000, I), Zero, Zero},
-    {"2^63 + 1 is already whole", B(0x403e, I + 1), B(0x401e, 0xB504F333F9DE6485ull), B(0x403e, I + 1),
-     B(0x403e, I + 1)},
+    {"2^63 + 1 is already whole", B(0x403e, I + 1), B(0x401e, 0xB504F333F9DE6485ull),
+     B(0x403e, I + 1), B(0x403e, I + 1)},
 };
 
 TEST(SoftExtendedTest, SqrtFloorNearbyIntGiveTheX87Bits) {
@@ -147,21 +155,27 @@ struct NarrowCase {
 };
 const NarrowCase NarrowCases[] = {
     {"1", One, 0x3f800000, 0x3ff0000000000000ull},
-    {"float tie to even (down), double exact", B(0x3fff, 0x8000008000000000ull), 0x3f800000, 0x3ff0000010000000ull},
+    {"float tie to even (down), double exact", B(0x3fff, 0x8000008000000000ull), 0x3f800000,
+     0x3ff0000010000000ull},
     {"float tie to even (up)", B(0x3fff, 0x8000018000000000ull), 0x3f800002, 0x3ff0000030000000ull},
-    {"double tie to even (down)", B(0x3fff, 0x8000000000000400ull), 0x3f800000, 0x3ff0000000000000ull},
-    {"double tie to even (up)", B(0x3fff, 0x8000000000000C00ull), 0x3f800000, 0x3ff0000000000002ull},
+    {"double tie to even (down)", B(0x3fff, 0x8000000000000400ull), 0x3f800000,
+     0x3ff0000000000000ull},
+    {"double tie to even (up)", B(0x3fff, 0x8000000000000C00ull), 0x3f800000,
+     0x3ff0000000000002ull},
     {"rounds up to the next binade", B(0x3fff, ~0ull), 0x40000000, 0x4000000000000000ull},
     {"float overflow", B(0x407f, 0xFFFFFF8000000000ull), 0x7f800000, 0x47fffffff0000000ull},
     {"largest float", B(0x407e, 0xFFFFFF7FFFFFFFFFull), 0x7f7fffff, 0x47efffffefffffffull + 1},
-    {"float denormal tie (up)", B(0x3f6a, 0xC000000000000000ull), 0x00000002, 0x36a8000000000000ull},
-    {"float denormal tie (down)", B(0x3f6b, 0xA000000000000000ull), 0x00000002, 0x36b4000000000000ull},
+    {"float denormal tie (up)", B(0x3f6a, 0xC000000000000000ull), 0x00000002,
+     0x36a8000000000000ull},
+    {"float denormal tie (down)", B(0x3f6b, 0xA000000000000000ull), 0x00000002,
+     0x36b4000000000000ull},
     {"float least denormal, half of it", B(0x3f69, I), 0x00000000, 0x3690000000000000ull},
     {"double least denormal, above half", B(0x3bcd, I + 1), 0x00000000, 0x0000000000000001ull},
     {"extended denormal", MinDenormal, 0x00000000, 0x0000000000000000ull},
     {"-0", MinusZero, 0x80000000, 0x8000000000000000ull},
     {"-inf", MinusInf, 0xff800000, 0xfff0000000000000ull},
-    {"NaN payload truncated, quieted", B(0xffff, 0x8000040000000801ull), 0xffc00004, 0xfff8000080000001ull},
+    {"NaN payload truncated, quieted", B(0xffff, 0x8000040000000801ull), 0xffc00004,
+     0xfff8000080000001ull},
     {"unnormal", Unnormal, 0xffc00000, 0xfff8000000000000ull},
 };
 
@@ -191,8 +205,11 @@ TEST(SoftExtendedTest, WideningIsExactAndQuietsNaNs) {
   const struct {
     uint32_t f;
     ExtendedBits x;
-  } floats[] = {{0x3f800000, One}, {0x00000001, B(0x3f6a, I)}, {0x80000000, MinusZero},
-                {0x7f800000, PlusInf}, {0x7f800001, B(0x7fff, 0xC000010000000000ull)},
+  } floats[] = {{0x3f800000, One},
+                {0x00000001, B(0x3f6a, I)},
+                {0x80000000, MinusZero},
+                {0x7f800000, PlusInf},
+                {0x7f800001, B(0x7fff, 0xC000010000000000ull)},
                 {0xffa00000, B(0xffff, 0xE000000000000000ull)}};
   for (const auto& c : floats) {
     float f;
@@ -202,7 +219,8 @@ TEST(SoftExtendedTest, WideningIsExactAndQuietsNaNs) {
   const struct {
     uint64_t d;
     ExtendedBits x;
-  } doubles[] = {{0x0000000000000001ull, B(0x3bcd, I)}, {0x7ff0000000000001ull, B(0x7fff, 0xC000000000000800ull)},
+  } doubles[] = {{0x0000000000000001ull, B(0x3bcd, I)},
+                 {0x7ff0000000000001ull, B(0x7fff, 0xC000000000000800ull)},
                  {0xbff8000000000000ull, B(0xbfff, 0xC000000000000000ull)}};
   for (const auto& c : doubles) {
     double d;
@@ -222,11 +240,11 @@ TEST(SoftExtendedTest, IntegerConversionsAndTheIndefinite) {
     int i;
     long long l, rint;
   } cases[] = {
-      {B(0x4000, 0xE000000000000000ull), 3, 3, 4},                         // 3.5
-      {B(0xc000, 0xA000000000000000ull), -2, -2, -2},                      // -2.5: tie to even
-      {B(0xbffe, 0xFFFFFFFFFFFFFFFFull), 0, 0, -1},                        // just above -1
+      {B(0x4000, 0xE000000000000000ull), 3, 3, 4},     // 3.5
+      {B(0xc000, 0xA000000000000000ull), -2, -2, -2},  // -2.5: tie to even
+      {B(0xbffe, 0xFFFFFFFFFFFFFFFFull), 0, 0, -1},    // just above -1
       {B(0x401d, 0xFFFFFFFE00000000ull), 2147483647, 2147483647, 2147483647},
-      {B(0x401e, I), -2147483647 - 1, 2147483648LL, 2147483648LL},         // 2^31: int overflows
+      {B(0x401e, I), -2147483647 - 1, 2147483648LL, 2147483648LL},  // 2^31: int overflows
       {B(0xc01e, I), -2147483647 - 1, -2147483648LL, -2147483648LL},
       // 2^63 - 1/2: truncates to 2^63 - 1, rounds to 2^63 (even), which overflows
       {B(0x403d, ~0ull), -2147483647 - 1, 9223372036854775807LL, -9223372036854775807LL - 1},
@@ -247,8 +265,10 @@ TEST(SoftExtendedTest, IntegerConversionsAndTheIndefinite) {
 }
 
 TEST(SoftExtendedTest, ComparisonsAndClassification) {
-  const SoftExtended one = S(0x3fff, I), nan = S(0x7fff, 0xC000000000000000ull), un = S(0x3fff, 0x4000000000000000ull);
-  const SoftExtended pd = SoftExtended::FromBits(PseudoDenormal), minNormal = SoftExtended::FromBits(MinNormal);
+  const SoftExtended one = S(0x3fff, I), nan = S(0x7fff, 0xC000000000000000ull),
+                     un = S(0x3fff, 0x4000000000000000ull);
+  const SoftExtended pd = SoftExtended::FromBits(PseudoDenormal),
+                     minNormal = SoftExtended::FromBits(MinNormal);
   EXPECT_TRUE(SoftExtended::FromBits(Zero) == SoftExtended::FromBits(MinusZero));
   EXPECT_FALSE(SoftExtended::FromBits(MinusZero) < SoftExtended::FromBits(Zero));
   EXPECT_TRUE(SoftExtended::FromBits(MinusZero) <= SoftExtended::FromBits(Zero));
@@ -263,7 +283,8 @@ TEST(SoftExtendedTest, ComparisonsAndClassification) {
   EXPECT_TRUE(pd == S(1, PseudoDenormal.Significand));
   EXPECT_TRUE(-one < SoftExtended::FromBits(MinDenormal));
   EXPECT_TRUE(S(0xbfff, I + 1) < -one);
-  EXPECT_TRUE(IsInf(SoftExtended::FromBits(MinusInf)) && !IsFinite(SoftExtended::FromBits(MinusInf)));
+  EXPECT_TRUE(IsInf(SoftExtended::FromBits(MinusInf)) &&
+              !IsFinite(SoftExtended::FromBits(MinusInf)));
   EXPECT_TRUE(IsFinite(pd) && IsFinite(SoftExtended::FromBits(MinDenormal)) && !IsNan(pd));
   EXPECT_EQ(Hex((-nan).Bits()), Hex(B(0xffff, 0xC000000000000000ull)));
   EXPECT_EQ(Hex(Fabs(SoftExtended::FromBits(MinusQnan1)).Bits()), Hex(Qnan1));
@@ -271,11 +292,13 @@ TEST(SoftExtendedTest, ComparisonsAndClassification) {
 
 TEST(SoftExtendedTest, FrexpAndLdexp) {
   int e = 99;
-  EXPECT_EQ(Hex(Frexp(S(0x4001, 0xC000000000000000ull), &e).Bits()), Hex(B(0x3ffe, 0xC000000000000000ull)));
+  EXPECT_EQ(Hex(Frexp(S(0x4001, 0xC000000000000000ull), &e).Bits()),
+            Hex(B(0x3ffe, 0xC000000000000000ull)));
   EXPECT_EQ(e, 3);
   EXPECT_EQ(Hex(Frexp(SoftExtended::FromBits(MinDenormal), &e).Bits()), Hex(B(0x3ffe, I)));
   EXPECT_EQ(e, -16444);
-  EXPECT_EQ(Hex(Frexp(SoftExtended::FromBits(Unnormal), &e).Bits()), Hex(B(0x3ffe, 0x4000000000000000ull)));
+  EXPECT_EQ(Hex(Frexp(SoftExtended::FromBits(Unnormal), &e).Bits()),
+            Hex(B(0x3ffe, 0x4000000000000000ull)));
   EXPECT_EQ(e, 1);
   EXPECT_EQ(Hex(Frexp(SoftExtended::FromBits(Snan1), &e).Bits()), Hex(Qnan1));
   EXPECT_EQ(e, 0);
@@ -296,7 +319,8 @@ static_assert((SoftExtended(1) / SoftExtended(3)).Bits() == B(0x3ffd, 0xAAAAAAAA
 static_assert(Sqrt(SoftExtended(2)).Bits() == B(0x3fff, 0xB504F333F9DE6484ull));
 static_assert((SoftExtended::FromBits(MinDenormal) * SoftExtended(0.75)).Bits() == MinDenormal);
 static_assert(float(SoftExtended(0.1)) == 0.1f && double(SoftExtended(0.1f)) == double(0.1f));
-static_assert(int(SoftExtended(-2.75)) == -2 && LRint(SoftExtended(2.5)) == 2 && SoftExtended(2) > 1.5);
+static_assert(int(SoftExtended(-2.75)) == -2 && LRint(SoftExtended(2.5)) == 2 &&
+              SoftExtended(2) > 1.5);
 static_assert((SoftExtended::FromBits(Qnan1) + SoftExtended::FromBits(Snan1)).Bits() == Qnan1);
 
 #if defined(__x86_64__)

@@ -38,8 +38,8 @@ std::string FirstDifference(const Canvas& a, const Canvas& b) {
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x)
       if (a.Pixels[y][x] != b.Pixels[y][x])
-        return std::to_string(x) + "," + std::to_string(y) + ": " +
-               std::to_string(a.Pixels[y][x]) + " vs " + std::to_string(b.Pixels[y][x]);
+        return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.Pixels[y][x]) +
+               " vs " + std::to_string(b.Pixels[y][x]);
   return "";
 }
 
@@ -59,27 +59,45 @@ GasState Argon() {
 std::vector<Text> Legend(const char* enterText, const char* slot) {
   return {
       {2, 315, "Befehle:", 7},
-      {2, 330, "a", 15}, {55, 330, ": Durchschnittsberechnung starten", 7},
-      {2, 340, "o", 15}, {55, 340, ": Durchschnittsberechnug stoppen", 7},
-      {2, 360, "hoch ", 15}, {55, 360, ": Skalierungsfaktor vergr\x94\xE1" "ern", 7},
-      {2, 370, "runter ", 15}, {55, 370, ": Skalierungsfaktor verkleinern", 7},
-      {2, 380, "k", 15}, {55, 380, ": keine Ergebnisausgabe", 7},
-      {2, 390, "v", 15}, {55, 390, ": kein Theorievergleich", 7},
-      {2, 410, "q ", 15}, {55, 410, ": neue Parameter bestimmen", 7},
-      {2, 420, "Enter ", 15}, {55, 420, enterText, 7},
-      {2, 430, "Esc", 15}, {55, 430, ": das Programm beenden", 7},
-      {2, 450, "0-9", 15}, {55, 450, ": in den Speicherpl\x84tzen 0-9 speichern", 7},
+      {2, 330, "a", 15},
+      {55, 330, ": Durchschnittsberechnung starten", 7},
+      {2, 340, "o", 15},
+      {55, 340, ": Durchschnittsberechnug stoppen", 7},
+      {2, 360, "hoch ", 15},
+      {55, 360, ": Skalierungsfaktor vergr\224\341ern", 7},
+      {2, 370, "runter ", 15},
+      {55, 370, ": Skalierungsfaktor verkleinern", 7},
+      {2, 380, "k", 15},
+      {55, 380, ": keine Ergebnisausgabe", 7},
+      {2, 390, "v", 15},
+      {55, 390, ": kein Theorievergleich", 7},
+      {2, 410, "q ", 15},
+      {55, 410, ": neue Parameter bestimmen", 7},
+      {2, 420, "Enter ", 15},
+      {55, 420, enterText, 7},
+      {2, 430, "Esc", 15},
+      {55, 430, ": das Programm beenden", 7},
+      {2, 450, "0-9", 15},
+      {55, 450, ": in den Speicherpl\x84tzen 0-9 speichern", 7},
       {2, 270, "Stoesse mit der Wand        :", 7},
       {2, 280, "Stoesse mit anderen Teilchen:", 7},
       {2, 290, "Berechnete Zeit (in sek.)   :", 7},
-      {410, 270, "Temperatur  :", 7}, {510, 270, " 300 Kelvin", 15},
-      {410, 290, "Druck       :", 7}, {510, 290, " 100000 Pascal", 15},
-      {410, 310, "Volumen     :", 7}, {510, 310, " 4.1E-0026 m^3", 15},
-      {410, 330, "Gas         :", 7}, {510, 330, " Argon", 15},
-      {410, 350, "Anzahl      :", 7}, {510, 350, " 10", 15},
-      {410, 370, "Durchmesser :", 7}, {510, 370, " 2.0E-0010 m", 15},
-      {410, 390, "Masse       :", 7}, {510, 390, " 40 u", 15},
-      {410, 420, "Speicher    :", 7}, {510, 420, slot, 15},
+      {410, 270, "Temperatur  :", 7},
+      {510, 270, " 300 Kelvin", 15},
+      {410, 290, "Druck       :", 7},
+      {510, 290, " 100000 Pascal", 15},
+      {410, 310, "Volumen     :", 7},
+      {510, 310, " 4.1E-0026 m^3", 15},
+      {410, 330, "Gas         :", 7},
+      {510, 330, " Argon", 15},
+      {410, 350, "Anzahl      :", 7},
+      {510, 350, " 10", 15},
+      {410, 370, "Durchmesser :", 7},
+      {510, 370, " 2.0E-0010 m", 15},
+      {410, 390, "Masse       :", 7},
+      {510, 390, " 40 u", 15},
+      {410, 420, "Speicher    :", 7},
+      {510, 420, slot, 15},
   };
 }
 
@@ -194,7 +212,8 @@ TEST(Counters, LongestValuesStayInTheirFields) {
   ShowWallCollisions(gs, cv);
   ShowPairCollisions(gs, cv);
   ShowSimTime(gs, cv);
-  EXPECT_EQ(FirstDifference(cv, Expected({{240, 270, "4", 15}, {240, 280, "3", 15},
+  EXPECT_EQ(FirstDifference(cv, Expected({{240, 270, "4", 15},
+                                          {240, 280, "3", 15},
                                           {240, 290, "0.25000000000000", 15}})),
             "");
 }
@@ -220,8 +239,8 @@ TEST(SlotRow, ShowsTheStoreAndOnlyThere) {
   struct Case {
     const char* name;
     bool stored;
-    char slotChar;       // the slot that holds the run after the store
-    const char* shown;   // the slot row's text from x 510
+    char slotChar;      // the slot that holds the run after the store
+    const char* shown;  // the slot row's text from x 510
   } cases[] = {
       {"stored", true, '5', " 5"},
       {"failed, the run in slot 2", false, '2', " 2"},
@@ -243,8 +262,7 @@ TEST(SlotRow, ShowsTheStoreAndOnlyThere) {
     row.SetColor(White);
     row.OutTextXY(510, 420, c.shown);
     for (int y = 420; y <= 430; ++y)
-      for (int x = 511; x <= 540; ++x)
-        ASSERT_EQ(cv.At(x, y), row.At(x, y)) << x << "," << y;
+      for (int x = 511; x <= 540; ++x) ASSERT_EQ(cv.At(x, y), row.At(x, y)) << x << "," << y;
     EXPECT_EQ(cv.Color, White);
 
     // The message line: erased; the failure written in light red, wholly on the screen.

@@ -46,8 +46,8 @@ TEST(ClockStride, SteadyPaceSettlesOnTheInterval) {
       {300, 833},                    // not a divisor: the read falls just before Interval
       {1000, 250},
       {100000, 2},
-      {250000, 1},                   // a poll per interval: a read on every poll
-      {3000000, 1},                  // polls slower than the interval
+      {250000, 1},   // a poll per interval: a read on every poll
+      {3000000, 1},  // polls slower than the interval
   };
   for (const auto& c : cases) {
     Caller caller;
@@ -75,8 +75,8 @@ TEST(ClockStride, GrowsTwofoldAtMostAndFallsAtOnce) {
       caller.PollUntilReads(cost, 1);
       strides.push_back(caller.Stride.Stride());
     }
-    const std::vector<long> doubling = {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096,
-                                        4096, 4096};
+    const std::vector<long> doubling = {2,   4,   8,    16,   32,   64,   128,
+                                        256, 512, 1024, 2048, 4096, 4096, 4096};
     EXPECT_EQ(strides, doubling) << cost << " ns per poll";
   }
 

@@ -19,13 +19,13 @@ TEST(NumberText, RealToText) {
     const char* Text;
   } cases[] = {
       // scientific, always ten characters
-      {X(4.14e-26L), -1, " 4.1E-0026"},        // a volume
+      {X(4.14e-26L), -1, " 4.1E-0026"},  // a volume
       {X(0.0L), -1, " 0.0E+0000"},
       {X(-0.0L), -1, " 0.0E+0000"},
-      {X(9.96L), -1, " 1.0E+0001"},            // the carry raises the exponent
+      {X(9.96L), -1, " 1.0E+0001"},                // the carry raises the exponent
       {X((long double)2e-10f), -1, " 2.0E-0010"},  // a diameter stored as a float
       {X(-4.14e-26L), -1, "-4.1E-0026"},
-      {X(1.25L), -1, " 1.3E+0000"},            // half up, not to even
+      {X(1.25L), -1, " 1.3E+0000"},                   // half up, not to even
       {X(1.2499999999999999999L), -1, " 1.3E+0000"},  // 18 digits first: 1.25000...
       {X(9.9499999999999999999L), -1, " 1.0E+0001"},
       {X(1.24999999999999L), -1, " 1.2E+0000"},
@@ -55,7 +55,8 @@ TEST(NumberText, RealToText) {
       {X(12345678901234567890.0L), 1, "12345678901234567900.0"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(RealToText(c.Value, c.Decimals), c.Text) << "value " << double(c.Value) << ", " << c.Decimals;
+    EXPECT_EQ(RealToText(c.Value, c.Decimals), c.Text)
+        << "value " << double(c.Value) << ", " << c.Decimals;
 }
 
 TEST(NumberText, TimesBelowOneSecondAreSixteenCharacters) {
@@ -71,15 +72,14 @@ TEST(NumberText, ByTheBits) {
     uint64_t Significand;
     const char* Text;
   } cases[] = {
-      {0x7fff, 0x8000000000000000, "INF"},
-      {0xffff, 0x8000000000000000, "-INF"},
-      {0x7fff, 0xc000000000000000, "NAN"},   // the quiet NaN
-      {0xffff, 0xc000000000000000, "NAN"},   // the x87's indefinite
-      {0x7fff, 0x8000000000000001, "NAN"},   // a signalling NaN
-      {0x7fff, 0x0000000000000000, "NAN"},   // pseudo-infinity
-      {0x7fff, 0x4000000000000000, "NAN"},   // pseudo-NaN
-      {0x3fff, 0x4000000000000000, "NAN"},   // unnormal
-      {0xbfff, 0x0000000000000000, "NAN"},   // pseudo-zero
+      {0x7fff, 0x8000000000000000, "INF"},        {0xffff, 0x8000000000000000, "-INF"},
+      {0x7fff, 0xc000000000000000, "NAN"},         // the quiet NaN
+      {0xffff, 0xc000000000000000, "NAN"},         // the x87's indefinite
+      {0x7fff, 0x8000000000000001, "NAN"},         // a signalling NaN
+      {0x7fff, 0x0000000000000000, "NAN"},         // pseudo-infinity
+      {0x7fff, 0x4000000000000000, "NAN"},         // pseudo-NaN
+      {0x3fff, 0x4000000000000000, "NAN"},         // unnormal
+      {0xbfff, 0x0000000000000000, "NAN"},         // pseudo-zero
       {0x8000, 0x0000000000000001, "-3.6E-4951"},  // the smallest denormal
       {0x0000, 0x8000000000000000, " 3.4E-4932"},  // pseudo-denormal: 2^-16382
       {0x8000, 0x8000000000000001, "-3.4E-4932"},  // pseudo-denormal: 2^-16382 + 2^-16445
@@ -94,8 +94,12 @@ TEST(NumberText, IntToText) {
   struct Case {
     int32_t Value;
     const char* Text;
-  } cases[] = {{0, "0"}, {7, "7"}, {2600, "2600"}, {-5, "-5"},
-               {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
+  } cases[] = {{0, "0"},
+               {7, "7"},
+               {2600, "2600"},
+               {-5, "-5"},
+               {INT32_MAX, "2147483647"},
+               {INT32_MIN, "-2147483648"}};
   for (const auto& c : cases) EXPECT_EQ(IntToText(c.Value), c.Text);
 }
 

@@ -66,7 +66,8 @@ TEST(RgbCanvas, WritesAPngOrSaysWhyNot) {
   EXPECT_FALSE(error.empty());
   cv.Resize(7, 5);
   cv.Bar(1, 1, 3, 3, 0x123456);
-  const auto path = std::filesystem::temp_directory_path() / ("idealgas-rgb-test-" + std::to_string(::getpid()) + ".png");
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("idealgas-rgb-test-" + std::to_string(::getpid()) + ".png");
   EXPECT_TRUE(WritePng(cv, path.string(), error)) << error;
   EXPECT_GT(std::filesystem::file_size(path), 8u);
   std::filesystem::remove(path);

@@ -122,15 +122,21 @@ TEST(Fonts, ReadsPsf2LikePsf1) {
   out.insert(out.end(), d.begin() + 4, d.begin() + 4 + count * 8);
   for (size_t i = 4 + count * 8; i + 1 < d.size(); i += 2) {
     uint32_t u = d[i] | d[i + 1] << 8;
-    if (u == 0xFFFF) out.push_back(0xFF);
-    else if (u == 0xFFFE) out.push_back(0xFE);
-    else if (u < 0x80) out.push_back(uint8_t(u));
-    else if (u < 0x800) out.insert(out.end(), {uint8_t(0xC0 | u >> 6), uint8_t(0x80 | (u & 0x3F))});
+    if (u == 0xFFFF)
+      out.push_back(0xFF);
+    else if (u == 0xFFFE)
+      out.push_back(0xFE);
+    else if (u < 0x80)
+      out.push_back(uint8_t(u));
+    else if (u < 0x800)
+      out.insert(out.end(), {uint8_t(0xC0 | u >> 6), uint8_t(0x80 | (u & 0x3F))});
     else
-      out.insert(out.end(), {uint8_t(0xE0 | u >> 12), uint8_t(0x80 | (u >> 6 & 0x3F)), uint8_t(0x80 | (u & 0x3F))});
+      out.insert(out.end(), {uint8_t(0xE0 | u >> 12), uint8_t(0x80 | (u >> 6 & 0x3F)),
+                             uint8_t(0x80 | (u & 0x3F))});
   }
   const std::string path = TempPath("font.psfu");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
 
   BitmapFont a, b;
   std::string error;
@@ -198,7 +204,7 @@ std::vector<std::vector<bool>> PaintOverBlue(Canvas& cv, int x, int y, const std
 TEST(Text, BitmapGlyphsHorizontalAndTurnedUpwards) {
   static Canvas cv;
   cv.FontData = &DebianFonts();
-  const std::string text = "Ag\x84\xe1" "9";
+  const std::string text = "Ag\204\3419";
   const int w = cv.TextWidth(text);
   ASSERT_EQ(w, 40);
 
@@ -208,7 +214,8 @@ TEST(Text, BitmapGlyphsHorizontalAndTurnedUpwards) {
     for (int px = 0; px < ScreenWidth; ++px) {
       int k = (px - 100) / 8, col = (px - 100) % 8, row = py - 50;
       bool inside = px >= 100 && px < 100 + w && row >= 0 && row < 8;
-      bool bit = inside && (cv.FontData->Bitmap.Glyphs[(unsigned char)text[k]][row] & (0x80 >> col));
+      bool bit = inside &&
+                 (cv.FontData->Bitmap.Glyphs[(unsigned char)text[k]][row] & (0x80 >> col));
       ASSERT_EQ(h[py][px], bit) << px << "," << py;
     }
 
@@ -343,17 +350,34 @@ TEST(Text, SetupScreensLayOutInTheStrokeFont) {
     return e;
   };
   expectCentredFits(1, 150, "Wollen sie einen abgespeicherten Stand laden: (0-9/n)");
-  expectCentredFits(1, 80, "Welches Gas wollen Sie simulieren? (A-R dr\x81" "cken)");
-  expectCentredFits(1, 80, "Welche Ausgangsverteilung soll das Gas haben? (A-C dr\x81" "cken)");
+  expectCentredFits(1, 80, "Welches Gas wollen Sie simulieren? (A-R dr\201cken)");
+  expectCentredFits(1, 80, "Welche Ausgangsverteilung soll das Gas haben? (A-C dr\201cken)");
   Extent title = expectCentredFits(4, 10, "Boltzmann-Maxwell-Verteilung");
   EXPECT_GE(title.MinY, 10);
   EXPECT_LT(title.MaxY, 10 + 50);  // clear of the questions below
 
   const char* menu[] = {
-      "A. Benutzerdefiniert", "B. Sauerstoff", "C. Fluor", "D. Chlor", "E. Brom", "F. Iod",
-      "G. Helium", "H. Neon", "I. Argon", "J. Krypton", "K. Xenon", "L. Radon", "M. Wassergas",
-      "N. Kohlenstoffdioxyd", "O. Salzs\x84ure ( HCl )", "P. Butan", "Q. Ethanol", "R. Ethin",
-      "A. Funktion 0. Grades", "B. Funktion 1. Grades", "C. Funktion 2. Grades",
+      "A. Benutzerdefiniert",
+      "B. Sauerstoff",
+      "C. Fluor",
+      "D. Chlor",
+      "E. Brom",
+      "F. Iod",
+      "G. Helium",
+      "H. Neon",
+      "I. Argon",
+      "J. Krypton",
+      "K. Xenon",
+      "L. Radon",
+      "M. Wassergas",
+      "N. Kohlenstoffdioxyd",
+      "O. Salzs\x84ure ( HCl )",
+      "P. Butan",
+      "Q. Ethanol",
+      "R. Ethin",
+      "A. Funktion 0. Grades",
+      "B. Funktion 1. Grades",
+      "C. Funktion 2. Grades",
   };
   // The band of rows any menu line takes, relative to its position.
   int bandTop = 1 << 30, bandBottom = -(1 << 30);

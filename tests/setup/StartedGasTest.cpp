@@ -92,12 +92,14 @@ TEST_P(StartedGas, IsTheGasOfTheDialogs) {
 INSTANTIATE_TEST_SUITE_P(
     Setup, StartedGas,
     testing::Values(
-        StartCase{"OxygenFlat", {"", "n", "b", "300\r", "500\r", "100000\r", "a"},
+        StartCase{"OxygenFlat",
+                  {"", "n", "b", "300\r", "500\r", "100000\r", "a"},
                   {0.032f, 2e-10f, "Sauerstoff", 300, 500, 100000, 'A'}},
         StartCase{"UserGasLinear",
                   {"", "n", "a", "32\r", "9999\r", "1\r", "2600\r", "9999999\r", "b"},
                   {UserMolarMass(32), UserDiameter(9999), "Benutzerdef.", 1, 2600, 9999999, 'B'}},
-        StartCase{"XenonQuadratic", {"", "n", "k", "999\r", "1\r", "1\r", "c"},
+        StartCase{"XenonQuadratic",
+                  {"", "n", "k", "999\r", "1\r", "1\r", "c"},
                   {0.13129f, 5.5e-10f, "Xenon", 999, 1, 1, 'C'}}),
     [](const auto& info) { return std::string(info.param.name); });
 

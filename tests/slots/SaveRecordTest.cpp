@@ -45,7 +45,7 @@ bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 TEST(SaveRecord, DecodesARecordLaidOutByHand) {
   HandRecord f;
   f.U16(0, 3);
-  f.F32(2, 1.0f), f.F32(6, 2.0f), f.F32(10, 0.5f);  // particle 1: position
+  f.F32(2, 1.0f), f.F32(6, 2.0f), f.F32(10, 0.5f);        // particle 1: position
   f.F32(14, -3.0f), f.F32(18, 100.0f), f.F32(22, 0.25f);  // velocity
   f.F32(2 + 2599 * 24, 7.0f);                             // particle 2600, x
   f.F32(2 + 2599 * 24 + 20, -9.5f);                       // particle 2600, vz
@@ -148,14 +148,14 @@ TEST(SaveRecord, FiniteExtendedAcceptsOnlyEncodingsTheFpuProduces) {
     uint16_t signExponent;
     bool finite;
   } cases[] = {
-      {0, 0, true},                                   // +0
-      {1, 0, true},                                   // smallest denormal
-      {0x8000000000000000u, 0x3FFF, true},            // 1
-      {0x8000000000000000u, 0xBFFF, true},            // -1
-      {0x8000000000000000u, 0x7FFF, false},           // infinity
-      {0xC000000000000000u, 0x7FFF, false},           // NaN
-      {0x4000000000000000u, 0x3FFF, false},           // unnormal: integer bit clear
-      {0x8000000000000000u, 0x0000, false},           // pseudo-denormal
+      {0, 0, true},                          // +0
+      {1, 0, true},                          // smallest denormal
+      {0x8000000000000000u, 0x3FFF, true},   // 1
+      {0x8000000000000000u, 0xBFFF, true},   // -1
+      {0x8000000000000000u, 0x7FFF, false},  // infinity
+      {0xC000000000000000u, 0x7FFF, false},  // NaN
+      {0x4000000000000000u, 0x3FFF, false},  // unnormal: integer bit clear
+      {0x8000000000000000u, 0x0000, false},  // pseudo-denormal
   };
   for (const Case& c : cases) {
     const Extended x = ExtendedFromBits({c.significand, c.signExponent});

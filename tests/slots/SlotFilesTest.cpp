@@ -217,8 +217,7 @@ TEST_F(SlotFiles, LoadRefusesFilesARunCannotContinueFrom) {
       {"scale beyond the caption", f32(O::CurrentScale, 1e-40f), R::Scale},
       {"caption bin count 0", f32(O::CurrentBinsPerJoule, 4e19f), R::BinWidth},
       {"caption bin count 1", f32(O::CurrentBinsPerJoule, 6e19f), R::None},
-      {"caption bin count beyond 16 bits", f32(O::AverageBinsPerJoule, 3.3e24f),
-       R::BinWidth},
+      {"caption bin count beyond 16 bits", f32(O::AverageBinsPerJoule, 3.3e24f), R::BinWidth},
       {"bins per joule infinite", f32(O::AverageBinsPerJoule, inf), R::BinWidth},
   };
 
@@ -320,7 +319,7 @@ TEST_F(SlotFiles, FailedStoreKeepsTheOldSlotAndSaysSo) {
     const fs::path slotDir = c.prepare(dir);
     const auto filesBefore = FilesIn(dir);
     const Bytes slotBefore = fs::is_regular_file(dir / "save5.dat") ? ReadBytes(dir / "save5.dat")
-                                                                   : Bytes{};
+                                                                    : Bytes{};
     auto gs = slottest::MakeSampleState(10);
     gs->SlotChar = '2';
     const Bytes state = Encoded(*gs);
@@ -369,12 +368,15 @@ TEST_F(SlotFiles, StoreThroughALinkReplacesItsFinalTarget) {
     const char* target;       // inside dir; null: the store fails
     bool targetExists;
   } cases[] = {
-      {"relative, into another directory", {{"slots/save1.dat", "../elsewhere/real.dat"}},
-       "elsewhere/real.dat", true},
+      {"relative, into another directory",
+       {{"slots/save1.dat", "../elsewhere/real.dat"}},
+       "elsewhere/real.dat",
+       true},
       {"absolute", {{"slots/save1.dat", abs + "real.dat"}}, "elsewhere/real.dat", true},
       {"a chain over two directories",
        {{"slots/save1.dat", "next"}, {"slots/next", abs + "last"}, {"elsewhere/last", "real.dat"}},
-       "elsewhere/real.dat", true},
+       "elsewhere/real.dat",
+       true},
       {"dangling", {{"slots/save1.dat", "../elsewhere/new.dat"}}, "elsewhere/new.dat", false},
       {"a loop", {{"slots/save1.dat", "other"}, {"slots/other", "save1.dat"}}, nullptr, false},
   };
@@ -415,8 +417,8 @@ TEST_F(SlotFiles, StoreThroughALinkReplacesItsFinalTarget) {
       EXPECT_TRUE(fs::is_symlink(dir / l.name)) << l.name;
       EXPECT_EQ(fs::read_symlink(dir / l.name), l.text) << l.name;
     }
-    const std::vector<std::string> inSlots = FilesIn(dir / "slots"), inElsewhere =
-                                                                         FilesIn(dir / "elsewhere");
+    const std::vector<std::string> inSlots = FilesIn(dir / "slots"),
+                                   inElsewhere = FilesIn(dir / "elsewhere");
     EXPECT_EQ(std::set<std::string>(inSlots.begin(), inSlots.end()), expected[0]);
     EXPECT_EQ(std::set<std::string>(inElsewhere.begin(), inElsewhere.end()), expected[1]);
     if (!c.target) continue;
@@ -519,11 +521,14 @@ TEST_F(SlotFiles, StoreRemovesTheSlotsStaleTemporaryFiles) {
   const std::vector<std::string> stale = {"save4.dat." + gone + "-0.tmp",
                                           "save4.dat.2147483646-12.tmp",
                                           "save4.dat." + own + "-3.tmp"};  // a former process
-  const std::vector<std::string> kept = {
-      "save4.dat.1-0.tmp",  // pid 1 runs as long as the system
-      "save5.dat." + gone + "-0.tmp", "save4.dat." + gone + ".tmp",
-      "save4.dat.x-0.tmp", "save4.dat.-0.tmp", "save4.dat." + gone + "-0.tmp~",
-      "save4.dat.99999999999-0.tmp", "save4.dat." + gone + "-x.tmp"};
+  const std::vector<std::string> kept = {"save4.dat.1-0.tmp",  // pid 1 runs as long as the system
+                                         "save5.dat." + gone + "-0.tmp",
+                                         "save4.dat." + gone + ".tmp",
+                                         "save4.dat.x-0.tmp",
+                                         "save4.dat.-0.tmp",
+                                         "save4.dat." + gone + "-0.tmp~",
+                                         "save4.dat.99999999999-0.tmp",
+                                         "save4.dat." + gone + "-x.tmp"};
   const std::string locked = "save4.dat." + gone + "-1.tmp", link = "save4.dat." + gone + "-2.tmp",
                     folder = "save4.dat." + gone + "-3.tmp";
   WriteBytes(dir / "save4.dat", Encoded(*slottest::MakeSampleState(3)));

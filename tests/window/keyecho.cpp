@@ -67,7 +67,7 @@ void DrawViewPicture(RgbCanvas& cv) {
   for (int y = 0; y < cv.Height; ++y)
     for (int x = 0; x < cv.Width; ++x)
       cv.Pixels[std::size_t(y) * cv.Width + x] = uint32_t(x * 255 / cv.Width) << 16 |
-                                                  uint32_t(y * 255 / cv.Height) << 8 | 0x40;
+                                                 uint32_t(y * 255 / cv.Height) << 8 | 0x40;
   cv.Bar(0, 0, cv.Width - 1, 0, 0xFFFF00);
   cv.Bar(0, cv.Height - 1, cv.Width - 1, cv.Height - 1, 0xFFFF00);
   cv.Bar(0, 0, 0, cv.Height - 1, 0xFFFF00);
@@ -119,8 +119,8 @@ int Bench(SdlKeyboard& kb, long calls) {
   auto start = std::chrono::steady_clock::now();
   for (long i = 0; i < calls; ++i) waiting += kb.KeyPressed();
   auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start);
-  std::printf("KeyPressed: %.1f ns per call over %ld calls (%ld saw a key)\n",
-              ns.count() / calls, calls, waiting);
+  std::printf("KeyPressed: %.1f ns per call over %ld calls (%ld saw a key)\n", ns.count() / calls,
+              calls, waiting);
   return 0;
 }
 
@@ -128,7 +128,8 @@ int Bench(SdlKeyboard& kb, long calls) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: keyecho STOP-CODE [--dump FILE | --box] | keyecho --bench CALLS\n");
+    std::fprintf(stderr,
+                 "usage: keyecho STOP-CODE [--dump FILE | --box] | keyecho --bench CALLS\n");
     return 2;
   }
   std::string first = argv[1], dump;
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
   try {
     if (first == "--bench") return Bench(kb, argc > 2 ? std::atol(argv[2]) : 10000000);
     int stop = std::atoi(first.c_str());
-    if (argc >= 3 && std::string(argv[2]) == "--box") return EchoWithView(*window, events, kb, stop);
+    if (argc >= 3 && std::string(argv[2]) == "--box")
+      return EchoWithView(*window, events, kb, stop);
     for (int count = 0;; ++count) {
       uint8_t code = kb.ReadKey();
       MarkKey(*cv, count, code);

@@ -125,9 +125,8 @@ long Differences(const Picture& pic, const Canvas& cv, int& scale) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: winshot WINDOW-ID --compare CANVAS.png [--keep DIR]\n"
-               "       winshot WINDOW-ID --save OUT.png\n");
+  std::fprintf(stderr, "usage: winshot WINDOW-ID --compare CANVAS.png [--keep DIR]\n"
+                       "       winshot WINDOW-ID --save OUT.png\n");
   return 2;
 }
 
@@ -136,8 +135,10 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 4) return Usage();
   std::string mode = argv[2], file = argv[3], keep;
-  if (mode == "--compare" && argc == 6 && std::string(argv[4]) == "--keep") keep = argv[5];
-  else if (argc != 4 || (mode != "--compare" && mode != "--save")) return Usage();
+  if (mode == "--compare" && argc == 6 && std::string(argv[4]) == "--keep")
+    keep = argv[5];
+  else if (argc != 4 || (mode != "--compare" && mode != "--save"))
+    return Usage();
 
   Picture pic;
   if (!Grab(argv[1], pic)) return 2;

@@ -23,8 +23,13 @@ GasState StartedGas(const GasChoice& choice) {
 
 GasChoice Oxygen(int count, int pressure) {
   const int oxygen = 'B' - 'A';
-  return {GasCatalogue[oxygen].MolarMass, GasCatalogue[oxygen].Diameter,
-          GermanTexts.GasNames[oxygen], 300, count, pressure, 'A'};
+  return {GasCatalogue[oxygen].MolarMass,
+          GasCatalogue[oxygen].Diameter,
+          GermanTexts.GasNames[oxygen],
+          300,
+          count,
+          pressure,
+          'A'};
 }
 
 double RunLoopRate(int count, int pressure, long relaxEvents, double seconds, bool measuring) {

@@ -222,10 +222,11 @@ const char* const Footer =
 // std::terminate, with its message: the end wanted for it.
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
-  CLI::App app{"Events per second of the run loop, without a window: oxygen at 300 K and two gases\n"
-               "whose spheres overlap, with the pruned event search, the full scan and output on,\n"
-               "and the floor that moving the particles alone sets.",
-               "idealgas-bench"};
+  CLI::App app{
+      "Events per second of the run loop, without a window: oxygen at 300 K and two gases\n"
+      "whose spheres overlap, with the pruned event search, the full scan and output on,\n"
+      "and the floor that moving the particles alone sets.",
+      "idealgas-bench"};
   app.footer(Footer);
   cli::AddHelpAndVersion(app);
   bool quick = false;
@@ -278,8 +279,10 @@ int main(int argc, char** argv) {
     // alone for a few seconds (for profiling); oxygen at 300 K unless a gas is named.
     size_t arg = 0;
     GasChoice gas = Catalogue('B', 300);
-    if (prunedArgs[0] == "butane") gas = Catalogue('P', 1), ++arg;
-    else if (prunedArgs[0] == "user9999") gas = UserGas(32, 9999, 1), ++arg;
+    if (prunedArgs[0] == "butane")
+      gas = Catalogue('P', 1), ++arg;
+    else if (prunedArgs[0] == "user9999")
+      gas = UserGas(32, 9999, 1), ++arg;
     if (prunedArgs.size() < arg + 2)
       return Refuse("--pruned: give COUNT and PRESSURE (after the gas, if one is named)");
     int count, pressure;
@@ -309,7 +312,8 @@ int main(int argc, char** argv) {
     std::printf("%.0f events/s; per event: %.2f visits, %.2f cell changes, %.1f pair bounds, "
                 "%.2f pairs evaluated, %.4f full rows, %.5f rebuilds, %.1f hot looks\n",
                 r.Rate(), search.Visits / e, search.Exits / e, search.Bounds / e,
-                search.PairsEvaluated / e, search.FullRows / e, search.Rebuilds / e, search.HotLooks / e);
+                search.PairsEvaluated / e, search.FullRows / e, search.Rebuilds / e,
+                search.HotLooks / e);
     return 0;
   }
   const double prunedSeconds = quick ? 0.4 : 2.0;
@@ -339,7 +343,8 @@ int main(int argc, char** argv) {
     r.identical = diff < 0 ? compared : -1;
     std::printf("%9d %9d %14.0f %14.1f %14.0f %9.0fx %10s %9.1f%s\n", count, pressure,
                 pruned.Rate(), full.Rate(), drawn.Rate(), r.ratio,
-                diff < 0 ? std::to_string(compared).c_str() : ("NO@" + std::to_string(diff)).c_str(),
+                diff < 0 ? std::to_string(compared).c_str()
+                         : ("NO@" + std::to_string(diff)).c_str(),
                 PeakKilobytes() / 1024.0, label);
     std::fflush(stdout);
     return r;
@@ -361,11 +366,12 @@ int main(int argc, char** argv) {
   const long relax = quick ? 6L * 2600 : 25L * 2600;
   for (int turn = 0; turn < 3; ++turn) {
     hardware = std::max(hardware, bench::RunLoopRate(2600, 100000, relax, prunedSeconds / 2));
-    software = std::max(software, idealgas_soft::bench::RunLoopRate(2600, 100000, relax,
-                                                                  prunedSeconds / 2));
+    software = std::max(software,
+                        idealgas_soft::bench::RunLoopRate(2600, 100000, relax, prunedSeconds / 2));
   }
-  std::printf("%9d %9d %14.0f %14s %14s %10s %10s %9.1f   software extended type (hardware: %.0f)\n",
-              2600, 100000, software, "-", "-", "-", "-", PeakKilobytes() / 1024.0, hardware);
+  std::printf(
+      "%9d %9d %14.0f %14s %14s %10s %10s %9.1f   software extended type (hardware: %.0f)\n", 2600,
+      100000, software, "-", "-", "-", "-", PeakKilobytes() / 1024.0, hardware);
 #endif
   const double floor = AdvanceFloor(Oxygen(2600, 100000), quick ? 0.3 : 1.5);
   std::printf("advance floor at 2600 particles: %.0f advances/s; peak memory %.1f MB\n", floor,
@@ -374,35 +380,37 @@ int main(int argc, char** argv) {
   double withThem = 0, without = 0;
   const long measureRelax = quick ? 6L * 2600 : 25L * 2600;
   for (int turn = 0; turn < 3; ++turn) {
-    without = std::max(without,
-                       bench::RunLoopRate(2600, 100000, measureRelax, prunedSeconds / 2, false));
-    withThem = std::max(withThem,
-                        bench::RunLoopRate(2600, 100000, measureRelax, prunedSeconds / 2, true));
+    without =
+        std::max(without, bench::RunLoopRate(2600, 100000, measureRelax, prunedSeconds / 2, false));
+    withThem =
+        std::max(withThem, bench::RunLoopRate(2600, 100000, measureRelax, prunedSeconds / 2, true));
   }
   std::printf("measurements at 2600 particles, 100000 Pa: %.2f of the loop without them "
-              "(%.0f against %.0f events/s)\n", without > 0 ? withThem / without : 0, withThem,
-              without);
+              "(%.0f against %.0f events/s)\n",
+              without > 0 ? withThem / without : 0, withThem, without);
   // The box view's cost: the whole loop with a view drawn 60 times a second and without.
   double viewed = 0, unviewed = 0;
   for (int turn = 0; turn < 3; ++turn) {
     unviewed = std::max(unviewed, bench::ProgramLoopRate(2600, 100000, measureRelax,
                                                          prunedSeconds / 2, false));
-    viewed = std::max(viewed, bench::ProgramLoopRate(2600, 100000, measureRelax,
-                                                     prunedSeconds / 2, true));
+    viewed = std::max(viewed,
+                      bench::ProgramLoopRate(2600, 100000, measureRelax, prunedSeconds / 2, true));
   }
   std::printf("box view at 2600 particles, 100000 Pa: %.2f of the loop without it "
-              "(%.0f against %.0f events/s)\n", unviewed > 0 ? viewed / unviewed : 0, viewed,
-              unviewed);
+              "(%.0f against %.0f events/s)\n",
+              unviewed > 0 ? viewed / unviewed : 0, viewed, unviewed);
   if (!allIdentical) std::printf("THE SEARCHES DIFFER\n");
 #if IDEALGAS_BENCH_SOFT_TWIN
   std::printf("software/hardware extended at 2600 particles, 100000 Pa: %.2f\n",
               hardware > 0 ? software / hardware : 0);
 #endif
   if (dilute2600.identical >= 0)
-    std::printf("pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; identical over %ld events\n",
-                dilute2600.ratio, dilute2600.pruned / floor, dilute2600.identical);
+    std::printf(
+        "pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; identical over %ld events\n",
+        dilute2600.ratio, dilute2600.pruned / floor, dilute2600.identical);
   else
-    std::printf("pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; NOT identical\n",
-                dilute2600.ratio, dilute2600.pruned / floor);
+    std::printf(
+        "pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; NOT identical\n",
+        dilute2600.ratio, dilute2600.pruned / floor);
   return allIdentical ? 0 : 1;
 }

@@ -22,7 +22,9 @@ namespace {
 constexpr int Surround = Magenta;  // written as transparent; used nowhere in the picture
 
 // The energy density of the Maxwell-Boltzmann distribution, E in units of kT.
-double EnergyDensity(double e) { return 2.0 / std::sqrt(std::numbers::pi) * std::sqrt(e) * std::exp(-e); }
+double EnergyDensity(double e) {
+  return 2.0 / std::sqrt(std::numbers::pi) * std::sqrt(e) * std::exp(-e);
+}
 
 // Fills the pixels whose centres lie inside the circle (centre and radius in pixels).
 void Disc(Canvas& cv, double cx, double cy, double r, int colour) {
@@ -95,9 +97,11 @@ void PaintIcon(Canvas& cv, int s) {
   const int steps = s;
   for (int i = 0; i < steps; ++i) {
     const double e1 = emax * i / steps, e2 = emax * (i + 1) / steps;
-    const long x1 = std::lround(left + e1 / emax * width), x2 = std::lround(left + e2 / emax * width);
+    const long x1 = std::lround(left + e1 / emax * width),
+               x2 = std::lround(left + e2 / emax * width);
     for (int t = 0; t < thick; ++t)
-      cv.Line(x1, std::lround(row(EnergyDensity(e1))) - t, x2, std::lround(row(EnergyDensity(e2))) - t);
+      cv.Line(x1, std::lround(row(EnergyDensity(e1))) - t, x2,
+              std::lround(row(EnergyDensity(e2))) - t);
   }
 
   Molecule(cv, s * 0.70, s * 0.33, s * 0.085, LightRed, s);

@@ -47,8 +47,7 @@ Table EnergyTable(const GasState& gs, const Extended* bound, const int32_t* coun
   const double top = double(bound[bins]);
   std::vector<double> row = {double(bins + 1), top, Empty, double(count[0])};
   if (average) row.push_back(average[0]);
-  row.push_back(gs.ParticleCount *
-                FractionFaster(std::sqrt(2 * top / mass), gs.Temperature, mass));
+  row.push_back(gs.ParticleCount * FractionFaster(std::sqrt(2 * top / mass), gs.Temperature, mass));
   t.Rows.push_back(row);
   return t;
 }
@@ -73,8 +72,8 @@ GasTables MakeTables(const Run& run, const GasState& gs) {
     eb = rebuilt.get();
   }
   const int n = gs.ParticleCount;
-  tables.Current = EnergyTable(gs, eb->CurrentBound.data(), eb->CurrentCount.data(),
-                               CurrentBins, gs.CurrentBinsPerJoule, nullptr);
+  tables.Current = EnergyTable(gs, eb->CurrentBound.data(), eb->CurrentCount.data(), CurrentBins,
+                               gs.CurrentBinsPerJoule, nullptr);
 
   // The mean count per accumulation, as the right chart's bars: sum / AverageSamples * N.
   double average[AverageBins + 1] = {};
@@ -86,8 +85,8 @@ GasTables MakeTables(const Run& run, const GasState& gs) {
     }
     average[0] = double(Extended(double(gs.AverageSamples - inBins)) / gs.AverageSamples * n);
   }
-  tables.Average = EnergyTable(gs, eb->AverageBound.data(), eb->AverageCount.data(),
-                               AverageBins, gs.AverageBinsPerJoule, average);
+  tables.Average = EnergyTable(gs, eb->AverageBound.data(), eb->AverageCount.data(), AverageBins,
+                               gs.AverageBinsPerJoule, average);
 
   const Measurements& m = run.Measure;
   const double tSet = gs.Temperature;
@@ -107,15 +106,16 @@ GasTables MakeTables(const Run& run, const GasState& gs) {
   for (int i = 1; i <= n; ++i) {
     const float* v = gs.Particles[size_t(i)].Vel;
     const double x = v[0], y = v[1], z = v[2];
-    pt.Rows.push_back({double(i), double(eb->Energy[size_t(i)]),
-                       std::sqrt(x * x + y * y + z * z), x, y, z});
+    pt.Rows.push_back({double(i), double(eb->Energy[size_t(i)]), std::sqrt(x * x + y * y + z * z),
+                       x, y, z});
   }
   return tables;
 }
 
 std::vector<std::string> TableFiles(const std::string& file) {
   std::string stem = file;
-  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".csv") == 0) stem.resize(stem.size() - 4);
+  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".csv") == 0)
+    stem.resize(stem.size() - 4);
   return {stem + "-current.csv", stem + "-average.csv", stem + "-speeds.csv",
           stem + "-particles.csv"};
 }
@@ -139,9 +139,9 @@ std::string TraceHeader() {
 
 std::string TraceRow(const GasFigures& f) {
   std::string row = std::to_string(f.Events);
-  for (double v : {f.TimeS, f.TKineticK, f.PWallPa, f.PWindowPa, f.PIdealPa, f.PCsPa,
-                   f.CollisionRate, f.CollisionRateTheory, f.MeanFreePath, f.MeanFreePathTheory,
-                   f.H, f.HEquilibrium})
+  for (double v :
+       {f.TimeS, f.TKineticK, f.PWallPa, f.PWindowPa, f.PIdealPa, f.PCsPa, f.CollisionRate,
+        f.CollisionRateTheory, f.MeanFreePath, f.MeanFreePathTheory, f.H, f.HEquilibrium})
     row += "," + Number(v);
   return row + "\n";
 }

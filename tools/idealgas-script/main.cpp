@@ -47,7 +47,8 @@ const char* const Footer =
     "  IDEALGAS_LANG  de or en: the language of the screens when --lang is not given";
 
 int Refuse(const std::string& why) {
-  std::cerr << "idealgas-script: " << why << "\n" << UsageLine << "\n"
+  std::cerr << "idealgas-script: " << why << "\n"
+            << UsageLine << "\n"
             << "(--help lists the options and the exit statuses)\n";
   return Usage;
 }
@@ -139,7 +140,8 @@ int main(int argc, char** argv) {
     return o->expected(1)->multi_option_policy(keepAll);
   };
   CLI::Option* seedOpt = option("--seed", "N", "seed of the random generator (default: the clock)");
-  CLI::Option* dirOpt = option("--dir", "D", "directory of the slot files (default: .); it must exist");
+  CLI::Option* dirOpt =
+      option("--dir", "D", "directory of the slot files (default: .); it must exist");
   CLI::Option* pngOpt = option("--png", "FILE", "write the screen to FILE when the program ends");
   CLI::Option* langOpt = option("--lang", "de|en", cli::LanguageHelp);
   CLI::Option* keysOpt = option("-e", "KEYS", "the script itself, in place of a file");

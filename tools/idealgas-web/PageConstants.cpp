@@ -18,13 +18,21 @@ namespace {
 // The keys by the names the page gives them, each with the codes the program reads: one
 // code, or 0 and the scan code of an extended key.
 std::vector<std::pair<std::string, std::vector<int>>> KeyCodes() {
-  std::vector<std::pair<std::string, std::vector<int>>> keys = {
-      {"Enter", {KeyEnter}},         {"Esc", {KeyEsc}},          {"Backspace", {KeyBackspace}},
-      {"Tab", {KeyTab}},             {"ShiftTab", {0, Scan::ShiftTab}},
-      {"Up", {0, Scan::Up}},         {"Down", {0, Scan::Down}},  {"Left", {0, Scan::Left}},
-      {"Right", {0, Scan::Right}},   {"Home", {0, Scan::Home}},  {"End", {0, Scan::End}},
-      {"PgUp", {0, Scan::PgUp}},     {"PgDn", {0, Scan::PgDn}},  {"Ins", {0, Scan::Ins}},
-      {"Del", {0, Scan::Del}}};
+  std::vector<std::pair<std::string, std::vector<int>>> keys = {{"Enter", {KeyEnter}},
+                                                                {"Esc", {KeyEsc}},
+                                                                {"Backspace", {KeyBackspace}},
+                                                                {"Tab", {KeyTab}},
+                                                                {"ShiftTab", {0, Scan::ShiftTab}},
+                                                                {"Up", {0, Scan::Up}},
+                                                                {"Down", {0, Scan::Down}},
+                                                                {"Left", {0, Scan::Left}},
+                                                                {"Right", {0, Scan::Right}},
+                                                                {"Home", {0, Scan::Home}},
+                                                                {"End", {0, Scan::End}},
+                                                                {"PgUp", {0, Scan::PgUp}},
+                                                                {"PgDn", {0, Scan::PgDn}},
+                                                                {"Ins", {0, Scan::Ins}},
+                                                                {"Del", {0, Scan::Del}}};
   for (int n = 1; n <= Scan::F10 - Scan::F1 + 1; ++n)
     keys.push_back({"F" + std::to_string(n), {0, Scan::F1 + n - 1}});
   return keys;

@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   if (box) --argc, ++argv;
   const std::string keys = argc > 1 ? argv[1] : "";
   uint64_t seed = ClockSeed();
-  if (argc > 2 && ParseWholeNumber(argv[2], std::numeric_limits<uint64_t>::max(), seed) !=
-                      WholeNumber::Ok) {
+  if (argc > 2 &&
+      ParseWholeNumber(argv[2], std::numeric_limits<uint64_t>::max(), seed) != WholeNumber::Ok) {
     ShowPageError("seed= braucht eine ganze Zahl von 0 bis " +
                   std::to_string(std::numeric_limits<uint64_t>::max()) + ", nicht '" +
                   std::string(argv[2]) + "'");
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     PublishState(s);
   };
   kb = std::make_unique<WebKeyboard>(
-      std::move(steps), &gs->EventCount, [&](const std::string& name) { OfferPng(*cv, name); },
-      *cv, publish);
+      std::move(steps), &gs->EventCount, [&](const std::string& name) { OfferPng(*cv, name); }, *cv,
+      publish);
   Services sv{*cv, *kb, "/slots"};
   sv.KeepSlot = [](char digit) { return KeepSlotFile("/slots/" + SlotFileName(digit)); };
   if (box) {

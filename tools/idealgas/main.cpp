@@ -64,9 +64,11 @@ int main(int argc, char** argv) {
   CLI::Option* dirOpt =
       app.add_option("--dir", dirText, "directory of the slot files (default: .); it must exist")
           ->option_text("DIR");
-  CLI::Option* dataDirOpt = app.add_flag("--data-dir")->description(
-      "the slot files in the user's data directory (see below)");
-  CLI::Option* langOpt = app.add_option("--lang", langText, cli::LanguageHelp)->option_text("de|en");
+  CLI::Option* dataDirOpt =
+      app.add_flag("--data-dir")
+          ->description("the slot files in the user's data directory (see below)");
+  CLI::Option* langOpt =
+      app.add_option("--lang", langText, cli::LanguageHelp)->option_text("de|en");
   CLI::Option* boxOpt = app.add_flag("--box")->description(
       "open the box view beside the window: the molecules in their box, their speeds\n"
       "and the measurements, with pause (Space), single events (.) and slow motion (+ -)");
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
   std::string error;
   uint64_t seed = 0;
   if (!cli::ChooseSeed(seedOpt->count() ? &seedText : nullptr, seed, error)) return Refuse(error);
-  if (!cli::ChooseLanguage(langOpt->count() ? &langText : nullptr, lang, error)) return Refuse(error);
+  if (!cli::ChooseLanguage(langOpt->count() ? &langText : nullptr, lang, error))
+    return Refuse(error);
   std::filesystem::path slotDir = ".";
   if (dirOpt->count()) {
     slotDir = dirText;

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     kinds[kind] += 3 * MaxParticles;
   }
   std::printf("shard %d of %d: %ld coordinates (gases %ld, bit patterns %ld, midpoints %ld), "
-              "%ld differ\n", shard, shards, coordinates, kinds[0], kinds[1], kinds[2], wrong);
+              "%ld differ\n",
+              shard, shards, coordinates, kinds[0], kinds[1], kinds[2], wrong);
   return wrong == 0 ? 0 : 1;
 }

@@ -18,8 +18,8 @@
 namespace idealgas {
 namespace {
 
-const CatalogueGas& Helium = GasCatalogue[6];   // menu G: 0.004 kg/mol, 6e-11 m
-const CatalogueGas& Xenon = GasCatalogue[10];   // menu K: 0.13129 kg/mol, 5.5e-10 m
+const CatalogueGas& Helium = GasCatalogue[6];  // menu G: 0.004 kg/mol, 6e-11 m
+const CatalogueGas& Xenon = GasCatalogue[10];  // menu K: 0.13129 kg/mol, 5.5e-10 m
 
 // A catalogue gas at 300 K, every particle at the rms speed (start A), the run begun.
 struct Gas {
@@ -36,12 +36,12 @@ struct Gas {
 // interior density, and the contact errors that float positions leave.
 struct Ledger {
   std::array<Particle, MaxParticles + 1> Before{};  // velocities as of the last event
-  double LastSquareSum = 0;   // m^2/s^2, sum |v|^2 since the last event
-  double SquareTime = 0;      // m^2/s, integral over time of sum |v|^2
-  double PairVirial = 0;      // m^2/s, sum over pair collisions of (r1 - r2).(v1' - v1)
-  double ContactSquares = 0;  // sum of (|r1 - r2|^2 / d^2 - 1)^2 over pair collisions
-  double InteriorCount = 0;   // centres more than InteriorMargin d from every wall, summed
-  double InteriorVolume = 0;  // m^3, the inner cube's volume, summed over the same samples
+  double LastSquareSum = 0;                         // m^2/s^2, sum |v|^2 since the last event
+  double SquareTime = 0;                            // m^2/s, integral over time of sum |v|^2
+  double PairVirial = 0;          // m^2/s, sum over pair collisions of (r1 - r2).(v1' - v1)
+  double ContactSquares = 0;      // sum of (|r1 - r2|^2 / d^2 - 1)^2 over pair collisions
+  double InteriorCount = 0;       // centres more than InteriorMargin d from every wall, summed
+  double InteriorVolume = 0;      // m^3, the inner cube's volume, summed over the same samples
   std::vector<int> SampleCounts;  // the interior count of each sample
 };
 
@@ -197,8 +197,9 @@ TEST(RelaxedGasLong, PressureCollisionRateAndFreePathAgreeWithKineticTheory) {
     const double allPairs = relaxPairs + pairs;
     const double drift = 8 * std::numbers::sqrt2 / 3 / c.count * contactBound * std::sqrt(allPairs);
     EXPECT_NEAR(f.TKineticK / 300, 1, 2.5 * 0x1p-23 + 5 * drift);
-    EXPECT_NEAR(tStart / 300, 1, 2.5 * 0x1p-23 + 5 * 8 * std::numbers::sqrt2 / 3 / c.count *
-                                                     contactBound * std::sqrt(relaxPairs));
+    EXPECT_NEAR(tStart / 300, 1,
+                2.5 * 0x1p-23 + 5 * 8 * std::numbers::sqrt2 / 3 / c.count * contactBound *
+                                    std::sqrt(relaxPairs));
 
     // Kinetic theory describes the bulk.  The walls hold a denser layer (at a hard wall
     // the density of centres is p / kT, 2.5 times the bulk's in dense xenon), so the
@@ -232,8 +233,9 @@ TEST(RelaxedGasLong, PressureCollisionRateAndFreePathAgreeWithKineticTheory) {
     const double layers = 0.5 * excess * d / edge, boxSlack = 0.5 * (1 - box);
     const double rateSpread = 1 / std::sqrt(pairs), wallSpread = 1.13 / std::sqrt(walls);
     EXPECT_NEAR(f.PWallPa / pCs, 1,
-                5 * wallSpread +
-                    5 * nbSpread * slope([&](double x) { return CarnahanStarlingPressure(x, d, t); }) +
+                5 * wallSpread + 5 * nbSpread * slope([&](double x) {
+                                   return CarnahanStarlingPressure(x, d, t);
+                                 }) +
                     layers);
     const double rateSlope = slope([&](double x) { return CollisionRateTheory(x, d, t, mass); });
     EXPECT_NEAR(f.CollisionRate / rateTheory, 1,

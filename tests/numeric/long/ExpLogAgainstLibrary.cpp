@@ -25,10 +25,10 @@
 namespace idealgas::test {
 namespace {
 
-constexpr int Temperatures[] = {1, 2, 3, 5, 10, 20, 50, 77, 100, 200, 250, 273,
-                                293, 300, 373, 500, 600, 700, 999};
-constexpr int32_t Pressures[] = {1, 2, 10, 100, 1000, 10000, 50000, 100000, 101325, 200000,
-                                 1000000, 5000000, 9000000, 9999999};
+constexpr int Temperatures[] = {1,   2,   3,   5,   10,  20,  50,  77,  100, 200,
+                                250, 273, 293, 300, 373, 500, 600, 700, 999};
+constexpr int32_t Pressures[] = {1,      2,      10,     100,     1000,    10000,   50000,
+                                 100000, 101325, 200000, 1000000, 5000000, 9000000, 9999999};
 constexpr long GridSize = 2600L * std::size(Temperatures) * std::size(Pressures);
 constexpr long RandomSetups = 9'600'000;
 
@@ -88,9 +88,10 @@ int Volumes(int shard, int shards) {
 // The theory curve's rows, as charts/Theory.cpp computes them (row 230 - nearest of the
 // height), once with the library's functions and once with ours: how many differ.
 long TheoryRowsDiffering() {
-  const float masses[] = {0.032f, 0.038f, 0.0709f, 0.1598f, 0.2538f, 0.004f, 0.02018f, 0.0395f,
-                          0.0838f, 0.13129f, 0.222f, 0.01802f, 0.04401f, 0.03646f, 0.05814f,
-                          0.03608f, 0.02604f, 0.001f, 0.01f, 0.044f, 0.1f, 0.5f, 0.999f};
+  const float masses[] = {0.032f,   0.038f,   0.0709f,  0.1598f,  0.2538f,  0.004f,
+                          0.02018f, 0.0395f,  0.0838f,  0.13129f, 0.222f,   0.01802f,
+                          0.04401f, 0.03646f, 0.05814f, 0.03608f, 0.02604f, 0.001f,
+                          0.01f,    0.044f,   0.1f,     0.5f,     0.999f};
   const float bpj = 3e21f, scale = 24.0f;
   long rows = 0, differ = 0;
   for (int t = 1; t <= 999; ++t) {
@@ -132,8 +133,8 @@ int Theory() {
   Tally power{"PowerThreeHalves", false}, bins{"e^(-E / kT)", true};
   Tally modelLog{"model ln(M/(T 2piR))", true}, modelExp{"model e^(ln * 3/2)", true};
   Tally modelPower{"model ThreeHalves", false}, modelBins{"model e^(-E / kT)", true};
-  std::vector<float> masses = {0.032f, 0.038f, 0.0709f, 0.1598f, 0.2538f, 0.004f,
-                               0.02018f, 0.0395f, 0.0838f, 0.13129f, 0.222f, 0.01802f,
+  std::vector<float> masses = {0.032f,   0.038f,   0.0709f,  0.1598f,  0.2538f, 0.004f,
+                               0.02018f, 0.0395f,  0.0838f,  0.13129f, 0.222f,  0.01802f,
                                0.04401f, 0.03646f, 0.05814f, 0.03608f, 0.02604f};
   for (int u = 1; u <= 999; ++u) masses.push_back(float((long double)u / 1000));  // user, in u
   long count = 0;
@@ -164,7 +165,8 @@ int Theory() {
         modelBins.Add(what, x, ModelExp(x), expl(x));
         CheckPrecisions(correctly_rounded::ExpBitsAt, x, "exp");
       }
-  for (const Tally* tally : {&log, &exp, &power, &bins, &modelLog, &modelExp, &modelPower, &modelBins})
+  for (const Tally* tally :
+       {&log, &exp, &power, &bins, &modelLog, &modelExp, &modelPower, &modelBins})
     tally->Print();
   TheoryRowsDiffering();  // counted, not a fault: our rows are the right ones
   return int(log.Faults() + exp.Faults() + power.Faults() + bins.Faults() + modelLog.Faults() +
@@ -205,7 +207,8 @@ int Random(int shard, int shards) {
     const bool zero = (l.SignExponent & ExtendedExponentMask) == 0 && l.Significand == 0;
     if ((finite && !zero) || ours == l) return;
     if (++specialFaults <= 12)
-      std::printf("  %s(%s): ours %s library %s\n", f, Hex(x).c_str(), Hex(ours).c_str(), Hex(l).c_str());
+      std::printf("  %s(%s): ours %s library %s\n", f, Hex(x).c_str(), Hex(ours).c_str(),
+                  Hex(l).c_str());
   };
   for (long i = shard; i < Count; i += shards) {
     const uint64_t r = SplitMix(uint64_t(i) ^ 0x5eed), q = SplitMix(r);
@@ -213,11 +216,12 @@ int Random(int shard, int shards) {
     // Mostly normal, every 64th any encoding at all.
     const uint64_t significand = (q >> 16) % 64 == 0 ? r : r | ExtendedIntegerBit;
     const ExtendedBits anyX{significand, uint16_t(q >> 32)};
-    const ExtendedBits expX = (q >> 16) % 64 == 0 ? anyX
-                              : ExtendedBits{significand, uint16_t(sign | (0x3fb8 + (q >> 32) % 0x58))};
-    const ExtendedBits logX = (q >> 16) % 64 == 0
-                                  ? anyX
-                                  : ExtendedBits{significand, uint16_t((q >> 32) % 0x7fff)};
+    const ExtendedBits expX =
+        (q >> 16) % 64 == 0
+            ? anyX
+            : ExtendedBits{significand, uint16_t(sign | (0x3fb8 + (q >> 32) % 0x58))};
+    const ExtendedBits logX =
+        (q >> 16) % 64 == 0 ? anyX : ExtendedBits{significand, uint16_t((q >> 32) % 0x7fff)};
     const std::string what = "random " + std::to_string(i);
     const ExtendedBits modelExp = LibraryExpBits(expX), modelLog = LibraryLogBits(logX);
     const long double libraryExp = expl(X87(expX)), libraryLog = logl(X87(logX));
@@ -227,7 +231,8 @@ int Random(int shard, int shards) {
     log.Add(what, X87(logX), X87(modelLog), libraryLog);
     const ExtendedBits x{r | ExtendedIntegerBit, uint16_t(1 + (q >> 32) % 0x7ffe)};
     fyl2x.Add(what, X87(x), X87(x87::Fyl2x(x, ln2)), HardwareFyl2x(X87(x), X87(ln2)));
-    const long double t = X87(ExtendedBits{r | ExtendedIntegerBit, uint16_t(sign | (0x3fbe + (q >> 32) % 0x3f))});
+    const long double t =
+        X87(ExtendedBits{r | ExtendedIntegerBit, uint16_t(sign | (0x3fbe + (q >> 32) % 0x3f))});
     if (fabsl(t) <= 0.29L)
       fyl2xp1.Add(what, t, X87(x87::Fyl2xp1(X87Bits(t), ln2)), HardwareFyl2xp1(t, X87(ln2)));
     const ExtendedBits f{r | ExtendedIntegerBit, uint16_t(sign | (0x3f80 + (q >> 32) % 0x7f))};

@@ -55,25 +55,31 @@ ExtendedBits Oracle(Function f, ExtendedBits argument) {
     case Exp: return Nearest([&](mpfr_ptr r, mpfr_rnd_t rnd) { return mpfr_exp(r, x, rnd); });
     case Log: return Nearest([&](mpfr_ptr r, mpfr_rnd_t rnd) { return mpfr_log(r, x, rnd); });
     case Fyl2x:  // two roundings of half a unit: under 2^(E - p + 1)
-      return NearestOf([&](mpfr_ptr b) {
-        mpfr_log2(b, x, MPFR_RNDN);
-        mpfr_mul(b, b, y, MPFR_RNDN);
-      }, 2);
+      return NearestOf(
+          [&](mpfr_ptr b) {
+            mpfr_log2(b, x, MPFR_RNDN);
+            mpfr_mul(b, b, y, MPFR_RNDN);
+          },
+          2);
     case Fyl2xp1:  // y log1p(t) / ln 2, four roundings: under 2^(E - p + 2)
-      return NearestOf([&](mpfr_ptr b) {
-        Mpfr ln2(mpfr_get_prec(b));
-        mpfr_const_log2(ln2, MPFR_RNDN);
-        mpfr_log1p(b, x, MPFR_RNDN);
-        mpfr_div(b, b, ln2, MPFR_RNDN);
-        mpfr_mul(b, b, y, MPFR_RNDN);
-      }, 3);
+      return NearestOf(
+          [&](mpfr_ptr b) {
+            Mpfr ln2(mpfr_get_prec(b));
+            mpfr_const_log2(ln2, MPFR_RNDN);
+            mpfr_log1p(b, x, MPFR_RNDN);
+            mpfr_div(b, b, ln2, MPFR_RNDN);
+            mpfr_mul(b, b, y, MPFR_RNDN);
+          },
+          3);
     case F2xm1:  // expm1(f ln 2): z's relative error 2^(1 - p), carried on at most 1.4-fold
-      return NearestOf([&](mpfr_ptr b) {
-        Mpfr z(mpfr_get_prec(b));
-        mpfr_const_log2(z, MPFR_RNDN);
-        mpfr_mul(z, z, x, MPFR_RNDN);
-        mpfr_expm1(b, z, MPFR_RNDN);
-      }, 4);
+      return NearestOf(
+          [&](mpfr_ptr b) {
+            Mpfr z(mpfr_get_prec(b));
+            mpfr_const_log2(z, MPFR_RNDN);
+            mpfr_mul(z, z, x, MPFR_RNDN);
+            mpfr_expm1(b, z, MPFR_RNDN);
+          },
+          4);
   }
   return {};
 }
@@ -109,27 +115,37 @@ constexpr Range Ranges[] = {
     {"ln V", Log, [](std::mt19937_64& r) { return Uniform(r, 0x3f9b, 0x3fc3, Plus); }},
     {"ln M / (T 2 pi R)", Log, [](std::mt19937_64& r) { return Uniform(r, 0x3fe7, 0x3ff8, Plus); }},
     {"ln near 1", Log, NearOne},
-    {"ln of denormals", Log, [](std::mt19937_64& r) { return ExtendedBits{r() >> (r() % 64) | 1, 0}; }},
+    {"ln of denormals", Log,
+     [](std::mt19937_64& r) {
+       return ExtendedBits{r() >> (r() % 64) | 1, 0};
+     }},
     {"ln over the range", Log, [](std::mt19937_64& r) { return Uniform(r, 1, 0x7ffe, Plus); }},
     {"e^(ln V / 3)", Exp, [](std::mt19937_64& r) { return Uniform(r, 0x4002, 0x4003, Minus); }},
     {"e^(-E / kT)", Exp, [](std::mt19937_64& r) { return Uniform(r, 0x3ff3, 0x4005, Minus); }},
     {"e^x near 0", Exp, [](std::mt19937_64& r) { return Uniform(r, 0x3fb9, 0x3fec, Either); }},
-    {"e^x near overflow", Exp, [](std::mt19937_64& r) {  // 11355.1 .. 11356.9
+    {"e^x near overflow", Exp,
+     [](std::mt19937_64& r) {  // 11355.1 .. 11356.9
        return ExtendedBits{0xb16c000000000000u + r() % 0x000c000000000000u, 0x400c};
      }},
-    {"e^x of denormal results", Exp, [](std::mt19937_64& r) {  // -11355.1 .. -11399.6
+    {"e^x of denormal results", Exp,
+     [](std::mt19937_64& r) {  // -11355.1 .. -11399.6
        return ExtendedBits{0xb16c000000000000u + r() % 0x00b2000000000000u, 0xc00c};
      }},
-    {"e^x over the range", Exp, [](std::mt19937_64& r) { return Uniform(r, 0x3fb9, 0x400c, Either); }},
-    {"fyl2x of volumes", Fyl2x, [](std::mt19937_64& r) { return Uniform(r, 0x3f9b, 0x3fc3, Plus); }},
+    {"e^x over the range", Exp,
+     [](std::mt19937_64& r) { return Uniform(r, 0x3fb9, 0x400c, Either); }},
+    {"fyl2x of volumes", Fyl2x,
+     [](std::mt19937_64& r) { return Uniform(r, 0x3f9b, 0x3fc3, Plus); }},
     {"fyl2x over the range", Fyl2x, [](std::mt19937_64& r) { return Uniform(r, 0, 0x7ffe, Plus); }},
-    {"fyl2xp1 of t up to 0.29", Fyl2xp1, [](std::mt19937_64& r) {
+    {"fyl2xp1 of t up to 0.29", Fyl2xp1,
+     [](std::mt19937_64& r) {
        if (r() % 8) return Uniform(r, 0x3f80, 0x3ffc, Either);  // |t| < 1/4
        const uint16_t sign = r() & 1 ? ExtendedSignBit : 0;     // 1/4 <= |t| < 0.29
        return ExtendedBits{ExtendedIntegerBit + r() % 0x147ae147ae147ae1u, uint16_t(sign | 0x3ffd)};
      }},
-    {"f2xm1 of f up to 1/2", F2xm1, [](std::mt19937_64& r) { return Uniform(r, 0x3f38, 0x3ffd, Either); }},
-    {"f2xm1 of f up to 1", F2xm1, [](std::mt19937_64& r) { return Uniform(r, 0x3ffe, 0x3ffe, Either); }},
+    {"f2xm1 of f up to 1/2", F2xm1,
+     [](std::mt19937_64& r) { return Uniform(r, 0x3f38, 0x3ffd, Either); }},
+    {"f2xm1 of f up to 1", F2xm1,
+     [](std::mt19937_64& r) { return Uniform(r, 0x3ffe, 0x3ffe, Either); }},
 };
 
 TEST(CorrectlyRounded, AgainstMpfr) {
@@ -140,8 +156,9 @@ TEST(CorrectlyRounded, AgainstMpfr) {
       const ExtendedBits x = range.draw(rng);
       const ExtendedBits ours = Ours(range.f, x), oracle = Oracle(range.f, x);
       if (ours == oracle) continue;
-      if (++differ <= 5) ADD_FAILURE() << range.name << " of " << Show(x) << ": ours " << Show(ours)
-                                       << ", MPFR " << Show(oracle);
+      if (++differ <= 5)
+        ADD_FAILURE() << range.name << " of " << Show(x) << ": ours " << Show(ours) << ", MPFR "
+                      << Show(oracle);
     }
     EXPECT_EQ(differ, 0) << range.name;
   }

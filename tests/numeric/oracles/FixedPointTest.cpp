@@ -64,7 +64,8 @@ void CheckArithmetic(std::mt19937_64& rng) {
   for (int i = 0; i < 600; ++i) {
     const Fixed<L> a = Operand<L>(rng), b = Operand<L>(rng);
     const mpz_class A = Integer(a), B = Integer(b);
-    SCOPED_TRACE(testing::Message() << L << " limbs, A " << A.get_str(16) << ", B " << B.get_str(16));
+    SCOPED_TRACE(testing::Message()
+                 << L << " limbs, A " << A.get_str(16) << ", B " << B.get_str(16));
     EXPECT_EQ(Integer(Add(a, b)), Modulo<L>(A + B));
     EXPECT_EQ(Integer(Sub(a, b)), Modulo<L>(A - B));
     EXPECT_EQ(Less(a, b), A < B);
@@ -86,9 +87,9 @@ void CheckArithmetic(std::mt19937_64& rng) {
     EXPECT_EQ(Integer(ShiftRight(a, shift)), A >> shift);
     const int bits = int(rng() % (64 * L + 1));
     EXPECT_EQ(Integer(ShiftRightBits(a, bits)), A >> bits) << bits;
-    const uint64_t divisors[] = {1, 3, 9, 0xffffffffu, 1 + rng() % 0xffffffffu, 2 * uint64_t(i) + 1};
-    for (uint64_t d : divisors)
-      EXPECT_EQ(Integer(DivSmall(a, d)), A / mpz_class(d)) << d;
+    const uint64_t divisors[] = {
+        1, 3, 9, 0xffffffffu, 1 + rng() % 0xffffffffu, 2 * uint64_t(i) + 1};
+    for (uint64_t d : divisors) EXPECT_EQ(Integer(DivSmall(a, d)), A / mpz_class(d)) << d;
     const uint64_t m = Limb(rng);
     const int at = int(rng() % (F + 1));
     EXPECT_EQ(Integer(FromInteger<L>(m, at)), Modulo<L>(mpz_class(m) << at)) << at;

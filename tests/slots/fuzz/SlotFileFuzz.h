@@ -87,9 +87,10 @@ inline std::string CheckSlotFile(const std::vector<uint8_t>& file, SlotRefusal& 
     if (q < 1 || q > std::numeric_limits<int16_t>::max()) return "caption bin count out of range";
     static_cast<void>(static_cast<int32_t>(NearbyInt(X(1.0L) / q * X(100.0L))));
   }
-  const float meanEnergy = float(Extended(gs->RmsSpeed) * gs->RmsSpeed * X(0.5L) *
-                                 Extended(gs->MolarMass) / Avogadro);
-  if (!(meanEnergy > 0) || !std::isfinite(float(X(46.0L) / meanEnergy))) return "mean energy unusable";
+  const float meanEnergy =
+      float(Extended(gs->RmsSpeed) * gs->RmsSpeed * X(0.5L) * Extended(gs->MolarMass) / Avogadro);
+  if (!(meanEnergy > 0) || !std::isfinite(float(X(46.0L) / meanEnergy)))
+    return "mean energy unusable";
   for (int i = 1; i <= gs->ParticleCount; ++i)
     if (!std::isfinite(ParticleEnergy(*gs, i))) return "particle energy not finite";
   if (gs->EventCount - gs->PairCollisions < 0) return "wall count negative";

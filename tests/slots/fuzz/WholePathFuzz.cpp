@@ -11,8 +11,9 @@ namespace {
 // The slot directory of this process, in memory where there is /dev/shm.
 const std::filesystem::path& SlotDir() {
   static const std::filesystem::path dir = [] {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
     auto d = base / ("idealgas-path-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(d);
     std::atexit([] {
@@ -33,9 +34,11 @@ long escapes = 0, unresolved = 0, runs = 0;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool reported = [] {
     return std::atexit([] {
-      std::fprintf(stderr, "whole path: %ld runs, %ld escapes by the wall-plane rule, %ld speeds from unresolved contacts\n",
-                   runs, escapes, unresolved);
-    }) == 0;
+             std::fprintf(
+                 stderr,
+                 "whole path: %ld runs, %ld escapes by the wall-plane rule, %ld speeds from unresolved contacts\n",
+                 runs, escapes, unresolved);
+           }) == 0;
   }();
   static_cast<void>(reported);
   idealgas::pathfuzz::PathResult result;

@@ -85,9 +85,11 @@ struct Field {
 inline std::size_t Width(FieldKind k) {
   switch (k) {
     case FieldKind::Int16: return 2;
-    case FieldKind::Int32: case FieldKind::Float: return 4;
+    case FieldKind::Int32:
+    case FieldKind::Float: return 4;
     case FieldKind::Extended80: return 10;
-    case FieldKind::Bool: case FieldKind::NameLength: return 1;
+    case FieldKind::Bool:
+    case FieldKind::NameLength: return 1;
   }
   return 1;
 }
@@ -95,15 +97,24 @@ inline std::size_t Width(FieldKind k) {
 inline const std::vector<Field>& ScalarFields() {
   namespace O = RecordOffset;
   static const std::vector<Field> fields = {
-      {O::ParticleCount, FieldKind::Int16},      {O::AverageSamples, FieldKind::Int32},
-      {O::SimTime, FieldKind::Extended80},       {O::Temperature, FieldKind::Int16},
-      {O::Pressure, FieldKind::Int32},           {O::Diameter, FieldKind::Float},
-      {O::EventCount, FieldKind::Int32},         {O::PairCollisions, FieldKind::Int32},
-      {O::GasName, FieldKind::NameLength},       {O::MolarMass, FieldKind::Float},
-      {O::RmsSpeed, FieldKind::Float},           {O::BoxEdge, FieldKind::Extended80},
-      {O::Volume, FieldKind::Extended80},        {O::AveragingOn, FieldKind::Bool},
-      {O::CurrentScale, FieldKind::Float},       {O::CurrentBinsPerJoule, FieldKind::Float},
-      {O::AverageBinsPerJoule, FieldKind::Float}, {O::AverageScale, FieldKind::Float},
+      {O::ParticleCount, FieldKind::Int16},
+      {O::AverageSamples, FieldKind::Int32},
+      {O::SimTime, FieldKind::Extended80},
+      {O::Temperature, FieldKind::Int16},
+      {O::Pressure, FieldKind::Int32},
+      {O::Diameter, FieldKind::Float},
+      {O::EventCount, FieldKind::Int32},
+      {O::PairCollisions, FieldKind::Int32},
+      {O::GasName, FieldKind::NameLength},
+      {O::MolarMass, FieldKind::Float},
+      {O::RmsSpeed, FieldKind::Float},
+      {O::BoxEdge, FieldKind::Extended80},
+      {O::Volume, FieldKind::Extended80},
+      {O::AveragingOn, FieldKind::Bool},
+      {O::CurrentScale, FieldKind::Float},
+      {O::CurrentBinsPerJoule, FieldKind::Float},
+      {O::AverageBinsPerJoule, FieldKind::Float},
+      {O::AverageScale, FieldKind::Float},
       {O::ShowParticleEnergies, FieldKind::Bool},
   };
   return fields;
@@ -145,9 +156,21 @@ inline Extended SpecialValue(uint8_t k) {
 
 inline Extended ReadValue(const uint8_t* b, FieldKind k) {
   switch (k) {
-    case FieldKind::Int16: { int16_t v; std::memcpy(&v, b, 2); return v; }
-    case FieldKind::Int32: { int32_t v; std::memcpy(&v, b, 4); return v; }
-    case FieldKind::Float: { float v; std::memcpy(&v, b, 4); return v; }
+    case FieldKind::Int16: {
+      int16_t v;
+      std::memcpy(&v, b, 2);
+      return v;
+    }
+    case FieldKind::Int32: {
+      int32_t v;
+      std::memcpy(&v, b, 4);
+      return v;
+    }
+    case FieldKind::Float: {
+      float v;
+      std::memcpy(&v, b, 4);
+      return v;
+    }
     case FieldKind::Extended80: {
       uint64_t significand;
       uint16_t signExponent;
@@ -178,9 +201,10 @@ inline void WriteValue(uint8_t* b, FieldKind k, Extended v) {
     }
     case FieldKind::Float: {
       const Extended m = std::numeric_limits<float>::max();
-      const float x = v != v ? std::numeric_limits<float>::quiet_NaN()
-                      : v > m ? std::numeric_limits<float>::infinity()
-                      : v < -m ? -std::numeric_limits<float>::infinity() : float(v);
+      const float x = v != v   ? std::numeric_limits<float>::quiet_NaN()
+                      : v > m  ? std::numeric_limits<float>::infinity()
+                      : v < -m ? -std::numeric_limits<float>::infinity()
+                               : float(v);
       std::memcpy(b, &x, 4);
       break;
     }
@@ -239,8 +263,7 @@ inline void ApplyEdit(InputReader& in, RecordBytes& rec, int count) {
         std::memcpy(b, &x, 4);
       } else if (f.kind == FieldKind::Extended80) {
         Extended x = old;
-        for (int s = 0; s < std::abs(steps); ++s)
-          x = NextExtended(x, steps > 0);
+        for (int s = 0; s < std::abs(steps); ++s) x = NextExtended(x, steps > 0);
         WriteValue(b, f.kind, x);
       } else {
         WriteValue(b, f.kind, old + steps);
@@ -281,8 +304,10 @@ inline void TypeKey(QueuedKeyboard& kb, uint8_t pick, int due) {
     case 2: kb.Type('a', due); break;
     case 3: kb.Type('O', due); break;
     case 4: kb.Type(KeyEnter, due); break;
-    case 5: case 6: kb.Type(0, due), kb.Type(Scan::Up, due); break;
-    case 7: case 8: kb.Type(0, due), kb.Type(Scan::Down, due); break;
+    case 5:
+    case 6: kb.Type(0, due), kb.Type(Scan::Up, due); break;
+    case 7:
+    case 8: kb.Type(0, due), kb.Type(Scan::Down, due); break;
     case 9: kb.Type(0, due), kb.Type(Scan::F1, due); break;
     case 10: kb.Type('k', due); break;
     case 11: kb.Type('V', due); break;
@@ -384,8 +409,8 @@ inline std::string Said(SlotRefusal why) { return "refusal " + std::to_string(in
 // Loads `bytes` as the load prompt does, runs up to mostEvents events and stores as above.  Returns what went
 // wrong, or empty.
 inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& events,
-                             int mostEvents, bool withFonts,
-                             const std::filesystem::path& slotDir, PathResult& result) {
+                             int mostEvents, bool withFonts, const std::filesystem::path& slotDir,
+                             PathResult& result) {
   Work& w = TheWork();
   SaveRecord* rec = &w.rec;
   result.Reason = DecodeSlotFile(bytes, *rec);
@@ -494,7 +519,8 @@ inline std::string RunWholePath(const uint8_t* data, std::size_t size,
   } else {
     static const std::vector<RecordBytes> sample = [] {
       std::vector<RecordBytes> s(MostCount + 1);
-      for (int n = 1; n <= MostCount; ++n) EncodeRecord(*slottest::MakeSampleState(int16_t(n)), s[n]);
+      for (int n = 1; n <= MostCount; ++n)
+        EncodeRecord(*slottest::MakeSampleState(int16_t(n)), s[n]);
       return s;
     }();
     *bytes = sample[std::size_t(count)];
