@@ -183,7 +183,7 @@ void CheckRound(std::mt19937_64& rng) {
       const mpz_class unit = mpz_class(1) << drop, half = unit >> 1;
       const mpz_class offset = mpz_class(long(rng() % (2 << e)) - (1 << e));
       W = W - W % unit + half + offset;
-      if (W >> (64 * L) != 0 || top != int(mpz_sizeinbase(W.get_mpz_t(), 2)) - 1) continue;
+      if ((W >> (64 * L)) != 0 || top != int(mpz_sizeinbase(W.get_mpz_t(), 2)) - 1) continue;
       mpz_export(w.w, nullptr, -1, sizeof(uint64_t), 0, 0, W.get_mpz_t());
     }
     const Rounded r = Round(w, scale, negative, e);
