@@ -220,29 +220,21 @@ void DrawSpeedHistogram(RgbCanvas& cv, const GasState& gs, const Measurements& m
   cv.Text(key, top, "Maxwell", CurveColour);
 }
 
+// A figure in 4 significant digits and its unit, or the view's word for no value.
+std::string Figure(double x, const char* unit, const BoxTexts& tx) {
+  return std::isnan(x) ? std::string(tx.NotAvailable) : Number(x, unit);
+}
+
 void DrawFigures(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTexts& tx,
                  int top) {
-  const GasFigures f = Figures(m, gs);
   const int measured = PanelLeft + 16 * Char, set = measured + 14 * Char;
   cv.Text(measured, top, tx.MeasuredHead, HeadColour);
   cv.Text(set, top, tx.SetHead, HeadColour);
-  struct Row {
-    std::string_view name;
-    std::string measured, set;
-  };
-  const Row rows[] = {
-      {tx.PressureRun, Number(f.PWallPa, "Pa"), Whole(long(gs.Pressure), "Pa")},
-      {tx.PressureWindow, Number(f.PWindowPa, "Pa"), Number(f.PCsPa, "Pa")},
-      {tx.Temperature, Number(f.TKineticK, "K"), Whole(long(gs.Temperature), "K")},
-      {tx.CollisionRate, Number(f.CollisionRate, "/s"), Number(f.CollisionRateTheory, "/s")},
-      {tx.FreePath, Number(f.MeanFreePath, "m"), Number(f.MeanFreePathTheory, "m")},
-      {tx.HName, Number(f.H, ""), Number(f.HEquilibrium, "")},
-  };
   int y = top + 12;
-  for (const Row& r : rows) {
-    cv.Text(PanelLeft, y, r.name, TextColour);
-    cv.Text(measured, y, r.measured, TextColour);
-    cv.Text(set, y, r.set, TextColour);
+  for (const FigureRow& r : FigureRows(gs, m, tx)) {
+    cv.Text(PanelLeft, y, r.Name, TextColour);
+    cv.Text(measured, y, r.Measured, TextColour);
+    cv.Text(set, y, r.Set, TextColour);
     y += 11;
   }
 }
@@ -293,6 +285,20 @@ void DrawPace(RgbCanvas& cv, const GasState& gs, const PaceShown& pace, const Bo
 }
 
 }  // namespace
+
+std::array<FigureRow, FigureRowCount> FigureRows(const GasState& gs, const Measurements& m,
+                                                 const BoxTexts& tx) {
+  const GasFigures f = Figures(m, gs);
+  return {{
+      {tx.PressureRun, Figure(f.PWallPa, "Pa", tx), Whole(long(gs.Pressure), "Pa")},
+      {tx.PressureWindow, Figure(f.PWindowPa, "Pa", tx), Figure(f.PCsPa, "Pa", tx)},
+      {tx.Temperature, Figure(f.TKineticK, "K", tx), Whole(long(gs.Temperature), "K")},
+      {tx.CollisionRate, Figure(f.CollisionRate, "/s", tx),
+       Figure(f.CollisionRateTheory, "/s", tx)},
+      {tx.FreePath, Figure(f.MeanFreePath, "m", tx), Figure(f.MeanFreePathTheory, "m", tx)},
+      {tx.HName, Figure(f.H, "", tx), Figure(f.HEquilibrium, "", tx)},
+  }};
+}
 
 void DrawBoxView(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,
                  const Camera& cam, const PaceShown& pace, double ahead, const Texts& tx) {

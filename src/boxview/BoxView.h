@@ -4,7 +4,10 @@
 // true-colour canvas; it never writes the gas.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "boxview/Pace.h"
 #include "boxview/Track.h"
@@ -60,6 +63,19 @@ struct PaceShown {
   bool Paused = false;
   int Pace = FullSpeed;
 };
+
+// A row of the table of measurements beside the box: the figure's name, the value
+// measured and the value set or the theory's, as shown; tx.NotAvailable for a figure
+// that has no value (GasFigures).
+struct FigureRow {
+  std::string_view Name;
+  std::string Measured, Set;
+};
+constexpr int FigureRowCount = 6;
+// The table's rows: pressure over the run (against the set one), over the last events
+// (against Carnahan-Starling's), temperature, collision rate, mean free path, H.
+std::array<FigureRow, FigureRowCount> FigureRows(const GasState& gs, const Measurements& m,
+                                                 const BoxTexts& tx);
 
 // Draws the whole view for the gas as it is shown `ahead` s after its last event
 // (positions interpolated along the free flights, for the picture only).

@@ -40,7 +40,37 @@ double MaxwellCumulative(double v, double t, double mass) {
   return std::erf(x) - 2 * std::numbers::inv_sqrtpi * x * std::exp(-x * x);
 }
 
+// The regularised incomplete gamma functions of order 3/2, P(3/2, x) below and
+// Q(3/2, x) = 1 - P(3/2, x) above: the fraction of Maxwell-Boltzmann molecules with
+// less, and with more, kinetic energy than x kT.  Each is summed where it is small, so
+// that neither loses its digits to a difference with 1.
+//
+// Below 1 the series P(a, x) = x^a e^-x / Gamma(a + 1) sum_k x^k / ((a + 1) ... (a + k)),
+// Gamma(5/2) = 3 sqrt(pi) / 4: its terms fall at least by the factor x / 2.5 < 0.4, so 40
+// of them are far beyond a double's 53 bits.  (Closed, P = erf(sqrt x) - 2 sqrt(x/pi)
+// e^-x, its two terms nearly cancel for small x.)
+double LowerGammaThreeHalves(double x) {
+  double term = 1, sum = 1;
+  for (int k = 1; k < 40; ++k) {
+    term *= x / (1.5 + k);
+    sum += term;
+  }
+  return std::pow(x, 1.5) * std::exp(-x) * sum * (4 * std::numbers::inv_sqrtpi / 3);
+}
+
+// From 1 on, the closed form Q = erfc(sqrt x) + 2 sqrt(x/pi) e^-x, two positive terms.
+double UpperGammaThreeHalves(double x) {
+  if (std::isinf(x)) return 0;
+  return std::erfc(std::sqrt(x)) + 2 * std::sqrt(x) * std::numbers::inv_sqrtpi * std::exp(-x);
+}
+
+double BelowThreeHalves(double x) {
+  return x < 1 ? LowerGammaThreeHalves(x) : 1 - UpperGammaThreeHalves(x);
+}
+
 }  // namespace
+
+bool FluidBranch(double eta) { return eta >= 0 && eta <= FluidPackingLimit; }
 
 double Boltzmann() { return double(GasConstant) / double(Avogadro); }
 
@@ -124,6 +154,14 @@ double MaxwellSpeedProbability(double v0, double v1, double t, double mass) {
   return MaxwellCumulative(v1, t, mass) - MaxwellCumulative(v0, t, mass);
 }
 
+double MaxwellEnergyProbability(double e0, double e1, double t) {
+  if (!(t > 0)) return NotAvailable;
+  const double kt = Boltzmann() * t, x0 = e0 / kt, x1 = e1 / kt;
+  // Where both lie high up, as the difference of the upper tails.
+  if (x0 >= 1) return UpperGammaThreeHalves(x0) - UpperGammaThreeHalves(x1);
+  return BelowThreeHalves(x1) - LowerGammaThreeHalves(x0);
+}
+
 double HFromProbabilities(const double* p, int bins, double dv) {
   double h = 0;
   for (int b = 0; b < bins; ++b) {
@@ -149,24 +187,30 @@ GasFigures Figures(const Measurements& m, const GasState& gs) {
   f.Events = m.Events;
   f.TimeS = m.Time - m.StartTime;
   // T = 2 <E> / (3 k) with <E> = m <v^2> / 2.
-  f.TKineticK = count > 0 ? m.Mass * m.SquareSum / (3 * k * count) : 0;
+  f.TKineticK = count > 0 ? m.Mass * m.SquareSum / (3 * k * count) : NotAvailable;
   const double t = f.TKineticK;
-  if (f.TimeS > 0) {
-    f.PWallPa = m.WallMomentum / (m.WallArea * f.TimeS);
-    f.CollisionRate = 2.0 * m.Pairs / (count * f.TimeS);
-  }
+  const bool timed = f.TimeS > 0;
+  // Before any time has passed nothing is measured per second.
+  f.PWallPa = timed ? m.WallMomentum / (m.WallArea * f.TimeS) : NotAvailable;
+  f.CollisionRate = timed && count > 0 ? 2.0 * m.Pairs / (count * f.TimeS) : NotAvailable;
   // The window: from the oldest block end kept to now (the whole run until it is full).
   const int oldest = m.BlocksDone > WindowBlocks ? m.BlocksDone % (WindowBlocks + 1) : 0;
   const double span = m.Time - m.BlockTime[oldest];
-  f.PWindowPa = span > 0 ? (m.WallMomentum - m.BlockMomentum[oldest]) / (m.WallArea * span) : 0;
+  f.PWindowPa = span > 0 ? (m.WallMomentum - m.BlockMomentum[oldest]) / (m.WallArea * span)
+                         : NotAvailable;
   f.PIdealPa = n * k * t;
-  f.PCsPa = CarnahanStarlingPressure(n, d, t);
   f.PackingFraction = PackingFraction(n, d);
-  f.Enskog = EnskogFactor(f.PackingFraction);
-  f.CollisionRateTheory = t > 0 ? CollisionRateTheory(n, d, t, m.Mass) : 0;
-  f.MeanFreePath = m.Pairs > 0 ? m.Distance / (2.0 * m.Pairs) : 0;
-  f.MeanFreePathTheory = MeanFreePathTheory(n, d);
-  f.H = HFromCounts(m.SpeedCounts.data(), SpeedBins, count, m.BinWidth);
+  // The hard spheres' corrections only where the spheres can be a fluid.
+  const bool fluid = FluidBranch(f.PackingFraction);
+  f.PCsPa = fluid ? CarnahanStarlingPressure(n, d, t) : NotAvailable;
+  f.Enskog = fluid ? EnskogFactor(f.PackingFraction) : NotAvailable;
+  f.CollisionRateTheory = fluid && t > 0 ? CollisionRateTheory(n, d, t, m.Mass) : NotAvailable;
+  // The free path is measured from the first pair collision on; before, no molecule has
+  // ended one.
+  f.MeanFreePath = m.Pairs > 0 ? m.Distance / (2.0 * m.Pairs) : NotAvailable;
+  f.MeanFreePathTheory = fluid ? MeanFreePathTheory(n, d) : NotAvailable;
+  f.H = count > 0 ? HFromCounts(m.SpeedCounts.data(), SpeedBins, count, m.BinWidth) : NotAvailable;
+  f.HEquilibrium = NotAvailable;
   if (t > 0) {
     std::array<double, SpeedBins> p{};
     for (int b = 0; b < SpeedBins; ++b)

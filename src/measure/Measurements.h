@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "model/GasState.h"
 
@@ -51,7 +52,24 @@ void StartMeasuring(Measurements& m, const GasState& gs);
 // or -axis for a wall); gs already at the event's time with the new velocities.
 void NoteEvent(Measurements& m, const GasState& gs, int first, int partnerCode);
 
-// The results, in SI units.
+// The hard-sphere formulas of Carnahan and Starling (pressure) and of Enskog (the contact
+// value chi, and with it the collision rate and the free path) describe the fluid.  Hard
+// spheres are a fluid in equilibrium up to their freezing point, eta = 0.494 (found by
+// simulations of hard spheres); there Carnahan-Starling still agrees with the simulated
+// fluid's pressure to within a per cent or so.  Beyond it the equilibrium state is fluid and
+// crystal side by side (up to 0.545), then the crystal alone, whose pressure the fluid's
+// equation does not give; from close packing, pi / (3 sqrt 2) = 0.7405, no hard spheres fit
+// at all, and at eta = 1 the formulas' (1 - eta)^3 vanishes and their values turn negative.
+// So these figures are given up to the freezing point and have no value beyond it.
+constexpr double FluidPackingLimit = 0.494;
+
+// A figure that has no value: a theory's beyond the range where it holds, or a measured
+// one before anything was measured (a rate before any time has passed, the free path
+// before the first pair collision).  Shown as "n/a" by the stats step, an empty cell in
+// the tables and the trace, tx.NotAvailable in the box view.
+constexpr double NotAvailable = std::numeric_limits<double>::quiet_NaN();
+
+// The results, in SI units; NotAvailable (NaN) where a figure has no value.
 struct GasFigures {
   int64_t Events = 0;
   double TimeS = 0;                // s measured
@@ -59,17 +77,19 @@ struct GasFigures {
   double PWallPa = 0;              // Pa, whole run
   double PWindowPa = 0;            // Pa, the sliding window (whole run until it is full)
   double PIdealPa = 0;             // Pa, n k T at T kinetic
-  double PCsPa = 0;                // Pa, Carnahan-Starling at T kinetic
-  double PackingFraction = 0;      // eta = n pi d^3 / 6
-  double Enskog = 0;               // chi = (1 - eta/2) / (1 - eta)^3
+  double PCsPa = 0;                // Pa, Carnahan-Starling at T kinetic; fluid only
+  double PackingFraction = 0;      // eta = n pi d^3 / 6, always given
+  double Enskog = 0;               // chi = (1 - eta/2) / (1 - eta)^3; fluid only
   double CollisionRate = 0;        // pair collisions per particle and s (2 per pair)
-  double CollisionRateTheory = 0;  // sqrt(2) pi d^2 n <v> chi, <v> at T kinetic
+  double CollisionRateTheory = 0;  // sqrt(2) pi d^2 n <v> chi, <v> at T kinetic; fluid only
   double MeanFreePath = 0;         // m, distance travelled / (2 pair collisions)
-  double MeanFreePathTheory = 0;   // m, 1 / (sqrt(2) pi d^2 n chi)
+  double MeanFreePathTheory = 0;   // m, 1 / (sqrt(2) pi d^2 n chi); fluid only
   double H = 0;                    // Boltzmann's H of the speed histogram (HFromCounts)
   double HEquilibrium = 0;         // the same sum for Maxwell's bin probabilities at T kinetic
 };
 GasFigures Figures(const Measurements& m, const GasState& gs);
+// True where the fluid's formulas hold: 0 <= eta <= FluidPackingLimit.
+bool FluidBranch(double eta);
 
 // Kinetic theory of hard spheres of diameter d (m) at number density n (1/m^3), molecular
 // mass mass (kg) and temperature t (K).
@@ -83,6 +103,10 @@ double CarnahanStarlingPressure(double n, double d, double t);          // Pa
 double MaxwellSpeedDensity(double v, double t, double mass);
 // Probability of a speed in [v0, v1) under Maxwell's distribution.
 double MaxwellSpeedProbability(double v0, double v1, double t, double mass);
+// Probability of a kinetic energy in [e0, e1) (J, 0 <= e0 <= e1; e1 infinite for the
+// tail) under the Maxwell-Boltzmann distribution at t (K): P(3/2, e1/kT) - P(3/2, e0/kT)
+// with the regularised incomplete gamma function P, whatever the mass.
+double MaxwellEnergyProbability(double e0, double e1, double t);
 // Boltzmann's H = integral of f ln f d^3v of the velocity density f, taken as isotropic
 // and constant on each shell of the speed histogram: the sum over bins b of
 // p_b ln(p_b / V_b), p_b = count_b / total, V_b = 4 pi/3 (v_{b+1}^3 - v_b^3) the shell's

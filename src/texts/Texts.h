@@ -23,7 +23,8 @@ struct BoxTexts {
   std::string_view MaxwellCurve;           // the curve's key
   std::string_view MeasuredHead, SetHead;  // the table's columns, 13 characters each
   std::string_view PressureRun, PressureWindow, Temperature, CollisionRate, FreePath, HName;
-  std::string_view HTitle;  // the plot of H over time
+  std::string_view NotAvailable;  // in place of a figure that has no value, 13 characters
+  std::string_view HTitle;        // the plot of H over time
   std::string_view Paused, FullSpeed, SlowMotion, Crossing, Events;
   std::string_view Marked;               // what the white molecule is
   std::array<std::string_view, 4> Keys;  // the view's keys

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "TestGas.h"
 #include "boxview/BoxView.h"
+#include "setup/GasCatalogue.h"
 
 using namespace idealgas;
 
@@ -88,6 +90,44 @@ TEST(BoxView, TheWholeViewDrawsForEveryPaceAndLanguage) {
       EXPECT_EQ(cv.Width, ViewWidth);
       EXPECT_EQ(cv.Height, ViewHeight);
     }
+}
+
+// The table beside the box says "n/a" (German "k. A.") for a figure that has no value: the
+// measured ones before any time has passed and the hard spheres' theory of ethanol at
+// 9999999 Pa, whose spheres would fill more than the box (packing fraction 1.26).
+TEST(BoxView, FiguresWithoutAValueAreShownAsSuch) {
+  const CatalogueGas& ethanol = GasCatalogue[size_t('Q' - 'A')];
+  GasState dense, dilute;
+  test::MakeGas(dense, 50, ethanol.MolarMass, ethanol.Diameter, 300, 9999999, 5);
+  test::MakeGas(dilute, 50, ethanol.MolarMass, ethanol.Diameter, 300, 100000, 5);
+  for (const Texts* tx : {&GermanTexts, &EnglishTexts}) {
+    const std::string none(tx->Box.NotAvailable);
+    EXPECT_LE(none.size(), 13u) << "the table's columns are 14 characters apart";
+    for (GasState* gs : {&dense, &dilute}) {
+      Measurements m;
+      StartMeasuring(m, *gs);
+      const auto rows = FigureRows(*gs, m, tx->Box);
+      const bool fluid = gs == &dilute;
+      SCOPED_TRACE(std::string(fluid ? "dilute " : "dense ") + none);
+      // Measured: pressure over the run and lately, temperature, collision rate, free path, H.
+      const bool measured[FigureRowCount] = {false, false, true, false, false, true};
+      for (int r = 0; r < FigureRowCount; ++r) EXPECT_EQ(rows[r].Measured == none, !measured[r]);
+      // Set or theory: the pressure and temperature typed in, H's equilibrium always.
+      EXPECT_EQ(rows[0].Set, std::to_string(gs->Pressure) + " Pa");
+      EXPECT_EQ(rows[1].Set == none, !fluid) << "Carnahan-Starling";
+      EXPECT_EQ(rows[2].Set, "300 K");
+      EXPECT_EQ(rows[3].Set == none, !fluid) << "collision rate";
+      EXPECT_EQ(rows[4].Set == none, !fluid) << "free path";
+      EXPECT_NE(rows[5].Set, none);
+      // No "nan", and no negative pressure, rate or path (H is a logarithm: negative).
+      for (int r = 0; r < FigureRowCount; ++r) {
+        EXPECT_EQ(rows[r].Measured.find("nan"), std::string::npos) << rows[r].Measured;
+        if (r + 1 < FigureRowCount) {
+          EXPECT_NE(rows[r].Set.front(), '-') << rows[r].Name << ": " << rows[r].Set;
+        }
+      }
+    }
+  }
 }
 
 TEST(BoxView, ColourScaleRunsFromBlueAtRestToRedAtFourKT) {

@@ -2,7 +2,9 @@
 // against one another and against the particles, and the rows of a trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,7 +33,8 @@ struct Csv {
   std::vector<std::vector<std::string>> rows;
   double At(size_t row, const std::string& column) const {
     for (size_t c = 0; c < header.size(); ++c)
-      if (header[c] == column) return std::stod(rows.at(row).at(c));
+      // strtod, not stod: a tail's count far below the smallest normal double is a number too.
+      if (header[c] == column) return std::strtod(rows.at(row).at(c).c_str(), nullptr);
     ADD_FAILURE() << "no column " << column;
     return 0;
   }
@@ -74,10 +77,11 @@ TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
   const Csv current = ReadCsv(dir / "gas-current.csv"), average = ReadCsv(dir / "gas-average.csv"),
             speeds = ReadCsv(dir / "gas-speeds.csv"),
             particles = ReadCsv(dir / "gas-particles.csv");
-  EXPECT_EQ(current.header,
-            (std::vector<std::string>{"bin", "E_low_J", "E_high_J", "count", "theory_count"}));
-  EXPECT_EQ(average.header, (std::vector<std::string>{"bin", "E_low_J", "E_high_J", "count",
-                                                      "average_count", "theory_count"}));
+  EXPECT_EQ(current.header, (std::vector<std::string>{"bin", "E_low_J", "E_high_J", "count",
+                                                      "theory_count", "theory_curve_count"}));
+  EXPECT_EQ(average.header,
+            (std::vector<std::string>{"bin", "E_low_J", "E_high_J", "count", "average_count",
+                                      "theory_count", "theory_curve_count"}));
   EXPECT_EQ(speeds.header, (std::vector<std::string>{"bin", "v_low_m_per_s", "v_high_m_per_s",
                                                      "count", "theory_count"}));
   EXPECT_EQ(particles.header, (std::vector<std::string>{"particle", "E_J", "v_m_per_s",
@@ -107,7 +111,8 @@ TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
       while (b < h.bins && x >= t.At(b, t.header[2])) ++b;
       ++binned[b];
     }
-    double counted = 0, expected = 0;
+    const bool energies = std::string(h.name) != "speeds";
+    double counted = 0, expected = 0, curve = 0;
     for (size_t r = 0; r <= h.bins; ++r) {
       EXPECT_EQ(t.At(r, "bin"), double(r + 1));
       if (r < h.bins) {
@@ -117,11 +122,17 @@ TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
       counted += t.At(r, "count");
       expected += t.At(r, "theory_count");
       EXPECT_GE(t.At(r, "theory_count"), 0);
+      if (energies) curve += t.At(r, r < h.bins ? "theory_curve_count" : "theory_count");
     }
     EXPECT_EQ(counted, Particles);
-    // The theory: nearly every particle within the bins (the energy bins' middles only
-    // approximate the integral), the speed bins' probabilities exactly.
-    EXPECT_NEAR(expected, Particles, std::string(h.name) == "speeds" ? 1e-6 : 0.02 * Particles);
+    // The theory: every particle in a bin or beyond, by the probabilities of the bins; the
+    // charts' curve at the bins' middles only approximates them (with the tail beyond the
+    // last bin, where the curve stops).
+    EXPECT_NEAR(expected, Particles, 1e-6);
+    if (energies) {
+      EXPECT_NEAR(curve, Particles, 0.02 * Particles);
+      EXPECT_EQ(t.Cell(h.bins, t.header.size() - 1), "") << "no curve beyond the last bin";
+    }
   }
 
   // Averaging went on from the start: the mean counts hold N particles in all.
@@ -139,6 +150,38 @@ TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
     EXPECT_NEAR(v, std::sqrt(vx * vx + vy * vy + vz * vz), 1e-7 * v);
     EXPECT_NEAR(particles.At(p, "E_J"), mass * v * v / 2, 1e-6 * mass * v * v / 2);
   }
+}
+
+// The energy tables' theory_count is what a gas in equilibrium at the set temperature puts
+// into each bin: for every gas, at the lowest, a room and the highest temperature, the
+// column adds up to N (at 1 K every molecule lies in the first bin, far narrower than kT is
+// wide there, which the curve's value at the bin's middle missed by ten orders), and the
+// first bin holds N P(3/2, E/kT) of its upper edge E.
+TEST(CsvStep, EnergyTheoryCountsAreTheBinsProbabilities) {
+  constexpr int N = 2600;
+  const fs::path dir = idealgas::testing::FreshDir();
+  for (char gas = 'a'; gas <= 'r'; ++gas)
+    for (int temperature : {1, 300, 999}) {
+      const std::string name = std::string(1, gas) + "-" + std::to_string(temperature);
+      SCOPED_TRACE(name);
+      const std::string user = gas == 'a' ? "44<Enter> 350<Enter> " : "";
+      const Outcome o = RunTool("--seed 2 -e 'n " + std::string(1, gas) + " " + user +
+                                std::to_string(temperature) + "<Enter> " + std::to_string(N) +
+                                "<Enter> 100000<Enter> A wait 1 csv " +
+                                (dir / (name + ".csv")).string() + " <Esc>'");
+      ASSERT_EQ(o.status, 0) << o.output;
+      const double kt = double(idealgas::GasConstant) / double(idealgas::Avogadro) * temperature;
+      for (const char* table : {"-current.csv", "-average.csv"}) {
+        SCOPED_TRACE(table);
+        const Csv t = ReadCsv(dir / (name + table));
+        double sum = 0;
+        for (size_t r = 0; r < t.rows.size(); ++r) sum += t.At(r, "theory_count");
+        EXPECT_NEAR(sum, N, 1e-6 * N);
+        const double x = t.At(0, "E_high_J") / kt;
+        const double first = N * (std::erf(std::sqrt(x)) - 2 * std::sqrt(x / M_PI) * std::exp(-x));
+        EXPECT_NEAR(t.At(0, "theory_count") / first, 1, 1e-7);
+      }
+    }
 }
 
 // A trace: the stats step's names, one row every K measured events with the time going
@@ -177,6 +220,35 @@ TEST(Trace, RowsEveryKEventsAndTheRunUnchanged) {
   const std::string slotPlain{std::istreambuf_iterator<char>(b), {}};
   EXPECT_EQ(slotTraced.size(), 62976u);
   EXPECT_TRUE(slotTraced == slotPlain) << "the trace changed the run";
+}
+
+// A trace leaves a figure without a value empty, its column kept: the hard spheres'
+// theory of ethanol at 9999999 Pa (packing fraction 1.26), and the free path until the
+// first pair collision.
+TEST(Trace, EmptyCellsForFiguresWithoutAValue) {
+  const fs::path dir = idealgas::testing::FreshDir();
+  const Outcome o = RunTool("--seed 4 --trace " + (dir / "dense.csv").string() +
+                            " --every 1 -e 'n q 300<Enter> 100<Enter> 9999999<Enter> A wait 300 "
+                            "<Esc>'");
+  ASSERT_EQ(o.status, 0) << o.output;
+  const Csv trace = ReadCsv(dir / "dense.csv");
+  ASSERT_GE(trace.rows.size(), 300u);
+  auto column = [&](const std::string& name) {
+    return size_t(std::find(trace.header.begin(), trace.header.end(), name) - trace.header.begin());
+  };
+  bool pairSeen = false;
+  for (size_t r = 0; r < trace.rows.size(); ++r) {
+    SCOPED_TRACE("row " + std::to_string(r + 1));
+    for (const char* name : {"p_cs_Pa", "collision_rate_theory_per_s", "mean_free_path_theory_m"})
+      EXPECT_EQ(trace.Cell(r, column(name)), "") << name;
+    // The free path is empty exactly as long as no pair has collided (the rate is 0).
+    const bool paired = trace.At(r, "collision_rate_per_s") > 0;
+    EXPECT_EQ(trace.Cell(r, column("mean_free_path_m")).empty(), !paired);
+    pairSeen = pairSeen || paired;
+    for (const char* name : {"time_s", "T_kinetic_K", "p_wall_Pa", "p_ideal_Pa", "H"})
+      EXPECT_NE(trace.Cell(r, column(name)), "") << name;
+  }
+  EXPECT_TRUE(pairSeen);
 }
 
 }  // namespace

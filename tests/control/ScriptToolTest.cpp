@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ProgramRun.h"
 #include "Scenario.h"
@@ -117,6 +119,48 @@ TEST(ScriptTool, StatsPrintsTheMeasurementsOfTheRunningGas) {
   EXPECT_NEAR(value["p_ideal_Pa"], 100000, 1);   // the box is made for 100000 Pa at 300 K
   EXPECT_GT(value["p_wall_Pa"], 0);
   EXPECT_GT(value["collision_rate_theory_per_s"], 0);
+}
+
+// A figure that has no value is "n/a" in the stats line, with its name kept: the hard
+// spheres' theory beyond the fluid's freezing point (ethanol at 9999999 Pa: packing
+// fraction 1.26, where the formulas turn negative), the free path before any pair
+// collision (a single molecule never has one); every other figure a number.
+TEST(ScriptTool, StatsSaysNotAvailableForFiguresWithoutAValue) {
+  const std::vector<std::string> theory = {"p_cs_Pa", "enskog_chi", "collision_rate_theory_per_s",
+                                           "mean_free_path_theory_m"};
+  const struct {
+    const char* name;
+    std::string script;
+    std::vector<std::string> none;
+  } cases[] = {
+      {"dilute oxygen", Oxygen10 + "wait 2000 stats <Esc>", {}},
+      {"dense ethanol", "n q 300<Enter> 100<Enter> 9999999<Enter> A wait 500 stats <Esc>", theory},
+      {"one molecule",
+       "n b 300<Enter> 1<Enter> 100000<Enter> A wait 10 stats <Esc>",
+       {"mean_free_path_m"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = RunTool("--seed 3 -e '" + c.script + "'");
+    ASSERT_EQ(o.status, 0) << o.output;
+    std::istringstream line(o.output.substr(0, o.output.find('\n')));
+    size_t pairs = 0;
+    for (std::string pair; line >> pair; ++pairs) {
+      const size_t eq = pair.find('=');
+      ASSERT_NE(eq, std::string::npos) << pair;
+      const std::string name = pair.substr(0, eq), value = pair.substr(eq + 1);
+      const bool none = std::find(c.none.begin(), c.none.end(), name) != c.none.end();
+      if (none) {
+        EXPECT_EQ(value, "n/a") << name;
+      } else {
+        size_t used = 0;
+        EXPECT_NO_THROW(std::stod(value, &used)) << pair;
+        EXPECT_EQ(used, value.size()) << pair;
+        EXPECT_EQ(value.find("nan"), std::string::npos) << pair;
+      }
+    }
+    EXPECT_EQ(pairs, 17u) << o.output;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "TestGas.h"
 #include "control/Run.h"
+#include "setup/GasCatalogue.h"
 
 namespace idealgas {
 namespace {
@@ -63,6 +64,110 @@ TEST(KineticTheory, HSumsOverShellsOfVelocitySpace) {
   EXPECT_NEAR(HFromCounts(someBeyond, 3, 8, dv), 0.5 * std::log(0.5 / inner), 1e-12);
 }
 
+// The Maxwell-Boltzmann fraction of molecules with energies between x0 kT and x1 kT, in
+// the closed forms in long double: P(3/2, x) = erf(sqrt x) - 2 sqrt(x/pi) e^-x, and up the
+// tail, where both P are nearly 1, through Q = 1 - P = erfc(sqrt x) + 2 sqrt(x/pi) e^-x.
+long double EnergyFraction(long double x0, long double x1) {
+  const long double pi = std::numbers::pi_v<long double>;
+  const auto p = [&](long double x) {
+    return std::erf(std::sqrt(x)) - 2 * std::sqrt(x / pi) * std::exp(-x);
+  };
+  const auto q = [&](long double x) {
+    return std::erfc(std::sqrt(x)) + 2 * std::sqrt(x / pi) * std::exp(-x);
+  };
+  return x0 < 1 ? p(x1) - p(x0) : q(x0) - q(x1);
+}
+
+TEST(KineticTheory, MaxwellEnergyProbabilityIsTheIntegralOverTheBin) {
+  const double kt = Boltzmann() * 300;
+  const struct {
+    double x0, x1;  // the bin in kT
+  } bins[] = {{0, 0.3}, {0, 1}, {0.3, 0.6}, {0.9, 1.1}, {1, 2}, {2.5, 3}, {6, 9}, {20, 21}};
+  for (const auto& b : bins) {
+    SCOPED_TRACE(std::to_string(b.x0) + " .. " + std::to_string(b.x1) + " kT");
+    const long double exact = EnergyFraction(b.x0, b.x1);
+    EXPECT_NEAR(MaxwellEnergyProbability(b.x0 * kt, b.x1 * kt, 300) / double(exact), 1, 1e-12);
+  }
+  // Far below kT the fraction is 4 x^(3/2) / (3 sqrt(pi)) (1 - 3x/5): the closed form
+  // in doubles would keep only some of its digits there.
+  const double x = 1e-6;
+  EXPECT_NEAR(MaxwellEnergyProbability(0, x * kt, 300) /
+                  (4 * std::pow(x, 1.5) / (3 * std::sqrt(Pi)) * (1 - 0.6 * x)),
+              1, 1e-12);
+  // Bins on either side of kT and the tail add up to one; far up the tail is tiny,
+  // not the difference of two ones.
+  double sum = 0;
+  for (int k = 0; k < 50; ++k)
+    sum += MaxwellEnergyProbability(0.1 * k * kt, 0.1 * (k + 1) * kt, 300);
+  sum += MaxwellEnergyProbability(5 * kt, INFINITY, 300);
+  EXPECT_NEAR(sum, 1, 1e-14);
+  EXPECT_NEAR(MaxwellEnergyProbability(40 * kt, INFINITY, 300) /
+                  (std::erfc(std::sqrt(40.0)) + 2 * std::sqrt(40 / Pi) * std::exp(-40.0)),
+              1, 1e-12);
+  EXPECT_TRUE(std::isnan(MaxwellEnergyProbability(0, kt, 0)));
+}
+
+// The hard-sphere figures for gases the dialogs accept, the setup's catalogue gas (menu
+// key) at T and p: given for a fluid, no value beyond its freezing point, whatever their
+// formulas would say there (negative at eta > 1, a crystal's pressure missed below).
+TEST(Figures, HardSphereTheoryOnlyWhereTheSpheresCanBeAFluid) {
+  const struct {
+    const char* name;
+    char key;
+    int temperature, pressure;
+    double etaLow, etaHigh;  // where the packing fraction lies
+    bool fluid;
+  } cases[] = {
+      {"oxygen, 300 K, 100000 Pa", 'B', 300, 100000, 1e-4, 1.1e-4, true},
+      {"argon, 300 K, 9999999 Pa", 'I', 300, 9999999, 0.09, 0.1, true},
+      {"ethanol, 300 K, 3800000 Pa", 'Q', 300, 3800000, 0.47, FluidPackingLimit, true},
+      {"ethanol, 300 K, 4000000 Pa", 'Q', 300, 4000000, FluidPackingLimit, 0.55, false},
+      {"ethanol, 300 K, 5000000 Pa", 'Q', 300, 5000000, 0.6, 0.7, false},
+      {"ethanol, 300 K, 9999999 Pa", 'Q', 300, 9999999, 1.2, 1.3, false},
+      {"butane, 300 K, 9999999 Pa", 'P', 300, 9999999, 7, 8, false},
+      {"water gas, 1 K, 9999999 Pa", 'M', 1, 9999999, 1.2, 1.3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CatalogueGas& gas = GasCatalogue[size_t(c.key - 'A')];
+    auto gs = std::make_unique<GasState>();
+    auto run = std::make_unique<idealgas::Run>();
+    test::MakeGas(*gs, 100, gas.MolarMass, gas.Diameter, c.temperature, c.pressure, 3);
+    ParticlesChanged(*run, *gs);
+    Event ev;
+    for (int e = 0; e < 200; ++e) ASSERT_TRUE(CarryOutNextEvent(*run, *gs, ev));
+    const GasFigures f = Figures(run->Measure, *gs);
+    EXPECT_GT(f.PackingFraction, c.etaLow);
+    EXPECT_LT(f.PackingFraction, c.etaHigh);
+    // What needs no theory of the spheres is always given.
+    for (double always : {f.TKineticK, f.PWallPa, f.PIdealPa, f.H, f.HEquilibrium})
+      EXPECT_TRUE(std::isfinite(always));
+    for (double theory : {f.PCsPa, f.Enskog, f.CollisionRateTheory, f.MeanFreePathTheory})
+      EXPECT_EQ(std::isnan(theory), !c.fluid) << theory;
+    if (!c.fluid) continue;
+    EXPECT_GT(f.PCsPa, f.PIdealPa);
+    EXPECT_GE(f.Enskog, 1);
+    EXPECT_GT(f.CollisionRateTheory, 0);
+    EXPECT_GT(f.MeanFreePathTheory, 0);
+  }
+}
+
+// Before the first event nothing has been measured over time: no rates, no pressures on
+// the walls, no free path; the state's own figures are there.
+TEST(Figures, NothingPerSecondBeforeTimeHasPassed) {
+  auto gs = std::make_unique<GasState>();
+  test::MakeGas(*gs, 100, 100000, 3.6e-10f, 4);
+  Measurements m;
+  StartMeasuring(m, *gs);
+  const GasFigures f = Figures(m, *gs);
+  EXPECT_EQ(f.TimeS, 0);
+  for (double none : {f.PWallPa, f.PWindowPa, f.CollisionRate, f.MeanFreePath})
+    EXPECT_TRUE(std::isnan(none)) << none;
+  for (double given : {f.TKineticK, f.PIdealPa, f.PCsPa, f.CollisionRateTheory,
+                       f.MeanFreePathTheory, f.H, f.HEquilibrium})
+    EXPECT_TRUE(std::isfinite(given)) << given;
+}
+
 // One particle flying along x between the two walls at x = 0 and x = L.
 struct OneParticle {
   std::unique_ptr<GasState> gs = std::make_unique<GasState>();
@@ -97,8 +202,8 @@ TEST(Measurements, OneParticleHandsTheWallsTwiceItsMomentumAtEachReflection) {
   EXPECT_NEAR(f.PWindowPa / p, 1, 1e-6);  // the last 100 blocks: whole crossings only
   EXPECT_NEAR(f.TKineticK / (mass * v * v / (3 * Boltzmann())), 1, 1e-12);
   EXPECT_NEAR(f.PIdealPa / p, 1, 1e-12);
-  EXPECT_EQ(f.CollisionRate, 0);
-  EXPECT_EQ(f.MeanFreePath, 0);  // no pair collision: no free path measured
+  EXPECT_EQ(f.CollisionRate, 0);  // measured over the time: no pair collision in it
+  EXPECT_TRUE(std::isnan(f.MeanFreePath)) << "no pair collision: no free path measured";
   EXPECT_NEAR(one.run->Measure.Distance / (v * f.TimeS), 1, 1e-9);
 }
 

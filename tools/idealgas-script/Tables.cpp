@@ -29,25 +29,32 @@ double FractionFaster(double v, double t, double mass) {
 }
 
 // An energy histogram of `bins` bins under bound[0..bins], counts count[1..bins] (count[0]:
-// beyond), with average[k] when given.
+// beyond), with average[k] when given.  theory_count is N times the Maxwell-Boltzmann
+// probability of the bin's energies at the set temperature, so that the column adds up to
+// N however wide the bins are against kT; theory_curve_count beside it is the charts'
+// curve at the bin's middle, which the bars are drawn against.
 Table EnergyTable(const GasState& gs, const Extended* bound, const int32_t* count, int bins,
                   float bpj, const double* average) {
   Table t;
   t.Columns = {"bin", "E_low_J", "E_high_J", "count"};
   if (average) t.Columns.push_back("average_count");
   t.Columns.push_back("theory_count");
+  t.Columns.push_back("theory_curve_count");
+  const double n = gs.ParticleCount, tSet = gs.Temperature;
   for (int k = 1; k <= bins; ++k) {
-    std::vector<double> row = {double(k), double(bound[k - 1]), double(bound[k]), double(count[k])};
+    const double lo = double(bound[k - 1]), hi = double(bound[k]);
+    std::vector<double> row = {double(k), lo, hi, double(count[k])};
     if (average) row.push_back(average[k]);
+    row.push_back(n * MaxwellEnergyProbability(lo, hi, tSet));
     row.push_back(TheoryCount(gs, bpj, k - 0.5));
     t.Rows.push_back(row);
   }
-  // Beyond the last bin: the speed of a particle of the last bound's energy.
-  const double mass = double(gs.MolarMass) / double(Avogadro);
+  // Beyond the last bin: the tail of the distribution; the curve is not drawn there.
   const double top = double(bound[bins]);
   std::vector<double> row = {double(bins + 1), top, Empty, double(count[0])};
   if (average) row.push_back(average[0]);
-  row.push_back(gs.ParticleCount * FractionFaster(std::sqrt(2 * top / mass), gs.Temperature, mass));
+  row.push_back(n * MaxwellEnergyProbability(top, std::numeric_limits<double>::infinity(), tSet));
+  row.push_back(Empty);
   t.Rows.push_back(row);
   return t;
 }
@@ -129,6 +136,34 @@ std::string CsvText(const Table& t) {
     text += '\n';
   }
   return text;
+}
+
+std::string StatsLine(const GasFigures& f, const GasState& gs) {
+  const struct {
+    const char* name;
+    double value;
+  } figures[] = {{"time_s", f.TimeS},
+                 {"T_set_K", double(gs.Temperature)},
+                 {"T_kinetic_K", f.TKineticK},
+                 {"p_set_Pa", double(gs.Pressure)},
+                 {"p_wall_Pa", f.PWallPa},
+                 {"p_window_Pa", f.PWindowPa},
+                 {"p_ideal_Pa", f.PIdealPa},
+                 {"p_cs_Pa", f.PCsPa},
+                 {"packing_fraction", f.PackingFraction},
+                 {"enskog_chi", f.Enskog},
+                 {"collision_rate_per_s", f.CollisionRate},
+                 {"collision_rate_theory_per_s", f.CollisionRateTheory},
+                 {"mean_free_path_m", f.MeanFreePath},
+                 {"mean_free_path_theory_m", f.MeanFreePathTheory},
+                 {"H", f.H},
+                 {"H_equilibrium", f.HEquilibrium}};
+  std::string line = "events=" + std::to_string(f.Events);
+  for (const auto& [name, value] : figures) {
+    const std::string text = Number(value);
+    line += std::string(" ") + name + "=" + (text.empty() ? "n/a" : text);
+  }
+  return line + "\n";
 }
 
 std::string TraceHeader() {

@@ -25,11 +25,11 @@ struct Table {
 // The tables of one csv step, each written to a file of its own.
 struct GasTables {
   // The current histogram, 20 bins and a last row for the energies beyond them:
-  // bin, E_low_J, E_high_J, count, theory_count.
+  // bin, E_low_J, E_high_J, count, theory_count, theory_curve_count.
   Table Current;
   // The average histogram, 60 bins and the row beyond: bin, E_low_J, E_high_J, count
   // (particles now), average_count (mean count per accumulation, as the right chart
-  // shows it; 0 while not averaging), theory_count.
+  // shows it; 0 while not averaging), theory_count, theory_curve_count.
   Table Average;
   // The speed histogram of the measurements, 40 bins and the row beyond:
   // bin, v_low_m_per_s, v_high_m_per_s, count, theory_count (Maxwell at the set T).
@@ -40,9 +40,10 @@ struct GasTables {
 
 // The tables of the run going on.  An energy bin k holds E_low <= E < E_high, the edges
 // those the charts bin by; theory_count is the number of particles a gas following the
-// Maxwell-Boltzmann distribution at the set temperature puts into the bin, N g(E) dE
-// at the bin's middle (the curve the charts draw); for the speed bins N times Maxwell's
-// probability of the bin.
+// Maxwell-Boltzmann distribution at the set temperature puts into the bin, N times the
+// probability of its energies (of its speeds for the speed bins), the last row's that of
+// the tail beyond; theory_curve_count of the energy bins is the curve the charts draw,
+// N g(E) dE at the bin's middle (empty beyond the last bin).
 GasTables MakeTables(const Run& run, const GasState& gs);
 
 // The file names of a csv step's tables: FILE without a last ".csv", then
@@ -52,7 +53,12 @@ std::vector<std::string> TableFiles(const std::string& file);
 // A table as CSV text.
 std::string CsvText(const Table& t);
 
-// The trace's header and one row of figures (names and units as the stats step's).
+// The stats step's line: name=value pairs separated by blanks, ended by LF; "n/a" as the
+// value of a figure that has none (GasFigures).
+std::string StatsLine(const GasFigures& f, const GasState& gs);
+
+// The trace's header and one row of figures (names and units as the stats step's); an
+// empty cell for a figure that has no value.
 std::string TraceHeader();
 std::string TraceRow(const GasFigures& f);
 

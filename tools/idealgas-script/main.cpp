@@ -55,14 +55,7 @@ int Refuse(const std::string& why) {
 
 // One line of name=value pairs in SI units: the interface the README documents.
 void PrintStats(const GasFigures& f, const GasState& gs) {
-  std::printf("events=%lld time_s=%.9g T_set_K=%d T_kinetic_K=%.9g p_set_Pa=%d p_wall_Pa=%.9g "
-              "p_window_Pa=%.9g p_ideal_Pa=%.9g p_cs_Pa=%.9g packing_fraction=%.9g enskog_chi=%.9g "
-              "collision_rate_per_s=%.9g collision_rate_theory_per_s=%.9g mean_free_path_m=%.9g "
-              "mean_free_path_theory_m=%.9g H=%.9g H_equilibrium=%.9g\n",
-              static_cast<long long>(f.Events), f.TimeS, int(gs.Temperature), f.TKineticK,
-              int(gs.Pressure), f.PWallPa, f.PWindowPa, f.PIdealPa, f.PCsPa, f.PackingFraction,
-              f.Enskog, f.CollisionRate, f.CollisionRateTheory, f.MeanFreePath,
-              f.MeanFreePathTheory, f.H, f.HEquilibrium);
+  std::fputs(StatsLine(f, gs).c_str(), stdout);
   std::fflush(stdout);
 }
 
