@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <functional>
+#include <iterator>
+#include <memory>
 
 #include "ScriptedKeyboard.h"
 #include "TestFonts.h"
+#include "setup/GasCatalogue.h"
 #include "setup/Setup.h"
+#include "setup/StartedGas.h"
+#include "slots/Slots.h"
 
 using namespace idealgas;
 using idealgas::test::Ext;
@@ -151,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SetupCase{"RefusedLoadsAskAgain",
                               {"", "5", "7n", "i", "5\r", "6\r", "7\r", "a"},
                               "Argon",
-                              0.0395f,
+                              0.03995f,
                               4.2e-10f,
                               5,
                               6,
@@ -230,6 +238,62 @@ TEST(AskLoadSlot, RefusalMessageWhileThePromptWaits) {
   EXPECT_EQ(gs.MolarMass, 0.0f);
   EXPECT_TRUE(gs.GasName.empty());
   EXPECT_FALSE(gs.StateLoaded);
+}
+
+// The catalogue's molar masses against those of the molecules from the standard atomic
+// weights (H 1.008, He 4.0026, C 12.011, O 15.999, F 18.998, Ne 20.180, Cl 35.45,
+// Ar 39.95, Br 79.904, Kr 83.798, I 126.90, Xe 131.29; radon's longest-lived isotope 222),
+// each to within 0.1 per cent, the rounding of the catalogue's digits (helium's 4.0).
+TEST(GasCatalogue, MolarMassesAreThoseOfTheMolecules) {
+  const struct {
+    char key;
+    const char* molecule;
+    double gramsPerMole;
+  } gases[] = {
+      {'B', "O2", 2 * 15.999},
+      {'C', "F2", 2 * 18.998},
+      {'D', "Cl2", 2 * 35.45},
+      {'E', "Br2", 2 * 79.904},
+      {'F', "I2", 2 * 126.90},
+      {'G', "He", 4.0026},
+      {'H', "Ne", 20.180},
+      {'I', "Ar", 39.95},
+      {'J', "Kr", 83.798},
+      {'K', "Xe", 131.29},
+      {'L', "Rn", 222},
+      {'M', "H2O", 2 * 1.008 + 15.999},
+      {'N', "CO2", 12.011 + 2 * 15.999},
+      {'O', "HCl", 1.008 + 35.45},
+      {'P', "C4H10", 4 * 12.011 + 10 * 1.008},
+      {'Q', "C2H5OH", 2 * 12.011 + 6 * 1.008 + 15.999},
+      {'R', "C2H2", 2 * 12.011 + 2 * 1.008},
+  };
+  ASSERT_EQ(std::size(gases) + 1, GasCatalogue.size());
+  for (const auto& g : gases) {
+    const CatalogueGas& c = GasCatalogue[size_t(g.key - 'A')];
+    EXPECT_EQ(c.Key, g.key);
+    EXPECT_NEAR(double(c.MolarMass) * 1000 / g.gramsPerMole, 1, 1e-3) << g.molecule;
+  }
+}
+
+// A slot keeps the gas as it was stored: an argon run stored while the catalogue said
+// 39.5 g/mol loads with 39.5 g/mol, though a new argon gas now has 39.95.
+TEST(AskLoadSlot, AStoredGasKeepsItsMolarMass) {
+  char dirTemplate[] = "/tmp/idealgas-setup-XXXXXX";
+  ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+  const std::filesystem::path dir = dirTemplate;
+  auto stored = std::make_unique<GasState>();
+  StartGas(*stored, {0.0395f, 4.2e-10f, "Argon", 300, 200, 100000, 'A'}, 7);
+  ASSERT_TRUE(SaveSlot(*stored, '4', dir).Stored);
+
+  auto gs = std::make_unique<GasState>();
+  Canvas cv = test::FontCanvas();
+  ScriptedKeyboard kb({"", "4"});
+  EXPECT_TRUE(AskLoadSlot(*gs, cv, kb, dir));
+  EXPECT_EQ(gs->MolarMass, 0.0395f);
+  EXPECT_EQ(gs->GasName, "Argon");
+  EXPECT_EQ(GasCatalogue[size_t('I' - 'A')].MolarMass, 0.03995f);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -88,10 +88,10 @@ int Volumes(int shard, int shards) {
 // The theory curve's rows, as charts/Theory.cpp computes them (row 230 - nearest of the
 // height), once with the library's functions and once with ours: how many differ.
 long TheoryRowsDiffering() {
-  const float masses[] = {0.032f,   0.038f,   0.0709f,  0.1598f,  0.2538f,  0.004f,
-                          0.02018f, 0.0395f,  0.0838f,  0.13129f, 0.222f,   0.01802f,
-                          0.04401f, 0.03646f, 0.05814f, 0.03608f, 0.02604f, 0.001f,
-                          0.01f,    0.044f,   0.1f,     0.5f,     0.999f};
+  const float masses[] = {0.032f,   0.038f,   0.0709f,  0.1598f, 0.2538f,  0.004f,   0.02018f,
+                          0.0395f,  0.0838f,  0.13129f, 0.222f,  0.01802f, 0.04401f, 0.03646f,
+                          0.05814f, 0.03608f, 0.02604f, 0.001f,  0.01f,    0.044f,   0.1f,
+                          0.5f,     0.999f,   0.03995f, 0.04607f};
   const float bpj = 3e21f, scale = 24.0f;
   long rows = 0, differ = 0;
   for (int t = 1; t <= 999; ++t) {
@@ -133,9 +133,9 @@ int Theory() {
   Tally power{"PowerThreeHalves", false}, bins{"e^(-E / kT)", true};
   Tally modelLog{"model ln(M/(T 2piR))", true}, modelExp{"model e^(ln * 3/2)", true};
   Tally modelPower{"model ThreeHalves", false}, modelBins{"model e^(-E / kT)", true};
-  std::vector<float> masses = {0.032f,   0.038f,   0.0709f,  0.1598f,  0.2538f, 0.004f,
-                               0.02018f, 0.0395f,  0.0838f,  0.13129f, 0.222f,  0.01802f,
-                               0.04401f, 0.03646f, 0.05814f, 0.03608f, 0.02604f};
+  std::vector<float> masses = {0.032f,   0.038f,   0.0709f,  0.1598f,  0.2538f,  0.004f,   0.02018f,
+                               0.0395f,  0.0838f,  0.13129f, 0.222f,   0.01802f, 0.04401f, 0.03646f,
+                               0.05814f, 0.03608f, 0.02604f, 0.03995f, 0.04607f};
   for (int u = 1; u <= 999; ++u) masses.push_back(float((long double)u / 1000));  // user, in u
   long count = 0;
   for (float m : masses)
