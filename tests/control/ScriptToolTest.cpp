@@ -54,6 +54,8 @@ TEST(ScriptTool, ExitStatusesAndMessages) {
       {"png step into no directory", "-e 'png /nonexistent/step.png n b'", 4,
        "cannot create /nonexistent/step.png"},
       {"stats before any run", "-e 'stats n b'", 3, "stats outside a run"},
+      {"byte order mark before the script", "-e \"$(printf '\\357\\273\\277stats n b')\"", 3,
+       "stats outside a run"},
       {"csv before any run", "-e 'csv /nonexistent/t.csv n b'", 3, "csv outside a run"},
       {"csv step into no directory",
        "--seed 3 -e '" + Oxygen10 + "wait 50 csv /nonexistent/t.csv <Esc>'", 4,
