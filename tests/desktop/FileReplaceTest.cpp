@@ -21,7 +21,7 @@ namespace {
 
 // A fresh directory private to this process: other test runs may share the temporary one.
 fs::path FreshDir(const std::string& name) {
-  const fs::path dir =
+  fs::path dir =
       fs::path(::testing::TempDir()) / ("idealgas_replace_" + std::to_string(::getpid()) + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
