@@ -334,14 +334,14 @@ int main(int argc, char** argv) {
     writeFailed = true;
   }
   // A file asked for and not written in full, or a slot not stored, is a failure however
-  // the script ended; only a signal's status says more (that the script did not run out).
+  // the script ended, a lost slot the graver one.  Only a signal's status stays: it says
+  // that the program was stopped before the script's end.
+  const int failure = slotFailed ? SlotFailed : writeFailed ? WriteFailed : 0;
+  const std::string says = stopSignal || failure == 0 ? ""
+                                                      : " (status " + std::to_string(failure) + ")";
   if (writeFailed)
-    std::cerr << "idealgas-script: a file asked for could not be written (status " << WriteFailed
-              << ")\n";
-  if (slotFailed)
-    std::cerr << "idealgas-script: a slot could not be stored (status " << SlotFailed << ")\n";
-  if (stopSignal) return status;
-  if (slotFailed) return SlotFailed;
-  if (writeFailed) return WriteFailed;
-  return status;
+    std::cerr << "idealgas-script: a file asked for could not be written"
+              << (failure == WriteFailed ? says : "") << "\n";
+  if (slotFailed) std::cerr << "idealgas-script: a slot could not be stored" << says << "\n";
+  return stopSignal || failure == 0 ? status : failure;
 }
