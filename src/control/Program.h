@@ -10,6 +10,7 @@
 #include "screen/Keyboard.h"
 #include "screen/ViewPort.h"
 #include "setup/StartedGas.h"  // ResetState, for those who start a run by hand
+#include "slots/Slots.h"
 
 namespace idealgas {
 
@@ -31,6 +32,10 @@ struct Services {
   // Called after every event of a run, once it is counted and drawn, with the run and the
   // gas (the script program's --trace); empty: nothing is called.  Reads only.
   std::function<void(const Run&, const GasState&)> EventDone{};
+  // Called after every slot store of a run with its outcome, as the panel shows it (a
+  // store KeepSlot refused counts as failed): the script program reports a failed store
+  // in its exit status.  Empty: nothing is called.
+  std::function<void(const SlotStore&)> SlotStoreShown{};
   // The box view beside the screen (idealgas --box, the page's box=1); null: none, and
   // the run loop is exactly as without it.
   ViewPort* View = nullptr;

@@ -91,10 +91,14 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
     const bool distributionView = !gs.ShowParticleEnergies;
     switch (key) {
       case 'q':
-      case 'Q': gs.StopRun = true; break;
+      case 'Q':
+        gs.StopRun = true;
+        sv.kb.Reached(RunMoment::Stopped);
+        break;
       case KeyEsc:
         gs.QuitProgram = true;
         gs.StopRun = true;
+        sv.kb.Reached(RunMoment::Stopped);
         break;
       case 'a':
       case 'A':
@@ -126,6 +130,7 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
             gs.SlotChar = store.SlotChar = shownBefore;
           }
           ShowSlotStore(cv, store.Digit, store.Stored, store.SlotChar, TextsOf(gs.Lang));
+          if (sv.SlotStoreShown) sv.SlotStoreShown(store);
         }
         break;
     }
@@ -149,13 +154,15 @@ namespace {
 
 // The rest of a pass once its event was found, the same in every branch of the run loop:
 // the event carried out (and noted in the box view's track while the view is open), the
-// keys typed meanwhile, the event counted and drawn, the trace's hook.
+// keys typed meanwhile, the event counted and drawn, the trace's hook, and the keyboard told
+// that screen, counters and gas agree again.
 void CompletePass(GasState& gs, Services& sv, Run& run, const Event& ev, bool tracked) {
   CarryOutEvent(run, gs, ev);
   if (tracked) NoteTrackEvent(run.Box, gs, run.Measure, ev.FirstIndex, ev.PartnerCode);
   if (sv.kb.KeyPressed()) HandleKeys(gs, sv, run);
   FinishEvent(run, gs, sv.cv, ev);
   if (sv.EventDone) sv.EventDone(run, gs);
+  sv.kb.Reached(RunMoment::EventShown);
 }
 
 // Takes the view's commands for the pacing and the camera; false when there were none
@@ -258,20 +265,25 @@ void RunSimulation(GasState& gs, Services& sv) {
   sv.CurrentRun = run.get();
   ParticlesChanged(*run, gs);
   RedrawCharts(gs, sv.cv, *run);
+  sv.kb.Reached(RunMoment::Started);
+  bool passes = true;  // at least one pass, unless the run ended in the view
   if (sv.View && sv.View->Open()) {
     RunWithView(gs, sv, *run);
-    if (gs.StopRun) return;
+    passes = !gs.StopRun;
   }
   Event ev;
-  do {
-    if (!FindEvent(*run, gs, ev)) {
+  while (passes) {
+    if (FindEvent(*run, gs, ev)) {
+      CompletePass(gs, sv, *run, ev, false);
+    } else {
       // Nothing can collide (every particle at rest, say): nothing moves; wait for a key.
       sv.kb.WaitForKey();
       HandleKeys(gs, sv, *run);
-      continue;
     }
-    CompletePass(gs, sv, *run, ev, false);
-  } while (!gs.StopRun);
+    passes = !gs.StopRun;
+  }
+  // Told while the run is still shown to sv's readers (not when an exception ends it).
+  sv.kb.Reached(RunMoment::Ended);
 }
 
 }  // namespace idealgas

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "desktop/FileReplace.h"
+
 namespace idealgas {
 
 namespace {
@@ -15,6 +17,13 @@ struct File {
     if (f) std::fclose(f);
   }
 };
+
+// libpng writes into memory; the file is replaced with the whole of it at the end.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
+}
+void FlushNothing(png_structp) {}
 
 // libpng reports errors by longjmp; the message is kept for the caller.
 void OnError(png_structp png, png_const_charp message) {
@@ -36,13 +45,7 @@ bool WritePng(const Canvas& cv, const std::string& path, std::string& error, con
     error = "no such part of the screen for " + path;
     return false;
   }
-  File file;
-  file.f = std::fopen(path.c_str(), "wb");
-  if (!file.f) {
-    error = "cannot create " + path;
-    return false;
-  }
-  std::string pngError;
+  std::string bytes, pngError;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -61,7 +64,7 @@ bool WritePng(const Canvas& cv, const std::string& path, std::string& error, con
     error = "cannot write " + path + ": " + pngError;
     return false;
   }
-  png_init_io(png, file.f);
+  png_set_write_fn(png, &bytes, AppendBytes, FlushNothing);
   png_set_IHDR(png, info, png_uint_32(area.Width), png_uint_32(area.Height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -76,11 +79,7 @@ bool WritePng(const Canvas& cv, const std::string& path, std::string& error, con
   for (int y = 0; y < area.Height; ++y) png_write_row(png, cv.Pixels[y].data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.f) != 0 || std::ferror(file.f)) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return ReplaceFile(path, bytes, error);
 }
 
 bool WritePng(const RgbCanvas& cv, const std::string& path, std::string& error) {
@@ -88,13 +87,7 @@ bool WritePng(const RgbCanvas& cv, const std::string& path, std::string& error) 
     error = "nothing to write to " + path + ": the view has no pixels";
     return false;
   }
-  File file;
-  file.f = std::fopen(path.c_str(), "wb");
-  if (!file.f) {
-    error = "cannot create " + path;
-    return false;
-  }
-  std::string pngError;
+  std::string bytes, pngError;
   std::vector<png_byte> row(size_t(cv.Width) * 3);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -108,7 +101,7 @@ bool WritePng(const RgbCanvas& cv, const std::string& path, std::string& error) 
     error = "cannot write " + path + ": " + pngError;
     return false;
   }
-  png_init_io(png, file.f);
+  png_set_write_fn(png, &bytes, AppendBytes, FlushNothing);
   png_set_IHDR(png, info, png_uint_32(cv.Width), png_uint_32(cv.Height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -123,11 +116,7 @@ bool WritePng(const RgbCanvas& cv, const std::string& path, std::string& error) 
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.f) != 0 || std::ferror(file.f)) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return ReplaceFile(path, bytes, error);
 }
 
 bool ReadPng(const std::string& path, Canvas& out, std::string& error) {

@@ -9,7 +9,8 @@
 
 namespace idealgas {
 
-// Writes the canvas as a 640 x 480 palette PNG in the 16 screen colours.
+// Writes the canvas as a 640 x 480 palette PNG in the 16 screen colours.  Each form
+// replaces the file whole or leaves it as it was (desktop/FileReplace.h), and says why not.
 bool WritePng(const Canvas& cv, const std::string& path, std::string& error);
 
 // The part of the canvas that WritePng's other form writes: Width x Height pixels

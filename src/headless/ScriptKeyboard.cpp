@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "numeric/Decimal.h"
 
@@ -40,7 +41,9 @@ void PushKey(std::deque<ScriptStep>& steps, uint8_t code) {
 }  // namespace
 
 bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::string& error) {
-  std::istringstream lines(text);
+  // Editors on Windows begin a UTF-8 file with the byte order mark EF BB BF; it is no key.
+  const std::string_view bom = "\xEF\xBB\xBF";
+  std::istringstream lines(text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text);
   std::string line;
   int lineNo = 0;
   while (std::getline(lines, line)) {
@@ -144,34 +147,36 @@ ScriptKeyboard::ScriptKeyboard(std::deque<ScriptStep> steps, const int32_t* even
       printStats_(std::move(printStats)),
       writeCsv_(std::move(writeCsv)) {}
 
-void ScriptKeyboard::Advance(bool blocking) {
+void ScriptKeyboard::Advance(bool blocking, bool reading) {
   while (!steps_.empty()) {
     ScriptStep& s = steps_.front();
-    if (s.kind == ScriptStep::Png) {
-      writePng_(s.file);
-      steps_.pop_front();
-    } else if (s.kind == ScriptStep::Stats) {
-      if (printStats_) printStats_();
-      steps_.pop_front();
-    } else if (s.kind == ScriptStep::Csv) {
-      if (writeCsv_) writeCsv_(s.file);
-      steps_.pop_front();
-    } else if (s.kind == ScriptStep::Wait) {
+    if (s.kind == ScriptStep::Wait) {
       if (!blocking && *eventCount_ < s.events) return;
       steps_.pop_front();
-    } else {
-      return;
+      continue;
+    }
+    if (s.kind == ScriptStep::Key || !reading) return;
+    // Taken off before it is carried out, so that a step that throws is not taken twice.
+    const ScriptStep step = std::move(s);
+    steps_.pop_front();
+    if (step.kind == ScriptStep::Png) {
+      writePng_(step.file);
+    } else if (step.kind == ScriptStep::Stats) {
+      if (printStats_) printStats_();
+    } else if (writeCsv_) {
+      writeCsv_(step.file);
     }
   }
 }
 
 bool ScriptKeyboard::KeyPressed() {
-  Advance(false);
-  return !steps_.empty() && steps_.front().kind == ScriptStep::Key;
+  // In the middle of a pass the steps that read wait for the pass's end.
+  Advance(false, !inRun_);
+  return !held_ && !steps_.empty() && steps_.front().kind == ScriptStep::Key;
 }
 
 bool ScriptKeyboard::AdvanceToKey() {
-  Advance(true);
+  Advance(true, true);
   return !steps_.empty();
 }
 
@@ -184,6 +189,22 @@ uint8_t ScriptKeyboard::ReadKey() {
   const uint8_t code = steps_.front().code;
   steps_.pop_front();
   return code;
+}
+
+void ScriptKeyboard::Reached(RunMoment moment) {
+  switch (moment) {
+    case RunMoment::Started:
+      inRun_ = true;
+      held_ = false;
+      Advance(false, true);
+      break;
+    case RunMoment::EventShown: Advance(false, true); break;
+    case RunMoment::Stopped: held_ = true; break;
+    case RunMoment::Ended:
+      Advance(false, true);
+      inRun_ = held_ = false;
+      break;
+  }
 }
 
 }  // namespace idealgas

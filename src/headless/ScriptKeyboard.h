@@ -10,7 +10,16 @@
 //   stats      print the measurements of the running gas at this point of the script
 //   csv FILE   write the histograms and the particles of the running gas as CSV tables
 // Reserved words "wait", "png", "stats" and "csv" are typed by spelling them with blanks
-// ("w a i t").
+// ("w a i t").  A UTF-8 byte order mark before the first line is skipped.
+//
+// When the steps are taken.  Outside a run (at the setup's questions) every step is taken
+// when the program reads.  During a run the keys of a pass are read between its event's
+// carrying out and its counting; there the screen still shows the event before, so the
+// steps that read (png, stats, csv) wait for the next moment the screen, the counters and
+// the gas agree: the run's start, the end of a pass (its event counted and drawn) or the
+// run's end.  A key after such a step is read in the pass after it.  A key that ends the
+// run (q, Q, Esc) is the run's last: the keys after it wait for the program's next read
+// outside the run, the setup's first question.
 #pragma once
 
 #include <cstddef>
@@ -59,6 +68,9 @@ class ScriptKeyboard : public Keyboard {
   // A script types each key after the program has asked for it, so there is
   // never anything typed ahead to throw away.
   void DiscardTypeahead() override {}
+  // Keys the reading steps to the run's moments, and holds back the keys after one that
+  // ended the run until the run is over.
+  void Reached(RunMoment moment) override;
   // True once every step has been taken.
   bool Done() const { return steps_.empty(); }
   // Takes the steps before the next key as a read that waits would (png steps
@@ -66,10 +78,13 @@ class ScriptKeyboard : public Keyboard {
   bool AdvanceToKey();
 
  private:
-  // Executes png, stats and csv steps and releases satisfied waits; blocking: a read that waits
-  // for a key releases a held key at once (no event can happen meanwhile).
-  void Advance(bool blocking);
+  // Releases satisfied waits and, if `reading`, executes png, stats and csv steps, up to the
+  // next key; blocking: a read that waits for a key releases a held key at once (no event
+  // can happen meanwhile).
+  void Advance(bool blocking, bool reading);
   std::deque<ScriptStep> steps_;
+  bool inRun_ = false;  // between the moments Started and Ended
+  bool held_ = false;   // a key ended the run: no key is pressed until it is over
   const int32_t* eventCount_;
   std::function<void(const std::string&)> writePng_;
   std::function<void()> printStats_;

@@ -19,6 +19,21 @@ struct ProgramEnd {
   int Status;
 };
 
+// The moments of a run the program tells its keyboard of.  A keyboard of its own keys
+// (a script's) keys its steps to them; a window's keyboard has no use for them.
+enum class RunMoment : uint8_t {
+  // The run's screen is drawn and its first event is not yet carried out.
+  Started,
+  // An event was carried out, counted and drawn: the screen, the counters and the gas
+  // agree.  (The keys of a pass are read between the event's carrying out and its
+  // counting, where they do not.)
+  EventShown,
+  // A key ended the run (q, Q, Esc): the keys after it belong to what comes next.
+  Stopped,
+  // The run is over; the next key read is the setup's, if the program goes on.
+  Ended,
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -33,6 +48,8 @@ class Keyboard {
   virtual void DiscardTypeahead() {
     while (KeyPressed()) ReadKey();
   }
+  // The run has reached `moment`.
+  virtual void Reached(RunMoment /*moment*/) {}
 };
 
 }  // namespace idealgas

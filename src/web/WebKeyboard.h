@@ -35,6 +35,9 @@ class WebKeyboard final : public Keyboard {
   uint8_t ReadKey() override;
   void WaitForKey() override;
   void DiscardTypeahead() override;
+  // The link's keys are a script's: they are keyed to the run's moments as in the script
+  // program.
+  void Reached(RunMoment moment) override { Script.Reached(moment); }
 
   // Every scripted step taken: the keyboard is the user's.
   bool ScriptDone() const { return Script.Done(); }

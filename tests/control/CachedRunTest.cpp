@@ -29,6 +29,7 @@ void RecomputingRun(GasState& gs, Services& sv) {
   Canvas& cv = sv.cv;
   auto fresh = [] { return std::make_unique<Run>(); };
   RedrawCharts(gs, cv, *fresh());
+  sv.kb.Reached(RunMoment::Started);
   Event ev;
   do {
     FindNextEvent(gs, ev);
@@ -53,7 +54,9 @@ void RecomputingRun(GasState& gs, Services& sv) {
       ShowSimTime(gs, cv);
       ShowWallCollisions(gs, cv);
     }
+    sv.kb.Reached(RunMoment::EventShown);
   } while (!gs.StopRun);
+  sv.kb.Reached(RunMoment::Ended);
 }
 
 struct Outcome {

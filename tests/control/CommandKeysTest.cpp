@@ -45,7 +45,9 @@ const KeyCase Cases[] = {
        EXPECT_TRUE(r.gs->AveragingOn);
        EXPECT_EQ(r.gs->AverageSamples, 100);  // only the pass of the second "a" accumulated
      }},
-    {"AThenUpBeforeTheNextEventShowsAnEmptyAverage", "wait 10 a <Up> png s <Esc>",
+    // The screenshot is taken once the pass is over; with the output off the pass draws
+    // nothing, so it shows the screen as a and <Up> left it.
+    {"AThenUpBeforeTheNextEventShowsAnEmptyAverage", "wait 10 k a <Up> png s <Esc>",
      [](const ScenarioResult& r) {
        const Canvas& s = r.shots.at("s");
        EXPECT_EQ(CountColour(s, 340, 1, 639, 230, Yellow), 0);

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "Scenario.h"
 #include "control/RunLoop.h"
 #include "headless/ScriptKeyboard.h"
 #include "TestExtended.h"
+#include "TestFonts.h"
 
 using namespace idealgas;
 using namespace idealgas::testing;
@@ -123,4 +127,71 @@ TEST(ScaleKeys, ReachTheirLimitsInExactFloatSteps) {
   EXPECT_EQ(gs.AverageScale, 0.6260173320770264f);
   ScaleDown(gs, cv, *run);
   EXPECT_EQ(gs.CurrentScale, 0.208672434091568f);
+}
+
+// A key that ends a run is its last: the keys after it answer the setup that follows, and
+// none of them reaches the run as a command (a digit there would store a slot).
+TEST(RunLoop, KeysAfterTheKeyThatEndsTheRunWaitForTheSetup) {
+  const struct {
+    const char* name;
+    std::string keys;
+    bool helium;  // the keys after the ending one set up a run of helium
+  } cases[] = {
+      {"q", "wait 50 q " + SetupKeys('G', 300, 100, 100000, 'A') + "wait 100 <Esc>", true},
+      {"Q", "wait 50 Q " + SetupKeys('G', 300, 100, 100000, 'A') + "wait 100 <Esc>", true},
+      {"Esc", "wait 50 <Esc> 5 7", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path dir = FreshDir();
+    const ScenarioResult r = RunScenario(Oxygen100 + c.keys, 7, dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "a slot was stored";
+    EXPECT_EQ(r.gs->MolarMass < 0.01f, c.helium);
+  }
+}
+
+// The steps that read (png, stats, csv) see the gas at a moment when the screen, the
+// counters and the measurements agree: the event the screen counts is the last one
+// measured and carried out, at the run's start, after a wait, after keys and after q.
+TEST(RunLoop, ReadingStepsSeeTheMomentTheScreenShows) {
+  const char* const scripts[] = {"stats wait 300 <Esc>", "wait 200 stats csv t <Esc>",
+                                 "wait 200 k png s <Esc>", "wait 200 q stats csv t"};
+  for (const char* keys : scripts) {
+    SCOPED_TRACE(keys);
+    GasState gs;
+    Canvas cv = test::FontCanvas();
+    // The velocities after every event, as the trace's hook sees them (the counted moment).
+    std::map<int32_t, std::vector<Particle>> shown;
+    int reads = 0;
+    const Services* services = nullptr;
+    auto read = [&] {
+      ++reads;
+      ASSERT_NE(services->CurrentRun, nullptr);
+      EXPECT_EQ(services->CurrentRun->Measure.Events, gs.EventCount);
+      const std::vector<Particle> now(gs.Particles.begin(),
+                                      gs.Particles.begin() + gs.ParticleCount + 1);
+      if (gs.EventCount > 0) {
+        ASSERT_EQ(shown.count(gs.EventCount), 1u);
+        EXPECT_TRUE(0 == std::memcmp(now.data(), shown[gs.EventCount].data(),
+                                     sizeof(Particle) * now.size()));
+      }
+    };
+    std::deque<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScript(Oxygen100 + keys, steps, error)) << error;
+    ScriptKeyboard kb(
+        std::move(steps), &gs.EventCount, [&](const std::string&) { read(); }, read,
+        [&](const std::string&) { read(); });
+    Services sv{cv, kb, FreshDir()};
+    services = &sv;
+    sv.EventDone = [&](const idealgas::Run&, const GasState& g) {
+      shown[g.EventCount].assign(g.Particles.begin(), g.Particles.begin() + g.ParticleCount + 1);
+    };
+    try {
+      RunProgram(gs, sv, 7);
+    } catch (const ProgramEnd&) {
+    }
+    EXPECT_GE(reads, 1);
+  }
 }

@@ -1,11 +1,16 @@
 // The headless program as users and worksheets call it: exit statuses, messages,
 // the final screenshot and the slot directory.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -24,6 +29,16 @@ using idealgas::testing::RunCommand;
 
 Outcome RunTool(const std::string& arguments) {
   return idealgas::testing::RunScriptTool(arguments);
+}
+
+// The tool's command line, for a shell.
+std::string ToolCommand(const std::string& arguments) {
+  return std::string(IDEALGAS_EMULATOR) + " " + IDEALGAS_SCRIPT + " " + arguments;
+}
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 const std::string Oxygen10 = "n b 300<Enter> 10<Enter> 100000<Enter> A ";
@@ -56,6 +71,8 @@ TEST(ScriptTool, ExitStatusesAndMessages) {
       {"png step into no directory", "-e 'png /nonexistent/step.png n b'", 4,
        "cannot create /nonexistent/step.png"},
       {"stats before any run", "-e 'stats n b'", 3, "stats outside a run"},
+      {"byte order mark before the script", "-e \"$(printf '\\357\\273\\277stats n b')\"", 3,
+       "stats outside a run"},
       {"csv before any run", "-e 'csv /nonexistent/t.csv n b'", 3, "csv outside a run"},
       {"csv step into no directory",
        "--seed 3 -e '" + Oxygen10 + "wait 50 csv /nonexistent/t.csv <Esc>'", 4,
@@ -98,22 +115,32 @@ TEST(ScriptTool, WritesTheLastScreenAndStoresSlotsInItsDirectory) {
 
 // A stats step prints one line of name=value pairs, in SI units, of the running gas.
 TEST(ScriptTool, StatsPrintsTheMeasurementsOfTheRunningGas) {
-  const Outcome o = RunTool("--seed 3 -e '" + Oxygen10 + "wait 2000 stats <Esc>'");
+  const fs::path trace = idealgas::testing::FreshDir() / "trace.csv";
+  const Outcome o = RunTool("--seed 3 --trace " + trace.string() + " --every 2000 -e '" + Oxygen10 +
+                            "wait 2000 stats <Esc>'");
   ASSERT_EQ(o.status, 0) << o.output;
   std::map<std::string, double> value;
+  std::map<std::string, std::string> said;  // the values as printed
   std::istringstream line(o.output.substr(0, o.output.find('\n')));
   for (std::string pair; line >> pair;) {
     const size_t eq = pair.find('=');
     ASSERT_NE(eq, std::string::npos) << pair;
+    said[pair.substr(0, eq)] = pair.substr(eq + 1);
     value[pair.substr(0, eq)] = std::stod(pair.substr(eq + 1));
   }
   for (const char* name : {"events", "time_s", "T_kinetic_K", "p_wall_Pa", "p_ideal_Pa", "p_cs_Pa",
                            "collision_rate_per_s", "collision_rate_theory_per_s",
                            "mean_free_path_m", "mean_free_path_theory_m", "H", "H_equilibrium"})
     EXPECT_EQ(value.count(name), 1u) << name << " missing in: " << o.output;
-  // The step runs when the wait is released: the 2000th event counted, the next carried out.
-  EXPECT_GE(value["events"], 2000);
-  EXPECT_LE(value["events"], 2001);
+  // The step runs when the wait is released, once the 2000th event is counted and drawn:
+  // the moment of the trace's row of that event, to the last digit.
+  EXPECT_EQ(value["events"], 2000);
+  std::istringstream rows(Contents(trace));
+  std::string header, row;
+  ASSERT_TRUE(std::getline(rows, header) && std::getline(rows, row));
+  std::istringstream names(header), cells(row);
+  for (std::string name, cell; std::getline(names, name, ',') && std::getline(cells, cell, ',');)
+    EXPECT_EQ(said[name], cell) << name;
   EXPECT_GT(value["time_s"], 0);
   EXPECT_NEAR(value["T_kinetic_K"], 300, 0.01);  // start A: every particle at the rms speed
   EXPECT_NEAR(value["p_ideal_Pa"], 100000, 1);   // the box is made for 100000 Pa at 300 K
@@ -164,3 +191,125 @@ TEST(ScriptTool, StatsSaysNotAvailableForFiguresWithoutAValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first line of an outcome's output.
+std::string FirstLine(const Outcome& o) { return o.output.substr(0, o.output.find('\n')); }
+
+}  // namespace
+
+// A stats line that cannot be written (a full device, a closed standard output) is
+// reported like any file that could not be written.
+TEST(ScriptTool, StatsIntoAStandardOutputThatCannotBeWritten) {
+  const struct {
+    const char* name;
+    const char* redirection;
+    const char* says;
+  } cases[] = {
+      {"full device", ">/dev/full", "cannot write the standard output: No space left on device"},
+      {"closed", ">&-", "cannot write the standard output: Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // In a subshell, so that only the standard output goes where the case says.
+    const Outcome o =
+        RunCommand("(" + ToolCommand("--seed 3 -e '" + Oxygen10 + "wait 50 stats <Esc>' ") +
+                   c.redirection + ")");
+    EXPECT_EQ(o.status, 4) << o.output;
+    EXPECT_EQ(FirstLine(o), std::string("idealgas-script: ") + c.says) << o.output;
+  }
+}
+
+// A slot that could not be stored ends the script with status 5 and says which.
+TEST(ScriptTool, AFailedSlotStoreIsReported) {
+  const fs::path dir = idealgas::testing::FreshDir();
+  fs::create_directory(dir / "save5.dat");  // no file can take a directory's place
+  const Outcome o =
+      RunTool("--seed 3 --dir " + dir.string() + " -e '" + Oxygen10 + "wait 20 5 wait 30 6 <Esc>'");
+  EXPECT_EQ(o.status, 5) << o.output;
+  EXPECT_NE(o.output.find("slot 5 could not be stored"), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find("slot 6"), std::string::npos) << o.output;
+  EXPECT_EQ(fs::file_size(dir / "save6.dat"), 62976u);
+}
+
+// png, csv and --png replace their files whole: a write that fails midway (here at a limit
+// on the size of files written, as a full disk would) leaves the old file as it was, no
+// temporary file beside it, and says why.
+TEST(ScriptTool, FilesThatCannotBeWrittenInFullAreLeftAsTheyWere) {
+  const fs::path dir = idealgas::testing::FreshDir();
+  const std::vector<std::string> files = {"step.png", "last.png", "t-average.csv"};
+  for (const std::string& f : files) std::ofstream(dir / f) << "the old " << f << "\n";
+  // A limit of 2 blocks (at most 2 KiB) lets the small tables through, not a screen; the
+  // signal the limit sends is ignored, so that the write fails instead.
+  const Outcome o =
+      RunCommand("cd " + dir.string() + " && sh -c \"trap '' XFSZ; ulimit -f 2; exec " +
+                 ToolCommand("--seed 3 --png last.png -e '" + Oxygen10 +
+                             "wait 50 png step.png csv t.csv <Esc>'") +
+                 "\"");
+  EXPECT_EQ(o.status, 4) << o.output;
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(Contents(dir / f), "the old " + f + "\n");
+    EXPECT_NE(o.output.find("cannot write " + f + ": File too large"), std::string::npos)
+        << o.output;
+  }
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// SIGTERM or SIGINT stops a traced run after the event it is at: the trace ends in a
+// whole row, and the status is 128 plus the signal's number.
+TEST(ScriptTool, ASignalEndsTheTraceInAWholeRow) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const fs::path trace = idealgas::testing::FreshDir() / "trace.csv";
+    const std::string command =
+        "exec " + ToolCommand("--seed 3 --every 1 --trace " + trace.string() + " -e '" + Oxygen10 +
+                              "wait 2147483647 <Esc>' >/dev/null 2>&1");
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    // Started with both signals' default actions, whatever this process was given.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int spawned =
+        ::posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
+    posix_spawnattr_destroy(&attributes);
+    ASSERT_EQ(spawned, 0);
+    // Until some hundred rows are in the file (or the tool ended, which it must not).
+    int status = 0;
+    std::error_code ec;
+    while (fs::file_size(trace, ec) < 50000 || ec) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) FAIL() << "the tool ended by itself";
+      ::usleep(10000);
+    }
+    ASSERT_EQ(::kill(pid, signal), 0);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+    const std::string text = Contents(trace);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "the last row is cut";
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    size_t rows = 0;
+    for (; std::getline(lines, line); ++rows) {
+      std::istringstream cells(line);
+      size_t n = 0;
+      for (std::string cell; std::getline(cells, cell, ','); ++n) {
+        if (cell.empty()) continue;  // a figure without a value yet (no time has passed)
+        size_t used = 0;
+        std::stod(cell, &used);
+        ASSERT_EQ(used, cell.size()) << "row " << rows + 1 << ": " << line;
+      }
+      ASSERT_EQ(n, 13u) << "row " << rows + 1 << ": " << line;
+    }
+    EXPECT_GT(rows, 100u);
+  }
+}

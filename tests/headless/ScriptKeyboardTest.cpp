@@ -54,6 +54,13 @@ TEST(ParseScript, Notation) {
       {"wait 99999999999999999999999", nullptr},  // beyond 64 bits
       {"wait +5", nullptr},
       {"png", nullptr},
+      // A UTF-8 byte order mark, as editors on Windows begin a file, is no key; only the
+      // first one counts as such.
+      {"\xEF\xBB\xBFwait 5 n", "w 5 110"},
+      {"\xEF\xBB\xBF# a comment\nstats", "s"},
+      {"\xEF\xBB\xBF", ""},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFn", "239 187 191 110"},
+      {"n \xEF\xBB\xBF", "110 239 187 191"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -5,7 +5,11 @@
 //                   [--trace FILE [--every K]] (SCRIPT-FILE | -e 'KEYS')
 //
 // The script notation is described in headless/ScriptKeyboard.h and the README.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +25,7 @@
 #include "control/Run.h"
 #include "measure/Measurements.h"
 #include "screen/Fonts.h"
+#include "desktop/FileReplace.h"
 #include "desktop/Png.h"
 #include "headless/ScriptKeyboard.h"
 
@@ -28,8 +33,10 @@ using namespace idealgas;
 
 namespace {
 
-// Exit statuses.  3 is thrown by the script keyboard as ProgramEnd{3}.
-constexpr int Ended = 0, NoFonts = 1, Usage = 2, ScriptUsedUp = 3, WriteFailed = 4;
+// Exit statuses.  3 is thrown by the script keyboard as ProgramEnd{3}; a signal that ends
+// the program gives 128 plus its number, as a shell reports a program the signal killed.
+constexpr int Ended = 0, NoFonts = 1, Usage = 2, ScriptUsedUp = 3, WriteFailed = 4, SlotFailed = 5,
+              SignalBase = 128;
 
 // The trace's rows every so many events unless --every says otherwise.
 constexpr uint64_t DefaultTraceEvery = 1000;
@@ -41,7 +48,10 @@ const char* const Footer =
     "Exit status:\n"
     "  0 the program was ended (Esc), 1 the fonts cannot be read, 2 a wrong command line or\n"
     "  script, 3 the script was used up while the program waits for a key, 4 a file asked\n"
-    "  for (--png, --trace, a png or a csv step) could not be written.\n"
+    "  for (--png, --trace, a png or a csv step) or the standard output (a stats step)\n"
+    "  could not be written, 5 a slot could not be stored (also when a file failed too),\n"
+    "  130 or 143 the program was stopped by SIGINT or SIGTERM (after the event it was at,\n"
+    "  its files completed).\n"
     "\n"
     "Environment:\n"
     "  IDEALGAS_LANG  de or en: the language of the screens when --lang is not given";
@@ -53,64 +63,101 @@ int Refuse(const std::string& why) {
   return Usage;
 }
 
-// One line of name=value pairs in SI units: the interface the README documents.
-void PrintStats(const GasFigures& f, const GasState& gs) {
-  std::fputs(StatsLine(f, gs).c_str(), stdout);
-  std::fflush(stdout);
+// The signal that asks the program to stop (SIGINT, SIGTERM), 0 while none came.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+// The program stops at the next event instead of where the signal finds it, so that the
+// trace ends in a whole row; a second signal ends it at once, as the first would have.  A
+// signal the program was started ignoring (a shell's background job, SIGINT) stays ignored.
+void CatchStopSignals() {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
 }
 
-// Writes text to the file `name`, replacing it; false and the reason in `why` if not all of
-// it reached the file.
-bool WriteTextFile(const std::string& name, const std::string& text, std::string& why) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) {
-    why = "cannot create " + name + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const int writeErrno = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    why = "cannot write " + name + ": " + std::strerror(written ? errno : writeErrno);
+// A standard stream started closed is opened read-only on /dev/null: no file the program
+// opens can take its number (and a stats line end up in a trace), and every write to it
+// fails, as it should.
+void KeepStandardStreamsTaken() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (null >= 0 && null != fd) {
+        ::dup2(null, fd);
+        ::close(null);
+      }
+    }
+}
+
+// One line of name=value pairs in SI units: the interface the README documents.  False
+// and the reason in `why` when the line did not reach the standard output.
+bool PrintStats(const GasFigures& f, const GasState& gs, std::string& why) {
+  const int printed = std::fputs(StatsLine(f, gs).c_str(), stdout);
+  if (printed < 0 || std::fflush(stdout) != 0) {
+    why = std::string("cannot write the standard output: ") + std::strerror(errno);
+    std::clearerr(stdout);
     return false;
   }
   return true;
 }
 
 // The trace: a header, then a row of the run's figures every `every` events measured.
-// The first failing write ends it; Finish says whether every row reached the file.
+// The rows are gathered and written a batch at a time, each batch ending with a whole row,
+// so that the file never ends in a part of one (a reader looking on, the program
+// stopped).  The first failing write ends it; Finish says whether every row reached the
+// file.
 struct Trace {
+  // A batch is written once it holds this many bytes: some 400 rows of 160 bytes.
+  static constexpr size_t BatchBytes = size_t(1) << 16;
   std::string Name;
-  std::FILE* File = nullptr;
+  int Fd = -1;
   uint64_t Every = DefaultTraceEvery;
+  std::string Batch;    // whole rows not yet written
   std::string Failure;  // why the trace is incomplete; empty: all is well so far
 
   bool Open(const std::string& name) {
     Name = name;
-    File = std::fopen(name.c_str(), "wb");
-    if (!File) {
+    Fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (Fd < 0) {
       Failure = "cannot create " + name + ": " + std::strerror(errno);
       return false;
     }
-    Write(TraceHeader());
+    Add(TraceHeader());
     return true;
   }
-  void Write(const std::string& text) {
-    if (!File || !Failure.empty()) return;
-    if (std::fwrite(text.data(), 1, text.size(), File) != text.size())
-      Failure = "cannot write " + Name + ": " + std::strerror(errno);
+  void Add(const std::string& row) {
+    Batch += row;
+    if (Batch.size() >= BatchBytes) WriteBatch();
+  }
+  void WriteBatch() {
+    for (size_t done = 0; done < Batch.size() && Failure.empty();) {
+      const ssize_t n = ::write(Fd, Batch.data() + done, Batch.size() - done);
+      if (n > 0) {
+        done += size_t(n);
+      } else if (n == 0 || errno != EINTR) {
+        Failure = "cannot write " + Name + ": " + std::strerror(n == 0 ? EIO : errno);
+      }
+    }
+    Batch.clear();
   }
   void AfterEvent(const Run& run, const GasState& gs) {
-    if (run.Measure.Events % int64_t(Every) == 0) Write(TraceRow(Figures(run.Measure, gs)));
+    if (run.Measure.Events % int64_t(Every) == 0) Add(TraceRow(Figures(run.Measure, gs)));
   }
-  // Flushes and closes the file; false and Failure set when a row was lost.
+  // Writes the rows left and closes the file; false and Failure set when a row was lost.
   bool Finish() {
-    if (!File) return Failure.empty();
-    if (std::fflush(File) != 0 && Failure.empty())
+    if (Fd < 0) return Failure.empty();
+    WriteBatch();
+    if (::close(Fd) != 0 && Failure.empty())
       Failure = "cannot write " + Name + ": " + std::strerror(errno);
-    if (std::fclose(File) != 0 && Failure.empty())
-      Failure = "cannot write " + Name + ": " + std::strerror(errno);
-    File = nullptr;
+    Fd = -1;
     return Failure.empty();
   }
 };
@@ -143,6 +190,7 @@ int main(int argc, char** argv) {
   CLI::Option* everyOpt = option("--every", "K", "the trace's rows every K events (default: 1000)");
   CLI::Option* fileOpt = app.add_option("SCRIPT-FILE")->description("file holding the script");
   fileOpt->expected(-1)->multi_option_policy(keepAll);
+  KeepStandardStreamsTaken();
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
@@ -206,7 +254,7 @@ int main(int argc, char** argv) {
   auto gs = std::make_unique<GasState>();
   auto cv = std::make_unique<Canvas>();
   cv->FontData = fonts.get();
-  bool writeFailed = false;
+  bool writeFailed = false, slotFailed = false;
   auto writePng = [&](const std::string& file) {
     std::string why;
     if (!WritePng(*cv, file, why)) {
@@ -221,7 +269,11 @@ int main(int argc, char** argv) {
       std::cerr << "idealgas-script: stats outside a run: there is no running gas to measure\n";
       return;
     }
-    PrintStats(Figures(run->Measure, *gs), *gs);
+    std::string why;
+    if (!PrintStats(Figures(run->Measure, *gs), *gs, why)) {
+      std::cerr << "idealgas-script: " << why << "\n";
+      writeFailed = true;
+    }
   };
   auto writeCsv = [&](const std::string& file) {
     const Run* run = services ? services->CurrentRun : nullptr;
@@ -234,7 +286,7 @@ int main(int argc, char** argv) {
     const Table* parts[] = {&tables.Current, &tables.Average, &tables.Speeds, &tables.Particles};
     for (size_t i = 0; i < names.size(); ++i) {
       std::string why;
-      if (!WriteTextFile(names[i], CsvText(*parts[i]), why)) {
+      if (!ReplaceFile(names[i], CsvText(*parts[i]), why)) {
         std::cerr << "idealgas-script: " << why << "\n";
         writeFailed = true;
       }
@@ -244,8 +296,18 @@ int main(int argc, char** argv) {
   Services sv{*cv, kb, dir};
   services = &sv;
   sv.Lang = lang;
-  if (trace.File)
-    sv.EventDone = [&trace](const Run& run, const GasState& g) { trace.AfterEvent(run, g); };
+  sv.EventDone = [&trace](const Run& run, const GasState& g) {
+    if (trace.Fd >= 0) trace.AfterEvent(run, g);
+    if (stopSignal) throw ProgramEnd{SignalBase + stopSignal};
+  };
+  // The slot store's reason is the slot room's to give; here it is known only to have failed.
+  sv.SlotStoreShown = [&](const SlotStore& store) {
+    if (store.Stored) return;
+    std::cerr << "idealgas-script: slot " << store.Digit << " could not be stored: save"
+              << store.Digit << ".dat in " << dir << " was not written\n";
+    slotFailed = true;
+  };
+  CatchStopSignals();
   int status;
   try {
     status = RunProgram(*gs, sv, seed);
@@ -254,16 +316,25 @@ int main(int argc, char** argv) {
     if (status == ScriptUsedUp)
       std::cerr << "idealgas-script: the script ended while the program waits for a key\n";
   }
+  if (stopSignal) {
+    status = SignalBase + stopSignal;
+    std::cerr << "idealgas-script: stopped by " << (stopSignal == SIGINT ? "SIGINT" : "SIGTERM")
+              << "\n";
+  }
   if (!finalPng.empty()) writePng(finalPng);
   if (!trace.Finish()) {
     std::cerr << "idealgas-script: " << trace.Failure << "\n";
     writeFailed = true;
   }
-  // A file asked for and not written in full is a failure, however the script ended.
-  if (writeFailed) {
-    std::cerr << "idealgas-script: a file asked for could not be written (status " << WriteFailed
-              << ")\n";
-    return WriteFailed;
-  }
-  return status;
+  // A file asked for and not written in full, or a slot not stored, is a failure however
+  // the script ended, a lost slot the graver one.  Only a signal's status stays: it says
+  // that the program was stopped before the script's end.
+  const int failure = slotFailed ? SlotFailed : writeFailed ? WriteFailed : 0;
+  const std::string says = stopSignal || failure == 0 ? ""
+                                                      : " (status " + std::to_string(failure) + ")";
+  if (writeFailed)
+    std::cerr << "idealgas-script: a file asked for could not be written"
+              << (failure == WriteFailed ? says : "") << "\n";
+  if (slotFailed) std::cerr << "idealgas-script: a slot could not be stored" << says << "\n";
+  return stopSignal || failure == 0 ? status : failure;
 }
