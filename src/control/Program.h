@@ -13,7 +13,8 @@
 
 namespace idealgas {
 
-struct Run;  // control/Run.h
+struct Run;        // control/Run.h
+struct SlotStore;  // slots/Slots.h
 
 // What the program needs from the world around it.
 struct Services {
@@ -34,6 +35,9 @@ struct Services {
   // The box view beside the screen (idealgas --box, the page's box=1); null: none, and
   // the run loop is exactly as without it.
   ViewPort* View = nullptr;
+  // Called after every store of a slot, with what it did, once it is shown in the panel
+  // (the programs say why a store failed on standard error); empty: nothing is called.
+  std::function<void(const SlotStore&)> SlotStored{};
 };
 
 // The whole program: seeds the generator with `seed`, runs the setup-and-run

@@ -23,6 +23,7 @@
 #include "screen/Fonts.h"
 #include "desktop/Png.h"
 #include "headless/ScriptKeyboard.h"
+#include "slots/Slots.h"
 
 using namespace idealgas;
 
@@ -251,6 +252,9 @@ int main(int argc, char** argv) {
   Services sv{*cv, kb, dir};
   services = &sv;
   sv.Lang = lang;
+  sv.SlotStored = [](const SlotStore& store) {
+    if (!store.Stored) std::cerr << "idealgas-script: " << StoreFailureText(store) << "\n";
+  };
   if (trace.File)
     sv.EventDone = [&trace](const Run& run, const GasState& g) { trace.AfterEvent(run, g); };
   int status;
