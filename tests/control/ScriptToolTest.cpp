@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -120,3 +121,19 @@ TEST(ScriptTool, StatsPrintsTheMeasurementsOfTheRunningGas) {
 }
 
 }  // namespace
+
+// A store that fails says why on standard error; the run goes on and the status stays.
+TEST(ScriptTool, SaysWhyAStoreFailed) {
+  const fs::path dir = idealgas::testing::FreshDir();
+  { std::ofstream(dir / "save7.dat") << "reference run"; }
+  fs::permissions(dir / "save7.dat",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Outcome o =
+      RunTool("--seed 3 --dir " + dir.string() + " -e '" + Oxygen10 + "wait 20 7 wait 40 <Esc>'");
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(o.output.find("idealgas-script: slot 7 not stored: the slot file is write-protected (" +
+                          (dir / "save7.dat").string() + ")"),
+            std::string::npos)
+      << o.output;
+  EXPECT_EQ(fs::file_size(dir / "save7.dat"), 13u);
+}
