@@ -176,7 +176,7 @@ TEST_F(SlotFiles, LoadRefusesFilesARunCannotContinueFrom) {
       std::memcpy(&b[O::BoxEdge], &edge, 10);
     };
   };
-  const GasState& sample = *slottest::MakeSampleState(10);
+  const auto sample = slottest::MakeSampleState(10);
   auto pos = [](int i, int k) { return O::Particles + std::size_t(i - 1) * 24 + 4 * k; };
   auto vel = [](int i, int k) { return O::Particles + std::size_t(i - 1) * 24 + 12 + 4 * k; };
   using R = SlotRefusal;
@@ -221,10 +221,10 @@ TEST_F(SlotFiles, LoadRefusesFilesARunCannotContinueFrom) {
       {"volume unnormal", raw80(O::Volume, 0x4000000000000000u, 0x3fc0), R::Volume},
       {"volume unrelated to the box, 3.4e-4932 m^3", raw80(O::Volume, 0x8000000000000000u, 1),
        R::Volume},
-      {"volume a bit above the gas's", x80(O::Volume, NextExtended(sample.Volume, true)),
+      {"volume a bit above the gas's", x80(O::Volume, NextExtended(sample->Volume, true)),
        R::Volume},
       {"box edge a bit below the volume's cube root",
-       x80(O::BoxEdge, NextExtended(sample.BoxEdge, false)), R::BoxEdge},
+       x80(O::BoxEdge, NextExtended(sample->BoxEdge, false)), R::BoxEdge},
       {"box edge NaN", raw80(O::BoxEdge, 0xc000000000000000u, 0x7fff), R::BoxEdge},
       {"box edge 0", x80(O::BoxEdge, X(0.0L)), R::BoxEdge},
       {"time negative", x80(O::SimTime, X(-1e-9L)), R::Time},
