@@ -357,7 +357,7 @@ Failure WriteSlotFile(const fs::path& slotDir, const std::string& slotName,
   }
   if ((replacing && !KeepOwnerAndMode(fd.Get(), t.Status)) ||
       !WriteAll(fd.Get(), bytes.data(), bytes.size()) || ::fsync(fd.Get()) != 0) {
-    const Failure failed{StoreFailure::WriteFailed, errno, t.Shown.parent_path() / temp};
+    Failure failed{StoreFailure::WriteFailed, errno, t.Shown.parent_path() / temp};
     ::unlinkat(t.Dir.Get(), temp.c_str(), 0);
     return failed;
   }
