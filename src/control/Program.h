@@ -14,7 +14,8 @@
 
 namespace idealgas {
 
-struct Run;  // control/Run.h
+struct Run;        // control/Run.h
+struct SlotStore;  // slots/Slots.h
 
 // What the program needs from the world around it.
 struct Services {
@@ -32,13 +33,13 @@ struct Services {
   // Called after every event of a run, once it is counted and drawn, with the run and the
   // gas (the script program's --trace); empty: nothing is called.  Reads only.
   std::function<void(const Run&, const GasState&)> EventDone{};
-  // Called after every slot store of a run with its outcome, as the panel shows it (a
-  // store KeepSlot refused counts as failed): the script program reports a failed store
-  // in its exit status.  Empty: nothing is called.
-  std::function<void(const SlotStore&)> SlotStoreShown{};
   // The box view beside the screen (idealgas --box, the page's box=1); null: none, and
   // the run loop is exactly as without it.
   ViewPort* View = nullptr;
+  // Called after every store of a slot, with what it did, once it is shown in the panel (a
+  // store KeepSlot refused counts as failed): the programs say why a store failed on
+  // standard error, the script program also in its exit status.  Empty: nothing is called.
+  std::function<void(const SlotStore&)> SlotStored{};
 };
 
 // The whole program: seeds the generator with `seed`, runs the setup-and-run

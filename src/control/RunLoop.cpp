@@ -127,10 +127,11 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
           SlotStore store = SaveSlot(gs, char(key), sv.SlotDir);
           if (store.Stored && sv.KeepSlot && !sv.KeepSlot(store.Digit)) {
             store.Stored = false;  // not kept: the slot row goes on showing the slot before
+            store.Failure = StoreFailure::NotKept;
             gs.SlotChar = store.SlotChar = shownBefore;
           }
           ShowSlotStore(cv, store.Digit, store.Stored, store.SlotChar, TextsOf(gs.Lang));
-          if (sv.SlotStoreShown) sv.SlotStoreShown(store);
+          if (sv.SlotStored) sv.SlotStored(store);
         }
         break;
     }

@@ -24,8 +24,18 @@ fs::path UserDataDir(const char* xdgDataHome, const char* home, std::string& err
 }
 
 bool MakeDataDir(const fs::path& dir, std::string& error) {
+  // The path as the kernel goes it, before anything is made: its longest existing part
+  // with every symbolic link followed (so that a ".." after a link climbs from where the
+  // link leads), the rest as written.  Made name by name lexically instead, a ".." after
+  // a link left a directory beside the link, where the kernel never looks.
+  std::error_code ec;
+  const fs::path resolved = fs::weakly_canonical(dir, ec);
+  if (ec) {
+    error = "cannot find the data directory " + dir.string() + ": " + ec.message();
+    return false;
+  }
   fs::path made;
-  for (const fs::path& part : dir.lexically_normal()) {
+  for (const fs::path& part : resolved) {
     made /= part;
     if (part.empty() || part == "/") continue;
     if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -33,7 +43,6 @@ bool MakeDataDir(const fs::path& dir, std::string& error) {
       return false;
     }
   }
-  std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     error = "the data directory " + dir.string() + " is not a directory";
     return false;

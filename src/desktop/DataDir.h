@@ -12,7 +12,9 @@ namespace idealgas {
 std::filesystem::path UserDataDir(const char* xdgDataHome, const char* home, std::string& error);
 
 // Makes `dir` and any missing directory above it (mode 0700, as the base directory
-// wants); true if `dir` is a directory afterwards, else false with the reason in `error`.
+// wants), on the path as the kernel resolves it (a ".." after a symbolic link climbs from
+// the link's target); true if `dir` is a directory afterwards, else false with the reason
+// in `error`.
 bool MakeDataDir(const std::filesystem::path& dir, std::string& error);
 
 }  // namespace idealgas

@@ -16,9 +16,13 @@ Extended GridFraction(RandomGenerator& rng) {
 }
 }  // namespace
 
+Extended GasVolume(int16_t particleCount, int16_t temperature, int32_t pressure) {
+  const Extended moles = Extended(particleCount) / Avogadro;
+  return moles * GasConstant * Extended(temperature) / Extended(pressure);
+}
+
 void ComputeBox(GasState& gs) {
-  const Extended moles = Extended(gs.ParticleCount) / Avogadro;
-  gs.Volume = moles * GasConstant * Extended(gs.Temperature) / Extended(gs.Pressure);
+  gs.Volume = GasVolume(gs.ParticleCount, gs.Temperature, gs.Pressure);
   gs.BoxEdge = CubeRoot(gs.Volume);
 }
 

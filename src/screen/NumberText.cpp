@@ -45,6 +45,18 @@ std::string RealToText(Extended v, int decimals) {
   if (IsNanBits(bits)) return "NAN";
   const bool negative = (bits.SignExponent & ExtendedSignBit) && bits.Significand != 0;
   if (IsInfBits(bits)) return negative ? "-INF" : "INF";
+  // A fixed text of a value below 10^-(decimals + 1) shows only zeros: its 18 digits
+  // round to at most 10^-(decimals + 1), whose one digit lies beyond the last place and
+  // rounds down.  |v| < 2^(field - bias + 1) <= 2^(-4 (decimals + 1)) < 10^-(decimals + 1)
+  // tells it from the exponent alone, without the exact digits, which cost ever more far
+  // below 1 (300 times the ordinary cost at 1e-4900: the panel's clock converts at every
+  // event).
+  const int field = std::max(bits.SignExponent & ExtendedExponentMask, 1);
+  if (decimals >= 0 && field - ExtendedBias + 1 <= -4 * (decimals + 1)) {
+    std::string zeros = negative ? "-0" : "0";
+    if (decimals > 0) zeros += "." + std::string(std::size_t(decimals), '0');
+    return zeros;
+  }
   int d[Digits], e;
   SignificantDigits(bits, Digits, d, e);
 

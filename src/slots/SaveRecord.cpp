@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "model/DisplayLimits.h"
+#include "model/InitialConditions.h"
 
 namespace idealgas {
 
@@ -48,6 +49,15 @@ constexpr Extended CentreReach = 0x1p20;  // box edges
 // normal computed from centres that do not resolve the diameter is far from a unit
 // vector, so that each collision multiplies the speeds.
 constexpr Extended LeastDiameterPerEdge = 0x1p-23;
+
+// No run changes the diameter, and the dialogs give at most 9999 pm (a gas of the user's;
+// the catalogue's largest is some 800 pm).  The limit, ten times that, keeps the
+// hard-sphere theory beside the measurements finite: the densities of the dialogs are at
+// most N_A p / (R T) = 7.3e29 per m^3 (9999999 Pa at 1 K), so the packing fraction
+// n pi d^3 / 6 stays below 4e8 and its cube, in the Carnahan-Starling pressure, below
+// 6e25 (the volume is the one of the record's count, temperature and pressure, see
+// ValidateRecord).  A diameter of 3e38 m, the float range, made that cube infinite.
+constexpr Extended LargestDiameter = 1e-7;  // m
 
 // The panel shows the molar mass as a whole number of u in 32 bits.
 constexpr Extended LargestMolarMass = 2147483.0;  // kg/mol
@@ -241,7 +251,7 @@ SlotRefusal ValidateRecord(const SaveRecord& rec) {
   if (rec.ParticleCount < 1 || rec.ParticleCount > MaxParticles) return SlotRefusal::ParticleCount;
   if (rec.Temperature < 1 || rec.Temperature > 999) return SlotRefusal::Temperature;
   if (rec.Pressure < 1 || rec.Pressure > 9999999) return SlotRefusal::Pressure;
-  if (!FinitePositive(rec.Diameter)) return SlotRefusal::Diameter;
+  if (!FinitePositive(rec.Diameter) || rec.Diameter > LargestDiameter) return SlotRefusal::Diameter;
   if (!FinitePositive(rec.MolarMass) || rec.MolarMass > LargestMolarMass) return SlotRefusal::Mass;
   // The particle chart draws the mean energy (from RmsSpeed) 46 pixels high:
   // that energy must be a positive float whose reciprocal scale is finite.
@@ -250,11 +260,24 @@ SlotRefusal ValidateRecord(const SaveRecord& rec) {
       float(Extended(rec.RmsSpeed) * rec.RmsSpeed * 0.5 * Extended(rec.MolarMass) / Avogadro);
   if (!FinitePositive(meanEnergy) || !std::isfinite(float(Extended(46) / meanEnergy)))
     return SlotRefusal::Speed;
-  if (!FinitePositive(rec.Volume)) return SlotRefusal::Volume;
-  if (!FinitePositive(rec.BoxEdge) || rec.BoxEdge < LeastBoxEdge || rec.BoxEdge > LargestBoxEdge)
+  // The volume and the box edge are computed in one place only, ComputeBox at the start
+  // of a new gas: Volume = GasVolume(N, T, p) of the record's own particle count,
+  // temperature and pressure, BoxEdge = CubeRoot(Volume).  No later step changes any of
+  // the five values, and a load takes them over as stored, so by induction every record
+  // the program writes holds exactly these two.  The arithmetic is fixed to the last bit
+  // (extended precision, every rounding the same on every processor), so computing both
+  // again here gives the very bits a run stores: a volume or an edge that differs in one
+  // bit is one no run has.  (An unrelated volume of 3.4e-4932 m^3 made the densities of
+  // the measurements infinite.)
+  if (!FinitePositive(rec.Volume) ||
+      rec.Volume != GasVolume(rec.ParticleCount, rec.Temperature, rec.Pressure))
+    return SlotRefusal::Volume;
+  if (!FinitePositive(rec.BoxEdge) || rec.BoxEdge < LeastBoxEdge || rec.BoxEdge > LargestBoxEdge ||
+      rec.BoxEdge != CubeRoot(rec.Volume))
     return SlotRefusal::BoxEdge;
   if (Extended(rec.Diameter) < rec.BoxEdge * LeastDiameterPerEdge) return SlotRefusal::Diameter;
-  if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0) return SlotRefusal::Time;
+  if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0 || rec.SimTime > LargestSimTime)
+    return SlotRefusal::Time;
   // Only the particles in use take part; the ones behind them are carried along.
   Extended squaredSpeeds = 0;
   for (int i = 1; i <= rec.ParticleCount; ++i) {

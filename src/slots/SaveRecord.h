@@ -42,6 +42,21 @@ constexpr std::size_t ShowParticleEnergies = 62975;  // boolean byte
 static_assert(RecordOffset::Particles + 24 * MaxParticles == RecordOffset::AverageHistogram);
 static_assert(RecordOffset::ShowParticleEnergies + 1 == SaveRecordSize);
 
+// The largest clock a load accepts.  Between two events the clock advances at most by
+// the time the fastest particle takes to reach a wall, sqrt(3) L / v, and the fastest
+// particle is at least as fast as the rms speed of the gas, as the collisions keep the
+// sum of the squared speeds.  L / v_rms = (N k T / p)^(1/3) / (3 k T / m)^(1/2) is
+// largest for the most particles at the least pressure and temperature and the heaviest
+// gas of the dialogs: 2600 particles of 999 u at 1 K and 1 Pa, L = 3.3e-7 m and
+// v_rms = 5.0 m/s, so an event advances the clock by at most 1.15e-7 s.  2^64 events,
+// which no machine carries out (585 years at 10^9 a second; the program does some 10^7),
+// advance it by 2.1e12 s; the limit leaves a margin of almost five.  It also bounds the
+// cost of the panel's clock text (SimTimeText, at every event): below 10^19 s it is
+// fixed-point, its 18 digits those of a number below 2^44, some 0.5 us as for any clock
+// beyond 10^6 s (0.2 us below), where the largest extended value, 1.2e4932 s, took 96 us
+// and made 200,000 events take 35 times as long.
+constexpr Extended LargestSimTime = 1e13;  // s
+
 // The variables a slot holds, as read from a record, with the widths of GasState.
 struct SaveRecord {
   int16_t ParticleCount = 0;
@@ -74,8 +89,10 @@ void EncodeRecord(const GasState& gs, RecordBytes& out);
 SaveRecord DecodeRecord(std::span<const uint8_t, SaveRecordSize> bytes);
 
 // None when the record holds only values a running simulation can have and that the
-// program can run, draw and store again (a box edge of 1e-15..1e-3 m, squared speeds
-// summing to at most (1e6 m/s)^2, scales and bins per joule the captions can show, ...);
+// program can run, draw and store again (the volume and the box edge exactly as the
+// record's count, temperature and pressure give them, a diameter of at most 1e-7 m, a
+// clock of at most 1e13 s, squared speeds summing to at most (1e6 m/s)^2, scales and bins
+// per joule the captions can show, ...);
 // otherwise the first value found wrong, e.g. SlotRefusal::ParticleCount.
 SlotRefusal ValidateRecord(const SaveRecord& rec);
 

@@ -10,12 +10,12 @@ enum class SlotRefusal {
   ParticleCount,     // not 1..2600
   Temperature,       // not 1..999 K
   Pressure,          // not 1..9999999 Pa
-  Diameter,          // not a positive float, or too small for the box's floats
+  Diameter,          // not a positive float up to 1e-7 m, or too small for the box's floats
   Mass,              // not a positive float the panel can show
   Speed,             // the rms speed, or the mean energy the particle chart draws by it
-  Volume,            // not a positive finite value
-  BoxEdge,           // not within 1e-15..1e-3 m
-  Time,              // negative or not finite
+  Volume,            // not the volume of the count, temperature and pressure
+  BoxEdge,           // not the volume's cube root, or not within 1e-15..1e-3 m
+  Time,              // negative, or beyond 1e13 s
   ParticlePosition,  // a centre in use far outside the box
   ParticleVelocity,  // a velocity in use not finite, or the speeds beyond their bound
   Counters,          // the collision counters

@@ -5,8 +5,15 @@
 // bits (and, where allowed, owner) carry over.  Only a slot file that may be
 // written in a directory that may not be changed is overwritten in place.  No
 // failure ends the program.
+//
+// The way from the slot directory to the file replaced is gone one name at a time,
+// each directory held open: every link on the way is judged before it is followed
+// (the rule of the kernel's protected symbolic links, see TrustedLink), and the new
+// file, the rename and a write in place all work in the directory found, by name,
+// without following a link again.
 #include "slots/Slots.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -16,9 +23,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "slots/SaveRecord.h"
 
@@ -26,10 +36,39 @@ namespace idealgas {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// Directories on the way are opened only to be gone through: on Linux without read
+// permission, as the kernel goes through them (O_PATH); in the browser's file system,
+// which has no such opening, for reading.
+#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
+constexpr int WayFlags = O_PATH | O_CLOEXEC;
+#else
+constexpr int WayFlags = O_RDONLY | O_CLOEXEC;
+#endif
+
+// A file descriptor closed with its owner.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { Reset(-1); }
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     data += n;
     size -= std::size_t(n);
@@ -37,21 +76,158 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
   return true;
 }
 
-// The file a store replaces: `slot` itself, or the last name of the chain of
-// symbolic links that starts there (relative links count from the link's own
-// directory), which need not exist yet.  False for a loop or a name that ends in "/".
-bool FinalTarget(const std::filesystem::path& slot, std::filesystem::path& target) {
-  target = slot;
-  for (int hops = 0; hops <= 40; ++hops) {
-    if (target.filename().empty()) return false;
-    struct stat st;
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    std::error_code ec;
-    const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
-    if (ec) return false;
-    target = target.parent_path() / next;  // an absolute `next` replaces the whole path
+// Why a store failed, as SlotStore reports it.
+struct Failure {
+  StoreFailure Why = StoreFailure::None;
+  int Error = 0;
+  fs::path Where;
+};
+
+// The file a store replaces: a name in a directory held open, and the path by which
+// it was reached (for the messages).
+struct Target {
+  Descriptor Dir;
+  std::string Name;
+  fs::path Shown;
+  bool Exists = false;  // the name is there (not a link); then Status is its status
+  struct stat Status {};
+};
+
+// Whether a store may follow the link with status `link` in the directory with status
+// `dir`: a link of the storing user or of root, or one in a directory that is neither
+// sticky nor writable by all.  This is the kernel's rule for protected symbolic links,
+// but for its clause that a link of the directory's owner is followed too: the owner of
+// a shared sticky directory is another user as any other, and could redirect the store
+// to the storing user's own files.  Root's links stay followed, so /tmp and its like
+// (root's) keep working as before.  The rule is stricter than the kernel's where a
+// directory is sticky but not writable by all, or writable by all but not sticky: there
+// too another user may have put the link.
+bool TrustedLink(const struct stat& link, const struct stat& dir) {
+  if (link.st_uid == ::geteuid() || link.st_uid == 0) return true;
+  return (dir.st_mode & (S_ISVTX | S_IWOTH)) == 0;
+}
+
+// Whether the permission bits of `st` let the storing user write the file: the bits
+// of the owner, the group or the others, whichever class the user falls in; root,
+// whom the kernel lets write anything, only where some write bit is set.
+bool UserMayWrite(const struct stat& st) {
+  const uid_t user = ::geteuid();
+  if (user == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  if (st.st_uid == user) return (st.st_mode & S_IWUSR) != 0;
+  bool inGroup = st.st_gid == ::getegid();
+  const int count = ::getgroups(0, nullptr);
+  if (!inGroup && count > 0) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    inGroup = got > 0 &&
+              std::find(groups.begin(), groups.begin() + got, st.st_gid) != groups.begin() + got;
   }
-  return false;
+  return (st.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+// Reads the link `name` in `dir`: its status and its text, both of the same link (on
+// Linux the link itself is opened, so that no one can put another link in its place
+// between the two).  False with errno set on failure.
+bool ReadLink(int dir, const std::string& name, struct stat& st, std::string& text) {
+  std::vector<char> buffer(4096);
+  ssize_t n = -1;
+#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
+  const Descriptor link(::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (link.Get() < 0 || ::fstat(link.Get(), &st) != 0) return false;
+  if (!S_ISLNK(st.st_mode)) {
+    errno = EAGAIN;  // no longer a link: someone changed the directory meanwhile
+    return false;
+  }
+  n = ::readlinkat(link.Get(), "", buffer.data(), buffer.size());
+#else
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  n = ::readlinkat(dir, name.c_str(), buffer.data(), buffer.size());
+#endif
+  if (n < 0) return false;
+  if (std::size_t(n) == buffer.size()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  text.assign(buffer.data(), std::size_t(n));
+  return true;
+}
+
+// Puts the names of a link's text before the names still to go, in order.  A text
+// that ends in "/" names a directory: its last name becomes ".".
+void PushNames(std::string_view text, std::deque<std::string>& pending) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t slash = std::min(text.find('/', at), text.size());
+    if (slash > at) names.emplace_back(text.substr(at, slash - at));
+    at = slash + 1;
+  }
+  if (!text.empty() && text.back() == '/') names.emplace_back(".");
+  pending.insert(pending.begin(), names.begin(), names.end());
+}
+
+// Goes from the slot directory to the file a store of `slotName` replaces: the slot,
+// or the last name of the chain of symbolic links that starts there (relative links
+// count from the link's own directory; any name of a link's text may be a link again),
+// which need not exist yet.  Every link is judged by TrustedLink before it is followed.
+// The slot directory itself is opened as the user named it.
+Failure FindTarget(const fs::path& slotDir, const std::string& slotName, Target& t) {
+  const fs::path start = slotDir.empty() ? fs::path(".") : slotDir;
+  t.Dir.Reset(::open(start.c_str(), WayFlags | O_DIRECTORY));
+  if (t.Dir.Get() < 0) return {StoreFailure::Unreachable, errno, start};
+  t.Shown = slotDir;
+  std::deque<std::string> pending = {slotName};
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string name = pending.front();
+    pending.pop_front();
+    const bool last = pending.empty();
+    const fs::path shown = t.Shown / name;
+    if (name == "." || name == "..") {
+      if (last) return {StoreFailure::Unreachable, EISDIR, shown};
+      if (name == ".") continue;
+      t.Dir.Reset(::openat(t.Dir.Get(), "..", WayFlags | O_DIRECTORY));
+      if (t.Dir.Get() < 0) return {StoreFailure::Unreachable, errno, shown};
+      t.Shown = shown;
+      continue;
+    }
+    struct stat st;
+    if (::fstatat(t.Dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || !last) return {StoreFailure::Unreachable, errno, shown};
+      t.Name = name;  // a new file
+      t.Shown = shown;
+      return {};
+    }
+    if (S_ISLNK(st.st_mode)) {
+      struct stat dir;
+      std::string text;
+      if (::fstat(t.Dir.Get(), &dir) != 0 || !ReadLink(t.Dir.Get(), name, st, text))
+        return {StoreFailure::Unreachable, errno, shown};
+      if (!TrustedLink(st, dir)) return {StoreFailure::ForeignLink, 0, shown};
+      if (++links > 40) return {StoreFailure::Unreachable, ELOOP, shown};
+      if (text.empty()) return {StoreFailure::Unreachable, ENOENT, shown};
+      if (text.front() == '/') {
+        t.Dir.Reset(::open("/", WayFlags | O_DIRECTORY));
+        if (t.Dir.Get() < 0) return {StoreFailure::Unreachable, errno, "/"};
+        t.Shown = "/";
+      }
+      PushNames(text, pending);
+      if (pending.empty()) return {StoreFailure::Unreachable, EISDIR, shown};  // the link "/"
+      continue;
+    }
+    if (last) {
+      t.Name = name;
+      t.Shown = shown;
+      t.Exists = true;
+      t.Status = st;
+      return {};
+    }
+    // A directory on the way; O_NOFOLLOW, as it was judged to be no link.
+    t.Dir.Reset(::openat(t.Dir.Get(), name.c_str(), WayFlags | O_DIRECTORY | O_NOFOLLOW));
+    if (t.Dir.Get() < 0) return {StoreFailure::Unreachable, errno, shown};
+    t.Shown = shown;
+  }
+  return {StoreFailure::Unreachable, EISDIR, t.Shown};  // not reached: the slot is a name
 }
 
 // "<pid>-<n>" with both decimal: the pid, or 0 when `middle` is not of that form.
@@ -67,43 +243,52 @@ pid_t TempFilePid(std::string_view middle) {
   return ec == std::errc() && end == middle.data() + dash ? pid : 0;
 }
 
-// Removes the temporary files that killed stores of `target` left beside it:
+// Removes the temporary files that killed stores of the target left beside it:
 // "<name>.<pid>-<n>.tmp", regular files only, whose process is gone (or was a
 // former process with this one's pid, which stores one slot at a time) and that no
 // one holds locked, as every store holds its temporary file until it is renamed.
-void RemoveStaleTemporaries(const std::filesystem::path& target) {
-  const std::string prefix = target.filename().string() + ".", suffix = ".tmp";
-  const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+void RemoveStaleTemporaries(const Target& t) {
+  const std::string prefix = t.Name + ".", suffix = ".tmp";
+  const int listing = ::openat(t.Dir.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* const entries = ::fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(entries)) {
+    const std::string name = e->d_name;
     if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
         !name.ends_with(suffix))
       continue;
     const pid_t pid = TempFilePid(
         std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
     if (pid <= 0 || (pid != ::getpid() && !(::kill(pid, 0) != 0 && errno == ESRCH))) continue;
-    const std::filesystem::path stale = dir / name;
-    const int fd = ::open(stale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
+    stale.push_back(name);
+  }
+  ::closedir(entries);
+  for (const std::string& name : stale) {
+    const Descriptor fd(::openat(t.Dir.Get(), name.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) continue;
     struct stat held, named;
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(stale.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino)
-      ::unlink(stale.c_str());
-    ::close(fd);
+    if (::fstat(fd.Get(), &held) == 0 && S_ISREG(held.st_mode) &&
+        ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(t.Dir.Get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+      ::unlinkat(t.Dir.Get(), name.c_str(), 0);
   }
 }
 
-// Opens a fresh file beside `target` that no one else uses, created with `mode`
+// Opens a fresh file beside the target that no one else uses, created with `mode`
 // (less the umask) and locked against the removal of stale temporaries; -1 on
 // failure, with errno set.
-int CreateTempBeside(const std::filesystem::path& target, mode_t mode,
-                     std::filesystem::path& temp) {
+int CreateTempBeside(const Target& t, mode_t mode, std::string& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = target;
-    temp += "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    temp = t.Name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    const int fd = ::openat(t.Dir.Get(), temp.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);  // where locks do not work, the pid alone guards
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -124,56 +309,68 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
 
 // Makes the rename itself durable; the store has already succeeded, so a failure
 // here is not reported.
-void SyncDirectory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+void SyncDirectory(const Target& t) {
+  const Descriptor fd(::openat(t.Dir.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() >= 0) ::fsync(fd.Get());
 }
 
 // Failures that say the directory may not be changed here, as opposed to a full
 // disk or a missing directory.
 bool DirectoryRefused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
-// Overwrites the regular file `target` with the record: truncated first, so that a
-// store cut short leaves a file too short to load rather than a mix of two records.
-bool StoreInPlace(const std::filesystem::path& target, const RecordBytes& bytes) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+// Overwrites the regular file of the target, the one judged writable, with the record:
+// truncated first, so that a store cut short leaves a file too short to load rather
+// than a mix of two records.  `refused` is the failure that led here, reported when the
+// file cannot be opened.
+Failure StoreInPlace(const Target& t, const RecordBytes& bytes, const Failure& refused) {
+  const Descriptor fd(::openat(t.Dir.Get(), t.Name.c_str(),
+                               O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.Get() < 0) return refused;
   struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 &&
-            WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  return ok;
+  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != t.Status.st_dev ||
+      st.st_ino != t.Status.st_ino)
+    return refused;  // another file than the one judged: someone changed the directory
+  if (!UserMayWrite(st)) return {StoreFailure::ReadOnly, 0, t.Shown};
+  if (::ftruncate(fd.Get(), 0) != 0 || !WriteAll(fd.Get(), bytes.data(), bytes.size()) ||
+      ::fsync(fd.Get()) != 0)
+    return {StoreFailure::WriteFailed, errno, t.Shown};
+  return {};
 }
 
-// Replaces the slot by the record, or leaves it as it was and returns false.  The
-// record goes to a temporary file beside the slot's final target, which is then
-// renamed over it; only where the directory refuses that but the slot file itself
-// may be written is the slot overwritten in place.
-bool WriteSlotFile(const std::filesystem::path& slot, const RecordBytes& bytes) {
-  std::filesystem::path target;
-  if (!FinalTarget(slot, target)) return false;
-  struct stat old;
-  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  RemoveStaleTemporaries(target);
+// Replaces the slot by the record, or leaves it as it was and says why.  The record
+// goes to a temporary file beside the slot's final target, which is then renamed over
+// it; only where the directory refuses that but the slot file itself may be written
+// is the slot overwritten in place.
+Failure WriteSlotFile(const fs::path& slotDir, const std::string& slotName,
+                      const RecordBytes& bytes) {
+  Target t;
+  if (Failure f = FindTarget(slotDir, slotName, t); f.Why != StoreFailure::None) return f;
+  const bool replacing = t.Exists && S_ISREG(t.Status.st_mode);
+  if (replacing && !UserMayWrite(t.Status)) return {StoreFailure::ReadOnly, 0, t.Shown};
+  RemoveStaleTemporaries(t);
 
-  std::filesystem::path temp;
-  const int fd = CreateTempBeside(target, replacing ? 0600 : 0666, temp);
-  if (fd < 0) return DirectoryRefused(errno) && replacing && StoreInPlace(target, bytes);
-  const bool written = (!replacing || KeepOwnerAndMode(fd, old)) &&
-                       WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  // Renamed while still open and locked, so that no other store takes it for stale.
-  const bool renamed = written && ::rename(temp.c_str(), target.c_str()) == 0;
-  const int renameError = written && !renamed ? errno : 0;
-  ::close(fd);
-  if (renamed) {  // the record was on disk before the rename; closing cannot lose it
-    SyncDirectory(target.parent_path());
-    return true;
+  std::string temp;
+  const Descriptor fd(CreateTempBeside(t, replacing ? 0600 : 0666, temp));
+  if (fd.Get() < 0) {
+    const Failure refused{StoreFailure::NoNewFile, errno, t.Shown.parent_path() / temp};
+    return DirectoryRefused(refused.Error) && replacing ? StoreInPlace(t, bytes, refused) : refused;
   }
-  ::unlink(temp.c_str());
+  if ((replacing && !KeepOwnerAndMode(fd.Get(), t.Status)) ||
+      !WriteAll(fd.Get(), bytes.data(), bytes.size()) || ::fsync(fd.Get()) != 0) {
+    Failure failed{StoreFailure::WriteFailed, errno, t.Shown.parent_path() / temp};
+    ::unlinkat(t.Dir.Get(), temp.c_str(), 0);
+    return failed;
+  }
+  // Renamed while still open and locked, so that no other store takes it for stale.  A
+  // rename replaces the name; it never follows a link put there meanwhile.
+  if (::renameat(t.Dir.Get(), temp.c_str(), t.Dir.Get(), t.Name.c_str()) == 0) {
+    SyncDirectory(t);  // the record was on disk before the rename; closing cannot lose it
+    return {};
+  }
+  const Failure refused{StoreFailure::NotReplaced, errno, t.Shown};
+  ::unlinkat(t.Dir.Get(), temp.c_str(), 0);
   // A sticky directory lets one create files but not replace another user's.
-  return DirectoryRefused(renameError) && replacing && StoreInPlace(target, bytes);
+  return DirectoryRefused(refused.Error) && replacing ? StoreInPlace(t, bytes, refused) : refused;
 }
 
 // Reads up to one record from the file; None on success.
@@ -211,10 +408,32 @@ SlotStore SaveSlot(GasState& gs, char digit, const std::filesystem::path& slotDi
   gs.SlotChar = digit;
   auto bytes = std::make_unique<RecordBytes>();
   EncodeRecord(gs, *bytes);
-  if (WriteSlotFile(slotDir / SlotFileName(digit), *bytes)) return {digit, true, digit};
+  const Failure f = WriteSlotFile(slotDir, SlotFileName(digit), *bytes);
+  if (f.Why == StoreFailure::None) return {digit, true, digit, StoreFailure::None, 0, {}};
   // Nothing was stored: the run stays with the slot that holds it, if any.
   gs.SlotChar = previous;
-  return {digit, false, previous};
+  return {digit, false, previous, f.Why, f.Error, f.Where};
+}
+
+std::string StoreFailureText(const SlotStore& store) {
+  std::string why;
+  switch (store.Failure) {
+    case StoreFailure::None: return {};
+    case StoreFailure::ForeignLink:
+      why = "the symbolic link is another user's in a shared directory (sticky or writable by "
+            "all), and is not followed";
+      break;
+    case StoreFailure::ReadOnly: why = "the slot file is write-protected"; break;
+    case StoreFailure::Unreachable: why = "the way to the slot file cannot be followed"; break;
+    case StoreFailure::NoNewFile: why = "no new file can be made beside the slot"; break;
+    case StoreFailure::WriteFailed: why = "the record cannot be written"; break;
+    case StoreFailure::NotReplaced: why = "the new file cannot replace the slot"; break;
+    case StoreFailure::NotKept: why = "the browser's storage refused the record"; break;
+  }
+  std::string text = std::string("slot ") + store.Digit + " not stored: " + why;
+  if (!store.Where.empty()) text += " (" + store.Where.string() + ")";
+  if (store.Error != 0) text += ": " + std::string(std::strerror(store.Error));
+  return text;
 }
 
 SlotRefusal LoadSlot(GasState& gs, char digit, const std::filesystem::path& slotDir) {

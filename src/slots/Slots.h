@@ -8,20 +8,45 @@
 
 namespace idealgas {
 
-// What a store did, for the panel to show (ShowSlotStore).
+// Why a store failed: a value, which the programs word on standard error
+// (StoreFailureText); the panel shows only that the store failed.
+enum class StoreFailure {
+  None,         // stored
+  ForeignLink,  // a symbolic link on the way is another user's in a shared directory
+  ReadOnly,     // the slot file's permission bits do not let the storing user write it
+  Unreachable,  // the way to the slot file cannot be gone: no such directory, a loop of
+                // links, a name that is no directory, a directory under the slot's name
+  NoNewFile,    // no new file could be made beside the slot (nor the slot written in place)
+  WriteFailed,  // the record could not be written or flushed to disk (a full disk, say)
+  NotReplaced,  // the new file could not be renamed over the slot
+  NotKept,      // the page's browser storage refused the record
+};
+
+// What a store did, for the panel to show (ShowSlotStore) and the programs to report.
 struct SlotStore {
   char Digit = 0;       // the slot asked for, '0'..'9'
   bool Stored = false;  // the record is in the slot file
   char SlotChar = 0;    // the slot that holds the run now (gs.SlotChar): Digit once stored
+  StoreFailure Failure = StoreFailure::None;  // why not stored
+  int Error = 0;                              // the system's error number of it, or 0
+  std::filesystem::path Where;                // the file or link it concerns, or empty
 };
 
 // Stores the state into slot `digit` ('0'..'9'); gs.SlotChar becomes the digit.
-// A slot that is a symbolic link stays one and its final target gets the record;
-// the replaced file keeps its permission bits.  A store that fails keeps the old
-// slot file and gs.SlotChar, but where the slot is written in place (a directory that
-// refuses the replace): there a failed store leaves a file too short to load.  Stale temporary files of killed stores of the slot
-// are removed.  Draws nothing: the caller shows the result in the panel.
+// A slot that is a symbolic link stays one and its final target gets the record, as
+// long as every link on the way is the storing user's or root's or lies in a directory
+// that is neither sticky nor writable by all; another user's link there is not
+// followed.  The replaced file keeps its permission bits; a slot file whose bits do
+// not let the user write it (root: no write bit at all) is not replaced.  A store that
+// fails keeps the old slot file and gs.SlotChar, but where the slot is written in place
+// (a directory that refuses the replace): there a failed store leaves a file too short
+// to load.  Stale temporary files of killed stores of the slot are removed.  Draws
+// nothing: the caller shows the result in the panel.
 SlotStore SaveSlot(GasState& gs, char digit, const std::filesystem::path& slotDir);
+
+// "slot 5 not stored: " and why, in English, for standard error; empty for a store
+// that worked.
+std::string StoreFailureText(const SlotStore& store);
 
 // Loads slot `digit`.  On success returns None and the state holds the record; else
 // returns why the slot was refused and leaves gs untouched.

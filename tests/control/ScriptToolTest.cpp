@@ -228,7 +228,7 @@ TEST(ScriptTool, AFailedSlotStoreIsReported) {
   const Outcome o =
       RunTool("--seed 3 --dir " + dir.string() + " -e '" + Oxygen10 + "wait 20 5 wait 30 6 <Esc>'");
   EXPECT_EQ(o.status, 5) << o.output;
-  EXPECT_NE(o.output.find("slot 5 could not be stored"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("idealgas-script: slot 5 not stored"), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("slot 6"), std::string::npos) << o.output;
   EXPECT_EQ(fs::file_size(dir / "save6.dat"), 62976u);
 }
@@ -312,4 +312,20 @@ TEST(ScriptTool, ASignalEndsTheTraceInAWholeRow) {
     }
     EXPECT_GT(rows, 100u);
   }
+}
+
+// A store that fails says why on standard error; the run goes on, and the status says so.
+TEST(ScriptTool, SaysWhyAStoreFailed) {
+  const fs::path dir = idealgas::testing::FreshDir();
+  { std::ofstream(dir / "save7.dat") << "reference run"; }
+  fs::permissions(dir / "save7.dat",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Outcome o =
+      RunTool("--seed 3 --dir " + dir.string() + " -e '" + Oxygen10 + "wait 20 7 wait 40 <Esc>'");
+  EXPECT_EQ(o.status, 5) << o.output;
+  EXPECT_NE(o.output.find("idealgas-script: slot 7 not stored: the slot file is write-protected (" +
+                          (dir / "save7.dat").string() + ")"),
+            std::string::npos)
+      << o.output;
+  EXPECT_EQ(fs::file_size(dir / "save7.dat"), 13u);
 }

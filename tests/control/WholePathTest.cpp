@@ -66,13 +66,15 @@ const CraftedCase Cases[] = {
        gs.Particles[1].Vel[0] = 2000.0f;
      },
      "kkEE", R::None, nullptr},
-    {"SimTimeOf1e300", [](GasState& gs) { gs.SimTime = X(1e300L); }, "", R::None,
-     [](const GasState&, const Canvas& cv) {
-       // " 1.0E+0300": ten characters from x 240 on, nothing right of them up to the
-       // parameter labels at 410.
-       EXPECT_EQ(SimTimeText(X(1e300L)), " 1.0E+0300");
-       for (int y = 290; y < 298; ++y)
-         for (int x = 320; x < 410; ++x) ASSERT_EQ(cv.At(x, y), Black) << x << "," << y;
+    {"SimTimeOf1e300", [](GasState& gs) { gs.SimTime = X(1e300L); }, "", R::Time, nullptr},
+    {"SimTimeAtTheLargestExtended",
+     [](GasState& gs) { gs.SimTime = std::numeric_limits<Extended>::max(); }, "", R::Time, nullptr},
+    {"SimTimeAtTheLimit", [](GasState& gs) { gs.SimTime = LargestSimTime; }, "", R::None,
+     [](const GasState& gs, const Canvas&) {
+       // 10^13 s in fixed point, as many decimals as fill the field's 21 characters (an
+       // event here is below the clock's last bit).
+       EXPECT_EQ(gs.SimTime, LargestSimTime);
+       EXPECT_EQ(SimTimeText(gs.SimTime), "10000000000000.000000");
      }},
     {"LeastAverageScalePushedDown",
      [](GasState& gs) {
@@ -135,6 +137,7 @@ TEST_P(CraftedRecord, IsRefusedOrRunsAndStoresAgain) {
   EXPECT_GT(result.Events, 200);
   EXPECT_FALSE(result.EscapedByWallPlaneRule);
   EXPECT_FALSE(result.SpeedsFromUnresolvedContacts);
+  EXPECT_FALSE(result.ClockPastTheLimit);
   if (c.check) c.check(pathfuzz::TheWork().gs, pathfuzz::TheWork().cv);
 }
 

@@ -59,4 +59,22 @@ TEST(DataDir, MadeWithItsParentsPrivateAndKeptWhenThere) {
   fs::remove_all(root);
 }
 
+// A ".." after a symbolic link climbs from where the link leads, as the kernel goes the
+// path: the directory is made there, and nothing beside the link.
+TEST(DataDir, MadeWhereTheKernelResolvesALinkFollowedByDotDot) {
+  const fs::path root =
+      fs::temp_directory_path() / ("idealgas-datadir-link-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "x");
+  fs::create_directories(root / "elsewhere" / "inner");
+  fs::create_directory_symlink(root / "elsewhere" / "inner", root / "x" / "link");
+  const fs::path dir = root / "x" / "link" / ".." / "d" / "idealgas";
+  std::string error;
+  EXPECT_TRUE(MakeDataDir(dir, error)) << error;
+  EXPECT_TRUE(fs::is_directory(root / "elsewhere" / "d" / "idealgas"));
+  EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_FALSE(fs::exists(root / "x" / "d")) << "no stray directory beside the link";
+  fs::remove_all(root);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/InitialConditions.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
 #include "TestExtended.h"
@@ -67,8 +68,7 @@ TEST(SaveRecord, DecodesARecordLaidOutByHand) {
   f.F32(62959, 9.6f), f.F32(62963, 1e21f), f.F32(62967, 3e21f), f.F32(62971, 28.8f);
   f.U8(62975, 1);
 
-  SaveRecord rec;
-  ASSERT_EQ(DecodeSlotFile(f.b, rec), SlotRefusal::None);
+  SaveRecord rec = DecodeRecord(std::span<const uint8_t, SaveRecordSize>(f.b.data(), 62976));
   EXPECT_EQ(rec.ParticleCount, 3);
   EXPECT_EQ(rec.Particles[1].Pos[0], 1.0f);
   EXPECT_EQ(rec.Particles[1].Pos[2], 0.5f);
@@ -104,6 +104,18 @@ TEST(SaveRecord, DecodesARecordLaidOutByHand) {
   for (int k = 9; k < 255; ++k) f.U8(62675 + k, 0);
   f.U8(62958, 1);
   EXPECT_TRUE(Encoded(*gs) == f.b);
+
+  // The volume and the edge above show the order of the bytes; no run has them, for 3
+  // particles at 300 K and 101325 Pa.  With the gas's own (and particle 1 in its box, a
+  // corner) the record loads.
+  f.F32(2, 0.0f), f.F32(6, 0.0f), f.F32(10, 0.0f);
+  EXPECT_EQ(ValidateRecord(rec), SlotRefusal::Volume);
+  const Extended volume = GasVolume(3, 300, 101325);
+  const ExtendedBits v = BitsOf(volume), edge = BitsOf(CubeRoot(volume));
+  f.X80(62948, v.Significand, v.SignExponent);
+  f.X80(62938, edge.Significand, edge.SignExponent);
+  ASSERT_EQ(DecodeSlotFile(f.b, rec), SlotRefusal::None);
+  EXPECT_TRUE(SameBits(rec.Volume, volume));
 }
 
 TEST(SaveRecord, RoundTripIsBitForBit) {
@@ -112,7 +124,9 @@ TEST(SaveRecord, RoundTripIsBitForBit) {
   gs->Particles[11].Pos[0] = std::bit_cast<float>(0x7fc12345u);  // NaN with a payload
   gs->Particles[11].Vel[1] = -0.0f;
   gs->Particles[2600].Vel[2] = std::numeric_limits<float>::denorm_min();
-  gs->Volume = gs->Volume * (X(1.0L) + Ldexp(X(1.0L), -63));  // lowest bit of 80 set
+  ExtendedBits time = BitsOf(gs->SimTime);
+  time.Significand |= 1;  // lowest bit of 80 set
+  gs->SimTime = ExtendedFromBits(time);
   gs->GasName = std::string("\x8e\x99\x9a\xe1 ") + std::string(250, '\xdb');  // 255 bytes
 
   const auto bytes = Encoded(*gs);

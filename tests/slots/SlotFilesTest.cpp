@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "model/InitialConditions.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
 #include "slots/Slots.h"
@@ -164,6 +165,18 @@ TEST_F(SlotFiles, LoadRefusesFilesARunCannotContinueFrom) {
       std::memcpy(&b[at + 8], &signExponent, 2);
     };
   };
+  // A gas of `count` particles at `t` K and `p` Pa, in the box the program gives it.
+  auto gas = [&](int16_t count, int16_t t, int32_t p) -> Edit {
+    return [=](Bytes& b) {
+      const Extended volume = GasVolume(count, t, p), edge = CubeRoot(volume);
+      std::memcpy(&b[O::ParticleCount], &count, 2);
+      std::memcpy(&b[O::Temperature], &t, 2);
+      std::memcpy(&b[O::Pressure], &p, 4);
+      std::memcpy(&b[O::Volume], &volume, 10);
+      std::memcpy(&b[O::BoxEdge], &edge, 10);
+    };
+  };
+  const auto sample = slottest::MakeSampleState(10);
   auto pos = [](int i, int k) { return O::Particles + std::size_t(i - 1) * 24 + 4 * k; };
   auto vel = [](int i, int k) { return O::Particles + std::size_t(i - 1) * 24 + 12 + 4 * k; };
   using R = SlotRefusal;
@@ -180,16 +193,25 @@ TEST_F(SlotFiles, LoadRefusesFilesARunCannotContinueFrom) {
       {"count 0", i16(O::ParticleCount, 0), R::ParticleCount},
       {"count -1", i16(O::ParticleCount, -1), R::ParticleCount},
       {"count 2601", i16(O::ParticleCount, 2601), R::ParticleCount},
-      {"count 2600", i16(O::ParticleCount, 2600), R::None},
+      {"count 2600", gas(2600, 300, 101325), R::None},
+      {"count changed without its box", i16(O::ParticleCount, 11), R::Volume},
       {"temperature 0", i16(O::Temperature, 0), R::Temperature},
       {"temperature 1000", i16(O::Temperature, 1000), R::Temperature},
-      {"temperature 999", i16(O::Temperature, 999), R::None},
+      {"temperature 999", gas(10, 999, 101325), R::None},
+      {"temperature changed without the box", i16(O::Temperature, 301), R::Volume},
       {"pressure 0", i32(O::Pressure, 0), R::Pressure},
       {"pressure 10000000", i32(O::Pressure, 10000000), R::Pressure},
-      {"pressure 9999999", i32(O::Pressure, 9999999), R::None},
+      {"pressure 9999999", gas(10, 300, 9999999), R::None},
+      {"the smallest box, 1 particle at 1 K and 9999999 Pa", gas(1, 1, 9999999), R::None},
+      {"the largest box, 2600 particles at 999 K and 1 Pa", gas(2600, 999, 1), R::None},
       {"diameter 0", f32(O::Diameter, 0.0f), R::Diameter},
       {"diameter NaN", f32(O::Diameter, nan), R::Diameter},
       {"diameter infinite", f32(O::Diameter, inf), R::Diameter},
+      {"diameter of the float range", f32(O::Diameter, 3e38f), R::Diameter},
+      // The float nearest to 1e-7 lies above it.
+      {"diameter the float above 1e-7 m", f32(O::Diameter, 1e-7f), R::Diameter},
+      {"diameter the float below 1e-7 m", f32(O::Diameter, std::nextafter(1e-7f, 0.0f)), R::None},
+      {"the dialogs' largest diameter, 9999 pm", f32(O::Diameter, 9.999e-9f), R::None},
       {"molar mass negative", f32(O::MolarMass, -0.032f), R::Mass},
       {"rms speed 0", f32(O::RmsSpeed, 0.0f), R::Speed},
       {"rms speed too small for an energy", f32(O::RmsSpeed, 1e-30f), R::Speed},
@@ -197,11 +219,21 @@ TEST_F(SlotFiles, LoadRefusesFilesARunCannotContinueFrom) {
       {"volume negative", x80(O::Volume, X(-1e-20L)), R::Volume},
       {"volume infinite", raw80(O::Volume, 0x8000000000000000u, 0x7fff), R::Volume},
       {"volume unnormal", raw80(O::Volume, 0x4000000000000000u, 0x3fc0), R::Volume},
+      {"volume unrelated to the box, 3.4e-4932 m^3", raw80(O::Volume, 0x8000000000000000u, 1),
+       R::Volume},
+      {"volume a bit above the gas's", x80(O::Volume, NextExtended(sample->Volume, true)),
+       R::Volume},
+      {"box edge a bit below the volume's cube root",
+       x80(O::BoxEdge, NextExtended(sample->BoxEdge, false)), R::BoxEdge},
       {"box edge NaN", raw80(O::BoxEdge, 0xc000000000000000u, 0x7fff), R::BoxEdge},
       {"box edge 0", x80(O::BoxEdge, X(0.0L)), R::BoxEdge},
       {"time negative", x80(O::SimTime, X(-1e-9L)), R::Time},
       {"time NaN", raw80(O::SimTime, 0xc000000000000000u, 0x7fff), R::Time},
       {"time 0", x80(O::SimTime, X(0.0L)), R::None},
+      {"time 1e13 s", x80(O::SimTime, X(1e13L)), R::None},
+      {"time beyond 1e13 s", x80(O::SimTime, NextExtended(X(1e13L), true)), R::Time},
+      {"time the largest extended value", x80(O::SimTime, std::numeric_limits<Extended>::max()),
+       R::Time},
       {"position NaN, last in use", f32(pos(10, 2), nan), R::ParticlePosition},
       {"velocity infinite", f32(vel(1, 0), inf), R::ParticleVelocity},
       {"energy beyond a float", f32(vel(1, 1), 1e33f), R::ParticleVelocity},
@@ -431,12 +463,13 @@ TEST_F(SlotFiles, StoreThroughALinkReplacesItsFinalTarget) {
 }
 
 // A store keeps the permission bits of the slot it replaces, and as root its
-// owner too; a new slot is made as any new file.
+// owner too; a new slot is made as any new file.  (A slot without write permission is
+// not replaced: StoreRefusesWriteProtectedSlots.)
 TEST_F(SlotFiles, StoreKeepsTheSlotFilesPermissions) {
   const bool root = ::geteuid() == 0;
   auto gs = slottest::MakeSampleState(10);
   const fs::path slot = dir / "save6.dat";
-  for (const mode_t mode : {0600, 0640, 0604, 0444, 0664}) {
+  for (const mode_t mode : {0600, 0640, 0604, 0200, 0664}) {
     SCOPED_TRACE(mode);
     WriteBytes(slot, {9, 9, 9});
     ASSERT_EQ(::chmod(slot.c_str(), mode), 0);
@@ -552,6 +585,196 @@ TEST_F(SlotFiles, StoreRemovesTheSlotsStaleTemporaryFiles) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FilesIn(dir), expected);
   EXPECT_TRUE(ReadBytes(dir / "victim") == Bytes{6});
+}
+
+// Runs `work` in a child process that has become the user `uid` (group the same number,
+// no further groups); its exit status, or -1 when the child could not become that user.
+int AsUser(uid_t uid, const std::function<int()>& work) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const bool became = ::setgroups(0, nullptr) == 0 && ::setgid(gid_t(uid)) == 0 &&
+                        ::setuid(uid) == 0;
+    ::_exit(became ? work() : 255);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+    return -1;
+  return WEXITSTATUS(status);
+}
+
+// Stores `gs` into slot 2 of `slotDir` as the user `uid` (root: in this process); the
+// failure reported, StoreFailure::None once stored.
+StoreFailure StoreAs(uid_t uid, GasState& gs, const fs::path& slotDir) {
+  if (uid == 0) return SaveSlot(gs, '2', slotDir).Failure;
+  const int status = AsUser(uid, [&] { return int(SaveSlot(gs, '2', slotDir).Failure); });
+  EXPECT_NE(status, -1) << "could not become user " << uid;
+  return StoreFailure(status);
+}
+
+// In a shared directory with the sticky bit, another user may put a symbolic link under a
+// slot's name, pointing at a file of whoever stores next.  A store follows only links of
+// the storing user or of root, or links in a directory that is neither sticky nor
+// writable by all; every link of a chain is judged.  Refused, the file at the end stays
+// as it was.  Stored as root and as a user other than the one who put the link.
+TEST_F(SlotFiles, StoreFollowsNoLinkAnotherUserPutIntoASharedDirectory) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be three users (run as root in CI)";
+  constexpr uid_t Planter = Nobody, Storer = 65533;
+  struct Case {
+    const char* name;
+    // Makes the slot in the directory returned: a link to `target` (a file of the storer
+    // in a directory of the storer's own), or the slot itself.
+    std::function<fs::path(const fs::path& shared, const fs::path& own, const fs::path& target,
+                           uid_t storer)>
+        prepare;
+    StoreFailure failure;  // None: stored into the target
+    const char* where;     // the name the failure names, in the slot's directory
+  };
+  // A link `from` -> `to`, put there by `uid`: root makes it and gives it away, or, in
+  // the shared directory, `uid` makes it himself.
+  auto link = [](const fs::path& to, const fs::path& from, uid_t uid, bool himself) {
+    if (himself) {
+      ASSERT_EQ(AsUser(uid, [&] { return ::symlink(to.c_str(), from.c_str()) == 0 ? 0 : 1; }), 0);
+    } else {
+      ASSERT_EQ(::symlink(to.c_str(), from.c_str()), 0);
+      ASSERT_EQ(::lchown(from.c_str(), uid, gid_t(uid)), 0);
+    }
+  };
+  using F = StoreFailure;
+  const Case cases[] = {
+      {"another user's link in the sticky shared directory",
+       [&](const fs::path& shared, const fs::path&, const fs::path& target, uid_t) {
+         link(target, shared / "save2.dat", Planter, true);
+         return shared;
+       },
+       F::ForeignLink, "save2.dat"},
+      {"the storer's own link there",
+       [&](const fs::path& shared, const fs::path&, const fs::path& target, uid_t storer) {
+         link(target, shared / "save2.dat", storer, false);
+         return shared;
+       },
+       F::None, nullptr},
+      {"root's link there",
+       [&](const fs::path& shared, const fs::path&, const fs::path& target, uid_t) {
+         link(target, shared / "save2.dat", 0, false);
+         return shared;
+       },
+       F::None, nullptr},
+      {"another user's link in the storer's private directory",
+       [&](const fs::path&, const fs::path& own, const fs::path& target, uid_t) {
+         link(target, own / "save2.dat", Planter, false);
+         return own;
+       },
+       F::None, nullptr},
+      {"a chain with one hop of another user",
+       [&](const fs::path& shared, const fs::path&, const fs::path& target, uid_t storer) {
+         link(target, shared / "hop", Planter, true);
+         link("hop", shared / "save2.dat", storer, false);
+         return shared;
+       },
+       F::ForeignLink, "hop"},
+      {"another user's link to a directory on the way",
+       [&](const fs::path& shared, const fs::path& own, const fs::path& target, uid_t storer) {
+         link(own, shared / "way", Planter, true);
+         link("way/" + target.filename().string(), shared / "save2.dat", storer, false);
+         return shared;
+       },
+       F::ForeignLink, "way"},
+  };
+  const Bytes plan = {'l', 'e', 's', 's', 'o', 'n', ' ', 'p', 'l', 'a', 'n'};
+  auto gs = slottest::MakeSampleState(10);
+  for (const uid_t storer : {uid_t(0), Storer}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", stored by user " + std::to_string(storer));
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      const fs::path shared = dir / "shared", own = dir / "own", target = own / "plan.txt";
+      fs::create_directory(shared);
+      ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+      fs::create_directory(own);
+      ASSERT_EQ(::chown(own.c_str(), storer, gid_t(storer)), 0);
+      ASSERT_EQ(::chmod(own.c_str(), 0700), 0);
+      WriteBytes(target, plan);
+      ASSERT_EQ(::chown(target.c_str(), storer, gid_t(storer)), 0);
+      ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+      const fs::path slotDir = c.prepare(shared, own, target, storer);
+      const struct stat before = StatOf(target);
+
+      const StoreFailure failure = StoreAs(storer, *gs, slotDir);
+      EXPECT_EQ(int(failure), int(c.failure));
+      EXPECT_TRUE(fs::is_symlink(slotDir / "save2.dat"));
+      const struct stat after = StatOf(target);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      if (c.failure == F::None) {
+        EXPECT_TRUE(ReadBytes(target) == Encoded(*gs));
+      } else {
+        EXPECT_TRUE(ReadBytes(target) == plan) << "the file at the end is untouched";
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(FilesIn(own), std::vector<std::string>{"plan.txt"});
+      }
+    }
+  }
+  // What the programs say on standard error names the link.
+  fs::remove_all(dir);
+  fs::create_directories(dir / "shared");
+  ASSERT_EQ(::chmod((dir / "shared").c_str(), 01777), 0);
+  link(dir / "victim", dir / "shared" / "save2.dat", Planter, true);
+  const SlotStore store = SaveSlot(*gs, '2', dir / "shared");
+  EXPECT_FALSE(store.Stored);
+  EXPECT_EQ(store.Where, dir / "shared" / "save2.dat");
+  EXPECT_EQ(StoreFailureText(store),
+            "slot 2 not stored: the symbolic link is another user's in a shared directory "
+            "(sticky or writable by all), and is not followed (" +
+                (dir / "shared" / "save2.dat").string() + ")");
+  EXPECT_FALSE(fs::exists(dir / "victim"));
+}
+
+// A slot its owner made write-protected (to keep a reference run, say) is not replaced,
+// neither directly nor through a link, and neither by its owner nor by root, whom the
+// permission bits do not stop otherwise; the store fails and says why.
+TEST_F(SlotFiles, StoreRefusesWriteProtectedSlots) {
+  const bool root = ::geteuid() == 0;
+  const Bytes old = Encoded(*slottest::MakeSampleState(3));
+  auto gs = slottest::MakeSampleState(12);
+  struct Case {
+    const char* name;
+    bool throughLink;
+    mode_t mode;
+  } cases[] = {
+      {"a slot of mode 0444", false, 0444},
+      {"a slot of mode 0555", false, 0555},
+      {"a link to a file of mode 0444", true, 0444},
+  };
+  for (const uid_t storer : {::geteuid(), Nobody}) {
+    if (storer == Nobody && !root) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", stored by user " + std::to_string(storer));
+      fs::remove_all(dir);
+      fs::create_directories(dir / "slots");
+      const fs::path file = dir / (c.throughLink ? "reference.dat" : "slots/save2.dat");
+      if (c.throughLink) fs::create_symlink(file, dir / "slots" / "save2.dat");
+      WriteBytes(file, old);
+      ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+      for (const fs::path& p : {dir, dir / "slots", file}) {
+        ASSERT_EQ(::lchown(p.c_str(), storer, gid_t(-1)), 0);
+      }
+      const struct stat before = StatOf(file);
+
+      const StoreFailure failure = storer == ::geteuid() ? SaveSlot(*gs, '2', dir / "slots").Failure
+                                                         : StoreAs(storer, *gs, dir / "slots");
+      EXPECT_EQ(int(failure), int(StoreFailure::ReadOnly));
+      EXPECT_TRUE(ReadBytes(file) == old);
+      EXPECT_EQ(StatOf(file).st_ino, before.st_ino);
+      EXPECT_EQ(FilesIn(dir / "slots"), std::vector<std::string>{"save2.dat"});
+    }
+  }
+  gs->SlotChar = '4';
+  const SlotStore store = SaveSlot(*gs, '2', dir / "slots");
+  EXPECT_FALSE(store.Stored);
+  EXPECT_EQ(gs->SlotChar, '4');
+  EXPECT_EQ(StoreFailureText(store), "slot 2 not stored: the slot file is write-protected (" +
+                                         (dir / "reference.dat").string() + ")");
 }
 
 // A store into a directory that is not there fails and leaves the run without a slot.

@@ -28,6 +28,7 @@
 #include "desktop/FileReplace.h"
 #include "desktop/Png.h"
 #include "headless/ScriptKeyboard.h"
+#include "slots/Slots.h"
 
 using namespace idealgas;
 
@@ -300,11 +301,9 @@ int main(int argc, char** argv) {
     if (trace.Fd >= 0) trace.AfterEvent(run, g);
     if (stopSignal) throw ProgramEnd{SignalBase + stopSignal};
   };
-  // The slot store's reason is the slot room's to give; here it is known only to have failed.
-  sv.SlotStoreShown = [&](const SlotStore& store) {
+  sv.SlotStored = [&slotFailed](const SlotStore& store) {
     if (store.Stored) return;
-    std::cerr << "idealgas-script: slot " << store.Digit << " could not be stored: save"
-              << store.Digit << ".dat in " << dir << " was not written\n";
+    std::cerr << "idealgas-script: " << StoreFailureText(store) << "\n";
     slotFailed = true;
   };
   CatchStopSignals();

@@ -7,6 +7,7 @@
 // the clock seeds); --box opens the box view beside the program's canvas.  The slot files live in /slots, which the page fills from the
 // browser's storage before the program starts and which every store writes back.
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
       publish);
   Services sv{*cv, *kb, "/slots"};
   sv.KeepSlot = [](char digit) { return KeepSlotFile("/slots/" + SlotFileName(digit)); };
+  sv.SlotStored = [](const SlotStore& store) {  // standard error: the browser's console
+    if (!store.Stored) std::fprintf(stderr, "idealgas: %s\n", StoreFailureText(store).c_str());
+  };
   if (box) {
     view = std::make_unique<WebViewPort>(ViewWidth, ViewHeight, *kb);
     view->Canvas().FontData = fonts.get();

@@ -17,6 +17,7 @@
 #include "desktop/DataDir.h"
 #include "screen/Fonts.h"
 #include "screen/Keyboard.h"
+#include "slots/Slots.h"
 #include "desktop/SdlEvents.h"
 #include "desktop/SdlKeyboard.h"
 #include "desktop/SdlViewWindow.h"
@@ -123,6 +124,9 @@ int main(int argc, char** argv) {
   SdlKeyboard kb(events);
   Services sv{*cv, kb, slotDir};
   sv.Lang = lang;
+  sv.SlotStored = [](const SlotStore& store) {
+    if (!store.Stored) std::fprintf(stderr, "idealgas: %s\n", StoreFailureText(store).c_str());
+  };
 
   std::unique_ptr<SdlViewWindow> view;
   if (boxOpt->count()) {

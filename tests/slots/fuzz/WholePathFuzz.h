@@ -344,6 +344,10 @@ struct PathResult {
   // kinetic energy by 2 s^2 (|n|^2 - 1), n the centre distance over the diameter, which
   // the arithmetic of the collisions leaves uncorrected; counted apart as well.
   bool SpeedsFromUnresolvedContacts = false;
+  // The run took a clock loaded just below the load check's limit (LargestSimTime) beyond
+  // it, and the stored state was refused for its clock: a clock no run from the dialogs
+  // reaches, refused as such at the next load.
+  bool ClockPastTheLimit = false;
 };
 
 // The centres in use that lie exactly on a wall plane and move outward.
@@ -474,6 +478,10 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
       result.SpeedsFromUnresolvedContacts = true;
       return {};
     }
+    if (why == SlotRefusal::Time && gs->SimTime > LargestSimTime) {
+      result.ClockPastTheLimit = true;
+      return {};
+    }
     return "stored state refused at the next load: " + Said(why);
   }
   GasState* loaded = &w.loaded;
@@ -494,6 +502,10 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
       }
       if (kb.UnresolvedAtStore && loadWhy == SlotRefusal::ParticleVelocity) {
         result.SpeedsFromUnresolvedContacts = true;
+        return {};
+      }
+      if (loadWhy == SlotRefusal::Time && gs->SimTime > LargestSimTime) {
+        result.ClockPastTheLimit = true;
         return {};
       }
       return "slot stored by a key refused: " + Said(loadWhy);
