@@ -21,6 +21,8 @@ EM_ASYNC_JS(void, PageWaitForInput, (const uint8_t* pixels, double ms),
 // The next key typed into the page: a Unicode character it typed, or a program code
 // plus RawCode for a key that types none (Enter, the cursor keys); -1 when none is left.
 EM_JS(int, PageTakeKey, (), { return window.idealgasPage.takeKey(); });
+// The user's keys have taken over from the link's.
+EM_JS(void, PageLinkDropped, (), { window.idealgasPage.linkDropped(); });
 
 }  // namespace
 
@@ -34,8 +36,12 @@ WebKeyboard::WebKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount
 
 void WebKeyboard::TakeTypedKeys() {
   for (int v; (v = PageTakeKey()) >= 0;) {
-    // While the link's keys are typed the keyboard is not yet the user's.
-    if (!Script.Done()) continue;
+    // A key typed while the link still has steps (a wait for the gas, say) is the user's
+    // wish to take the gas over: the link's keys would otherwise go on typing after it.
+    if (!ScriptDone()) {
+      Dropped = true;
+      PageLinkDropped();
+    }
     if (v >= RawCode) {
       Codes.push_back(uint8_t(v - RawCode));
     } else if (const int code = UnicodeToCp437(char32_t(v)); code >= 0) {
@@ -60,7 +66,7 @@ void WebKeyboard::TurnIfDue() {
 
 bool WebKeyboard::KeyPressed() {
   if (Stride.Due()) TurnIfDue();
-  if (!Script.Done()) return Script.KeyPressed();
+  if (!ScriptDone()) return Script.KeyPressed();
   return !Codes.empty();
 }
 
@@ -68,7 +74,7 @@ void WebKeyboard::WaitForKey() {
   Stride.Restart();  // the caller's pace after waiting is unknown
   // The link's next key, held back by no wait (no event can happen meanwhile); once
   // the link's keys are used up the keyboard is the user's.
-  if (!Script.Done() && Script.AdvanceToKey()) return;
+  if (!ScriptDone() && Script.AdvanceToKey()) return;
   while (Codes.empty()) {
     WaitingForUser = true;
     BeforeTurn();
@@ -81,7 +87,7 @@ void WebKeyboard::WaitForKey() {
 
 void WebKeyboard::WaitForInput(double maxSeconds) {
   Stride.Restart();  // as after any wait
-  if (Script.Done() ? !Codes.empty() : Script.KeyPressed()) return;
+  if (ScriptDone() ? !Codes.empty() : Script.KeyPressed()) return;
   BeforeTurn();
   PageWaitForInput(&Cv.Pixels[0][0], maxSeconds < 0 ? -1.0 : maxSeconds * 1000);
   LastTurn = emscripten_get_now();
@@ -90,14 +96,15 @@ void WebKeyboard::WaitForInput(double maxSeconds) {
 
 uint8_t WebKeyboard::ReadKey() {
   WaitForKey();
-  if (!Script.Done()) return Script.ReadKey();
+  FromLink = !ScriptDone();
+  if (FromLink) return Script.ReadKey();
   const uint8_t code = Codes.front();
   Codes.pop_front();
   return code;
 }
 
 void WebKeyboard::DiscardTypeahead() {
-  if (Script.Done()) Codes.clear();
+  if (ScriptDone()) Codes.clear();
 }
 
 }  // namespace idealgas

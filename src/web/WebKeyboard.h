@@ -1,5 +1,6 @@
 // The keyboard of the web page: first the keys of the page's link (a script in the
-// notation of ScriptKeyboard), then the keys typed into the page.  Also the place
+// notation of ScriptKeyboard), then the keys typed into the page; a key typed before the
+// link is used up takes over from it, and the rest of the link is dropped.  Also the place
 // where the page gets its turns: the program runs inside the browser's one thread,
 // so every so often the keyboard hands control back (an Asyncify suspension), the
 // browser shows the canvas and delivers the keys typed meanwhile.
@@ -39,8 +40,10 @@ class WebKeyboard final : public Keyboard {
   // program.
   void Reached(RunMoment moment) override { Script.Reached(moment); }
 
-  // Every scripted step taken: the keyboard is the user's.
-  bool ScriptDone() const { return Script.Done(); }
+  // The link is over, every step taken or the rest dropped: the keyboard is the user's.
+  bool ScriptDone() const { return Script.Done() || Dropped; }
+  // The key read last came from the link, not from the user.
+  bool LastKeyFromLink() const { return FromLink; }
   // Waiting for a key with nothing typed.
   bool Waiting() const { return WaitingForUser; }
 
@@ -58,6 +61,8 @@ class WebKeyboard final : public Keyboard {
   const Canvas& Cv;
   std::function<void()> BeforeTurn;
   std::deque<uint8_t> Codes;  // typed by the user, in typing order
+  bool Dropped = false;       // the user typed while the link had steps left
+  bool FromLink = false;      // of the key read last
   bool WaitingForUser = false;
   double LastTurn = 0;
   ClockStride Stride;  // of KeyPressed's reads of the clock, as on the desktop

@@ -25,8 +25,9 @@ EM_JS(void, PagePublish,
       });
 EM_JS(void, PageOfferPng, (const uint8_t* pixels, const char* name),
       { window.idealgasPage.offerPng(pixels, UTF8ToString(name)); });
-EM_ASYNC_JS(int, PageKeepSlot, (const char* path),
-            { return await window.idealgasPage.keepSlot(UTF8ToString(path)) ? 1 : 0; });
+EM_ASYNC_JS(int, PageKeepSlot, (const char* path, int fromLink),
+            { return await window.idealgasPage.keepSlot(UTF8ToString(path), !!fromLink) ? 1 : 0; });
+EM_JS(void, PageEnd, (const uint8_t* pixels), { window.idealgasPage.end(pixels); });
 EM_JS(void, PageError, (const char* text), { window.idealgasPage.showError(UTF8ToString(text)); });
 
 }  // namespace
@@ -40,7 +41,11 @@ void OfferPng(const Canvas& cv, const std::string& name) {
   PageOfferPng(&cv.Pixels[0][0], name.c_str());
 }
 
-bool KeepSlotFile(const std::string& path) { return PageKeepSlot(path.c_str()) != 0; }
+bool KeepSlotFile(const std::string& path, bool fromLink) {
+  return PageKeepSlot(path.c_str(), fromLink) != 0;
+}
+
+void ShowProgramEnd(const Canvas& cv) { PageEnd(&cv.Pixels[0][0]); }
 
 void ShowPageError(const std::string& text) { PageError(text.c_str()); }
 

@@ -27,8 +27,14 @@ void PublishState(const PageState& state);
 void OfferPng(const Canvas& cv, const std::string& name);
 
 // Keeps the slot file `path` in the browser's storage under its file name; returns
-// once the browser has it stored, false when it refused.
-bool KeepSlotFile(const std::string& path);
+// once the browser has it stored, false when it refused or, for a store the link's keys
+// typed (fromLink) into a slot already held, the user kept the slot as it was.  A slot
+// not kept is put back into `path` as the storage holds it.
+bool KeepSlotFile(const std::string& path, bool fromLink);
+
+// The program has ended: the page shows its last picture and says so, with a way to
+// start again.
+void ShowProgramEnd(const Canvas& cv);
 
 // Shows why the program cannot start (a wrong link) beside the canvas.
 void ShowPageError(const std::string& text);

@@ -1,8 +1,10 @@
 // The web page in a real browser against the desktop program: canvases pixel for
 // pixel and slot files byte for byte against idealgas-script's for the same seed and
 // keys, real key events, slots across a reload, the box view of box=1 (its discs,
-// pause, steps, slow motion, closing), and the key latency of a big run and the view's
-// cost (measured and printed, never asserted).
+// pause, steps, slow motion, closing), the questions before a slot is replaced, the
+// storage refusing a slot, two tabs, the links the page refuses, the program's end, the
+// page opened as a file, and the key latency of a big run and the view's cost (measured
+// and printed, never asserted).
 //
 //   node tests/web/test-web.mjs [--web DIR] [--script PROGRAM] [--skip-missing] [NAME...]
 //
@@ -11,7 +13,7 @@
 // Exit status: 0 every test passed, 1 a test failed, 77 (with --skip-missing) the
 // page's build or the browser is missing.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
@@ -45,15 +47,16 @@ const freshDir = () => mkdtempSync(join(scratch, `d${scratchCount++}-`));
 // Runs idealgas-script with `keys` in `dir` (the slot directory and the working
 // directory, where its png steps write); the screen at its end goes to final.png.
 // Returns the final picture decoded and the exit status (0 after Esc, 3 when the
-// script is used up at a prompt).
-function desktop(keys, seed, dir = freshDir()) {
+// script is used up at a prompt, and `expected` when the caller counts on another: 5 for a
+// store that failed).
+function desktop(keys, seed, dir = freshDir(), expected = 3) {
   let status = 0;
   try {
     execFileSync(scriptTool, ['--seed', String(seed), '--dir', dir, '--png', join(dir, 'final.png'), '-e', keys],
                  { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
   } catch (e) {
     status = e.status;
-    if (status !== 3) throw new Error(`idealgas-script ended with ${status} for '${keys}': ${e.stderr}`);
+    if (status !== 3 && status !== expected) throw new Error(`idealgas-script ended with ${status} for '${keys}': ${e.stderr}`);
   }
   return { dir, status, final: readPng(join(dir, 'final.png')) };
 }
@@ -703,6 +706,241 @@ test('box view: its cost at 2600 particles (measured)', async () => {
   const without = await rate(pageUrl(keys, 97)), withBox = await rate(boxUrl(keys, 97));
   console.log(`    2600 particles: ${without.toFixed(0)} events/s without the view, ${withBox.toFixed(0)} with it ` +
               `(${(withBox / without).toFixed(2)} of the loop without it)`);
+});
+
+// ---------------------------------------------------------------- slots asked for, refused, shared
+
+// A slot file stored by the desktop after `keys` and `seed`: {path, bytes}.
+function slotFile(keys, seed, digit) {
+  const { dir } = desktop(`${keys} ${digit} <Esc>`, seed);
+  const path = join(dir, `save${digit}.dat`);
+  return { path, bytes: readFileSync(path) };
+}
+// The legend rows of the run the desktop continues from `bytes` put into slot n.
+function continuedLegend(bytes, n, seed) {
+  const dir = freshDir();
+  writeFileSync(join(dir, `save${n}.dat`), bytes);
+  return lowerRows(desktop(`${n} wait 100 <Esc>`, seed, dir).final);
+}
+// At the load prompt, the digit n typed: the run continues with the legend of `legend`.
+async function expectContinued(page, n, legend, what) {
+  await page.press(String(n));
+  let seen = null;
+  await page.poll(`${what}: the legend of the slot continued`, async () =>
+    pixelDifference(seen = await legendRows(page), legend) === null, () => pixelDifference(seen, legend));
+}
+
+const textOf = (page, id) => page.eval(`document.getElementById(${JSON.stringify(id)}).textContent`);
+// Empties the page's message, does `action` and waits until the message holds `part`.
+async function messageAfter(page, part, action, what) {
+  await page.eval(`document.getElementById('message').textContent = ''`);
+  await action();
+  let text = '';
+  await page.poll(`${what}: the page saying '${part}'`, async () => (text = await textOf(page, 'message')).includes(part),
+                  () => `it says '${text}'`);
+  return text;
+}
+
+// The page's question before a slot is replaced, answered with the keyboard: Enter keeps
+// the slot (the button focused first), Tab and Enter replaces it.
+const asking = page => page.eval(`document.getElementById('ask')?.open === true`);
+async function answer(page, replace, what) {
+  await page.poll(`${what}: the question before the slot is replaced`, () => asking(page), () => 'none asked');
+  if (replace) await page.press('Tab');
+  await page.press('Enter');
+  await page.poll(`${what}: the question answered`, async () => !(await asking(page)), () => 'still asked');
+}
+
+// A digit among a link's keys replaces a slot only when the user says so; kept, the panel
+// shows the store failed, as the desktop does for a store that fails.
+test('slots: a link replaces a slot only when asked', async () => {
+  const seed = 101, keys = `${setupKeys('B', 300, 300, 100000, 'A')} wait 600 0 wait 1000 k`;
+  const old = slotFile(setupKeys('H', 50, 100, 2000, 'B') + ' wait 300', 102, 0).bytes;
+  const failedDir = freshDir();
+  mkdirSync(join(failedDir, 'save0.dat'));  // a store there fails
+  const failed = desktop(`${keys} <Esc>`, seed, failedDir, 5).final;
+  const stored = desktop(`${keys} <Esc>`, seed);
+  await withPage(pageUrl(undefined, seed), async page => {
+    await page.waitFor('the load prompt', s => s.ready && s.waiting);
+    await putSlot(page, 0, old);
+    for (const replace of [false, true]) {
+      const what = replace ? 'replaced' : 'kept';
+      await page.navigate(pageUrl(keys, seed));
+      await answer(page, replace, what);
+      await page.waitFor(`${what}: the script used up, output off`, s => s.scriptDone && !s.waiting);
+      const want = replace ? readFileSync(join(stored.dir, 'save0.dat')) : old;
+      sameBytes(await storedSlot(page, 0), want, `${what}: save0.dat in IndexedDB`);
+      sameBytes(await pageSlot(page, 0), want, `${what}: idealgasSlot(0)`);
+      await expectCanvas(page, replace ? stored.final : failed, `${what}: the panel after the store`);
+    }
+  });
+});
+
+// An upload is the load prompt's to judge: a file it would refuse keeps the slot and the
+// page says why; a good one asks before it replaces a slot.
+test('slots: an upload is checked as the load prompt does and asks first', async () => {
+  const good = slotFile(setupKeys('B', 300, 200, 100000, 'A') + ' wait 500', 111, 1);
+  const other = slotFile(setupKeys('N', 700, 50, 3000, 'C') + ' wait 200', 112, 1);
+  const dir = freshDir(), wrong = join(dir, 'wrong.dat'), otherPath = n => join(dir, `other${n}.dat`);
+  const noParticles = Buffer.from(good.bytes);
+  noParticles.writeInt16LE(0, 0);  // a record of the right size that no run can have
+  writeFileSync(wrong, noParticles);
+  for (const n of [1, 2, 3]) writeFileSync(otherPath(n), other.bytes);
+  await withPage(pageUrl(undefined, 113), async page => {
+    await page.waitFor('the load prompt', s => s.ready && s.waiting);
+    await putSlot(page, 1, good.bytes);
+    const why = await messageAfter(page, 'bleibt', () => uploadSlot(page, 1, wrong), 'a wrong file');
+    assert(why.includes('Teilchenzahl'), `a wrong file: the page says '${why}', not why the load refuses it`);
+    sameBytes(await storedSlot(page, 1), good.bytes, 'a wrong file: save1.dat in IndexedDB');
+    sameBytes(await pageSlot(page, 1), good.bytes, 'a wrong file: idealgasSlot(1)');
+    await messageAfter(page, 'bleibt', async () => {
+      await uploadSlot(page, 1, otherPath(1));
+      await answer(page, false, 'a good file, the slot kept');
+    }, 'a good file, the slot kept');
+    sameBytes(await storedSlot(page, 1), good.bytes, 'a good file, the slot kept: save1.dat in IndexedDB');
+    await messageAfter(page, 'liegt jetzt', async () => {
+      await uploadSlot(page, 1, otherPath(2));
+      await answer(page, true, 'a good file, the slot replaced');
+    }, 'a good file, the slot replaced');
+    sameBytes(await storedSlot(page, 1), other.bytes, 'a good file, the slot replaced: save1.dat in IndexedDB');
+    sameBytes(await pageSlot(page, 1), other.bytes, 'a good file, the slot replaced: idealgasSlot(1)');
+  });
+});
+
+// The browser's storage refusing a slot (its quota used up): neither a store of the
+// program nor an upload changes the slot, in the storage or in the session.
+const QuotaUsedUp = `IDBObjectStore.prototype.put = function () {
+  throw new DOMException('the quota is used up', 'QuotaExceededError'); };`;
+test('slots: refused by the storage, refused in the session too', async () => {
+  const seed = 121, keys = `${setupKeys('B', 300, 300, 100000, 'A')} wait 600 2 wait 1000 q`;
+  const missing = desktop('2', seed).final;
+  await withPage('about:blank', async page => {
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: QuotaUsedUp });
+    await page.navigate(pageUrl(keys, seed));
+    await page.waitFor('the script used up at the load prompt', s => s.scriptDone && s.waiting);
+    assert((await textOf(page, 'message')).includes('nicht gespeichert'), 'the refused store is not told');
+    assert(await storedSlot(page, 2) === null && await pageSlot(page, 2) === null,
+           'the refused store left slot 2 filled');
+    await page.press('2');
+    await page.pollCanvas('the load prompt refusing the slot never stored', missing);
+  });
+  const good = slotFile(setupKeys('B', 300, 200, 100000, 'A') + ' wait 500', 111, 2);
+  const other = slotFile(setupKeys('N', 700, 50, 3000, 'C') + ' wait 200', 112, 2);
+  await withPage(pageUrl(undefined, 122), async page => {
+    await page.waitFor('the load prompt', s => s.ready && s.waiting);
+    await putSlot(page, 2, good.bytes);
+    await page.eval(QuotaUsedUp);
+    await messageAfter(page, 'nicht gespeichert', async () => {
+      await uploadSlot(page, 2, other.path);
+      await answer(page, true, 'an upload the storage refuses');
+    }, 'an upload the storage refuses');
+    sameBytes(await storedSlot(page, 2), good.bytes, 'an upload refused: save2.dat in IndexedDB');
+    sameBytes(await pageSlot(page, 2), good.bytes, 'an upload refused: idealgasSlot(2)');
+    await expectContinued(page, 2, continuedLegend(good.bytes, 2, 122), 'an upload refused');
+  });
+});
+
+// Two tabs of the page share the storage: the slot one stores is the other's too, for
+// idealgasSlot, the download and the load prompt.
+test('slots: two tabs, one slot', async () => {
+  const seed = 131;
+  const first = slotFile(setupKeys('B', 300, 200, 100000, 'A') + ' wait 500', 111, 3).bytes;
+  const second = slotFile(setupKeys('N', 700, 50, 3000, 'C') + ' wait 200', 112, 3).bytes;
+  const a = await browser.open(pageUrl(undefined, seed));
+  try {
+    await withPage(pageUrl(undefined, seed), async b => {
+      for (const p of [a, b]) {
+        await p.send('Page.bringToFront');
+        await p.waitFor('the load prompt', s => s.ready && s.waiting);
+      }
+      await putSlot(a, 3, first);
+      await putSlot(b, 3, second);
+      await a.send('Page.bringToFront');  // a tab behind another has no animation frames
+      let seen = null;
+      await a.poll('the other tab\'s slot in the first tab', async () =>
+        (seen = await pageSlot(a, 3)) !== null && seen.equals(second),
+        () => (seen ? firstDifference(seen, second) : 'no slot'));
+      sameBytes(await downloadSlot(a, 3), second, 'save3.dat downloaded in the first tab');
+      await expectContinued(a, 3, continuedLegend(second, 3, seed), 'the first tab loading slot 3');
+    });
+  } finally {
+    await a.close();
+  }
+});
+
+// ---------------------------------------------------------------- the link, the end, a file
+
+// The link's keys are data (even those that look like the module's options, tabs and
+// a + for a blank included); a link that is not readable text runs nothing and says so.
+test('link: its keys are data; an unreadable link is refused', async () => {
+  await withPage('about:blank', async page => {
+    for (const [keys, seed] of [['--box', 141], ['--', 142], ['n\tB 30', 143]]) {
+      await scripted(page, keys, seed, true);
+      await expectCanvas(page, desktop(keys, seed).final, `keys=${JSON.stringify(keys)}`);
+    }
+    for (const raw of ['n%00B', 'n%zzB', '%', 'n%E0%A4', '%FF', 'n%07B', '%C2%85']) {
+      await page.navigate(`${base}index.html?seed=1&keys=${raw}`);
+      let text = '';
+      await page.poll(`keys=${raw} refused`, async () => (text = await textOf(page, 'error')).includes('keys='),
+                      () => `the page says '${text}'`);
+      assert(!(await page.state()).ready, `keys=${raw}: the program started`);
+      assert(await page.eval(`document.getElementById('notice')?.hidden === false`),
+             `keys=${raw}: nothing over the canvas`);
+    }
+  });
+});
+
+// A key typed while the link waits for the gas takes over: the rest of the link is dropped
+// and the page says so.
+test('link: a key typed during its wait takes over', async () => {
+  const seed = 151, keys = `${setupKeys('B', 300, 300, 100000, 'A')} wait 2000000000 png never.png`;
+  await withPage(pageUrl(keys, seed), async page => {
+    await page.waitFor('the link waiting in the run', s => s.ready && !s.scriptDone && s.eventCount > 1000);
+    await page.press('q');
+    await page.pollCanvas('the title after q', desktop('', seed).final);
+    const said = await textOf(page, 'message'), s = await page.state();
+    assert(said.includes('übernommen'), `after q: the page says '${said}', not that the link was dropped`);
+    assert(s.scriptDone && s.linkDropped && s.waiting, `after q: the state is ${JSON.stringify(s)}`);
+    assert(!('never.png' in await page.eval('window.idealgasShots')), 'the dropped link took its shot');
+  });
+});
+
+// Esc ends the program: the canvas shows its last picture, the desktop's, the page says so
+// over it, and its button starts the program again without the link's keys.
+test('the end: the last picture, and a new start', async () => {
+  const seed = 161;
+  for (const [keys, box] of [[`${setupKeys('B', 300, 300, 100000, 'A')} wait 3000 <Esc>`, false],
+                             [`${setupKeys('B', 300, 30, 100000, 'A')} wait 700 <Esc>`, true]]) {
+    const url = box ? boxUrl(keys, seed) : pageUrl(keys, seed);
+    await withPage(url, async page => {
+      // The last picture is shown as the program tells its end, in the same turn.
+      await page.waitFor('the program ended', s => !s.ready && s.scriptDone);
+      await expectCanvas(page, desktop(keys, seed).final, `the last picture${box ? ' with the box view' : ''}`);
+      assert(await page.eval(`document.getElementById('notice')?.hidden === false`), 'the end is not told');
+      assert(await page.eval(`!document.getElementById('restart').hidden &&
+                              document.activeElement === document.getElementById('restart')`),
+             'no button to start again, or it has not the keyboard');
+      const loaded = browser.conn.once('Page.loadEventFired', page.sessionId);
+      await page.press('Enter');
+      await loaded;
+      await page.waitFor('the load prompt of the new start', s => s.ready && s.waiting);
+      const search = new URLSearchParams(await page.eval('location.search'));
+      assert(!search.has('keys') && search.get('seed') === String(seed) && (search.get('box') === '1') === box,
+             `the new start's link is ${search}`);
+      await expectCanvas(page, desktop('', seed).final, 'the title of the new start');
+    });
+  }
+});
+
+// Opened as a file the page cannot load its module; it says how to serve it.
+test('a file: the page says how to serve it', async () => {
+  await withPage(`file://${join(webDir, 'index.html')}`, async page => {
+    let text = '';
+    await page.poll('the page saying how to serve it', async () =>
+      (text = await page.eval('document.body.innerText')).includes('http.server') && text.includes('make serve'),
+      () => `it says '${text}'`);
+    assert(!(await page.state()).ready, 'the program runs from a file');
+  });
 });
 
 // ---------------------------------------------------------------- running them

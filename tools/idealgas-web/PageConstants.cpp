@@ -9,6 +9,7 @@
 #include "screen/Canvas.h"
 #include "screen/Keyboard.h"
 #include "slots/SaveRecord.h"
+#include "slots/SlotRefusal.h"
 #include "web/WebKeyboard.h"
 
 using namespace idealgas;
@@ -51,7 +52,8 @@ std::string PageConstants() {
     json += "]";
     first = false;
   }
-  json += "},\"slotRecordBytes\":" + std::to_string(SaveRecordSize) + "}";
+  json += "},\"slotRecordBytes\":" + std::to_string(SaveRecordSize) +
+          ",\"slotAccepted\":" + std::to_string(int(SlotRefusal::None)) + "}";
   return json;
 }
 
@@ -59,7 +61,8 @@ std::string PageConstants() {
 
 // The constants as a JSON object: palette (16 colours as 0xRRGGBB, by palette index),
 // rawCode (what the page adds to a program code, web/WebKeyboard.h), keys (a key's name
-// -> the codes the program reads for it) and slotRecordBytes.  Kept for the page's life.
+// -> the codes the program reads for it), slotRecordBytes and slotAccepted (what
+// idealgas_check_slot returns for a file the load prompt takes).  Kept for the page's life.
 extern "C" const char* idealgas_page_constants() {
   static const std::string text = PageConstants();
   return text.c_str();

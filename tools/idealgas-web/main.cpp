@@ -1,11 +1,14 @@
 // idealgas-web: the program as a web page (built by `make web`).  The page passes the
-// keys and the seed of its link as arguments, and --box for the link's box=1:
+// keys and the seed of its link as arguments, after the options (--box for the link's
+// box=1) and a "--" that ends them:
 //
-//   idealgas-web [--box] KEYS [SEED]
+//   idealgas-web [--box] -- KEYS [SEED]
 //
 // KEYS in the notation of idealgas-script (empty: none), SEED a whole number (absent:
-// the clock seeds); --box opens the box view beside the program's canvas.  The slot files live in /slots, which the page fills from the
-// browser's storage before the program starts and which every store writes back.
+// the clock seeds); --box opens the box view beside the program's canvas.  What follows
+// the "--" is the link's data, never an option, whatever it begins with.  The slot files
+// live in /slots, which the page fills from the browser's storage before the program
+// starts and which every store writes back.
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -29,15 +32,23 @@
 using namespace idealgas;
 
 int main(int argc, char** argv) {
-  const bool box = argc > 1 && std::string(argv[1]) == "--box";
-  if (box) --argc, ++argv;
-  const std::string keys = argc > 1 ? argv[1] : "";
+  bool box = false;
+  int arg = 1;
+  for (; arg < argc && std::string(argv[arg]) != "--"; ++arg) {
+    if (std::string(argv[arg]) != "--box") {
+      ShowPageError("idealgas-web: unbekannte Option " + std::string(argv[arg]));
+      return 2;
+    }
+    box = true;
+  }
+  ++arg;  // past the "--"
+  const std::string keys = arg < argc ? argv[arg] : "";
   uint64_t seed = ClockSeed();
-  if (argc > 2 &&
-      ParseWholeNumber(argv[2], std::numeric_limits<uint64_t>::max(), seed) != WholeNumber::Ok) {
+  if (arg + 1 < argc && ParseWholeNumber(argv[arg + 1], std::numeric_limits<uint64_t>::max(),
+                                         seed) != WholeNumber::Ok) {
     ShowPageError("seed= braucht eine ganze Zahl von 0 bis " +
                   std::to_string(std::numeric_limits<uint64_t>::max()) + ", nicht '" +
-                  std::string(argv[2]) + "'");
+                  std::string(argv[arg + 1]) + "'");
     return 2;
   }
   std::deque<ScriptStep> steps;
@@ -78,7 +89,11 @@ int main(int argc, char** argv) {
       std::move(steps), &gs->EventCount, [&](const std::string& name) { OfferPng(*cv, name); }, *cv,
       publish);
   Services sv{*cv, *kb, "/slots"};
-  sv.KeepSlot = [](char digit) { return KeepSlotFile("/slots/" + SlotFileName(digit)); };
+  // A digit among the link's keys asks before it replaces a slot the browser holds: a
+  // link is someone else's keys, and the slot may be the user's own work.
+  sv.KeepSlot = [&](char digit) {
+    return KeepSlotFile("/slots/" + SlotFileName(digit), kb->LastKeyFromLink());
+  };
   sv.SlotStored = [](const SlotStore& store) {  // standard error: the browser's console
     if (!store.Stored) std::fprintf(stderr, "idealgas: %s\n", StoreFailureText(store).c_str());
   };
@@ -95,5 +110,7 @@ int main(int argc, char** argv) {
   end.PairCollisions = gs->PairCollisions;
   end.SimTime = RealToText(gs->SimTime, 14);
   PublishState(end);
+  // The picture the program left, which no turn of the browser has shown yet.
+  ShowProgramEnd(*cv);
   return status;
 }

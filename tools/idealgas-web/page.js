@@ -1,6 +1,7 @@
 // The page's side of the program: the canvas, the keys, the slots in the browser's
-// storage (IndexedDB), the PNG files, the link's keys and seed, the box view (box=1),
-// and what the tests see.
+// storage (IndexedDB, shared by every tab of the page), the PNG files, the link's keys
+// and seed, the box view (box=1), what the page says over the canvas, and what the
+// tests see.
 'use strict';
 
 (function () {
@@ -110,7 +111,7 @@
                      End: 'End', PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del'};
   let ended = false;  // the program has ended (Esc): the keys are the browser's again
   function onKey(e) {
-    if (ended) return;
+    if (ended || asking.open) return;  // the dialog's keys are its own
     const t = e.target;
     if (t && t !== screen && t !== document.body && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(t.tagName))
       return;  // the side's controls keep their keys
@@ -251,7 +252,11 @@
   channel.port1.onmessage = () => { const r = turnDone; turnDone = null; r(); };
 
   // ---- The slots in IndexedDB: database "idealgas", store "slots", key "saveN.dat".
+  // What the session holds is what the storage holds: a slot goes into the storage
+  // first and into `kept` and the program's /slots only once the storage has it, and a
+  // tab that stored a slot tells the others, which read it back from the storage.
   const kept = {};  // file name -> bytes, as the browser's storage has them
+  const tabs = typeof BroadcastChannel === 'function' ? new BroadcastChannel('idealgas-slots') : null;
   function openDb() {
     return new Promise((resolve, reject) => {
       const request = indexedDB.open('idealgas', 1);
@@ -281,15 +286,48 @@
                 'Speichern geht nur bis zum Schließen der Seite.');
     }
   }
+  // The program's file of the slot as `bytes` has it (null: none).
+  function toProgram(name, bytes) {
+    if (!programFiles) return;
+    const path = '/slots/' + name;
+    if (bytes) Module.FS.writeFile(path, bytes);
+    else if (Module.FS.analyzePath(path).exists) Module.FS.unlink(path);
+  }
+  function holdKept(name, bytes) {
+    if (bytes) kept[name] = bytes; else delete kept[name];
+    toProgram(name, bytes);
+    showSlotInfo();
+  }
   function putKept(name, bytes) {
     if (!db) return Promise.reject(new Error('kein Speicher'));
     return new Promise((resolve, reject) => {
       const tx = db.transaction('slots', 'readwrite');
       tx.objectStore('slots').put(bytes, name);
-      tx.oncomplete = () => { kept[name] = bytes; showSlotInfo(); resolve(); };
+      tx.oncomplete = () => {
+        holdKept(name, bytes);
+        if (tabs) tabs.postMessage(name);
+        resolve();
+      };
       tx.onerror = () => reject(tx.error);
       tx.onabort = () => reject(tx.error);
     });
+  }
+  // The slot as the storage holds it now (another tab may have stored it), kept so.
+  async function readKept(name) {
+    if (!db) return kept[name] || null;
+    const value = await new Promise((resolve, reject) => {
+      const get = db.transaction('slots', 'readonly').objectStore('slots').get(name);
+      get.onsuccess = () => resolve(get.result);
+      get.onerror = () => reject(get.error);
+    });
+    holdKept(name, value === undefined ? null : new Uint8Array(value));
+    return kept[name] || null;
+  }
+  if (tabs) {
+    tabs.onmessage = e => {
+      if (typeof e.data === 'string' && /^save[0-9]\.dat$/.test(e.data))
+        readKept(e.data).catch(err => say('Der Speicher des Browsers ist nicht lesbar: ' + err));
+    };
   }
   function slotName(n) { return 'save' + n + '.dat'; }
 
@@ -348,7 +386,41 @@
   // ---- Messages beside the canvas.
   const message = document.getElementById('message');
   function say(text) { message.textContent = text; }
-  function showError(text) { document.getElementById('error').textContent = text; }
+  // Why the program does not run: beside the canvas and over it.
+  function showError(text) {
+    document.getElementById('error').textContent = text;
+    notice(text, false);
+  }
+  // Over the canvas, with the button that starts the program again (restart).
+  function notice(text, restart) {
+    document.getElementById('noticetext').textContent = text;
+    document.getElementById('notice').hidden = false;
+    const button = document.getElementById('restart');
+    button.hidden = !restart;
+    if (restart) button.focus();
+  }
+  // The program again from its title: the page without the link's keys.
+  document.getElementById('restart').addEventListener('click', () => {
+    const q = new URLSearchParams(location.search);
+    q.delete('keys');
+    location.assign(location.pathname + (q.toString() ? '?' + q : ''));
+  });
+
+  // ---- Asking before a slot is replaced: the page's dialog, one question at a time;
+  // Enter or Esc keeps the slot, Tab and Enter (or a click) replaces it.
+  const asking = document.getElementById('ask');
+  let asked = Promise.resolve();
+  function ask(text) {
+    const answer = asked.then(() => new Promise(resolve => {
+      document.getElementById('asktext').textContent = text;
+      asking.returnValue = '';
+      asking.addEventListener('close', () => resolve(asking.returnValue === 'replace'), {once: true});
+      asking.showModal();
+      document.getElementById('askkeep').focus();
+    }));
+    asked = answer.then(() => { if (!ended) screen.focus(); });
+    return answer;
+  }
   const slotSelect = document.getElementById('slot');
   function showSlotInfo() {
     const bytes = kept[slotName(slotSelect.value)];
@@ -361,6 +433,7 @@
                pairCollisions: 0, simTime: '0.00000000000000', simSeconds: 0,
                paused: false, pace: 0, paceRate: 0, clock: 0};
   const shotsPending = [];
+  let linkDropped = false;  // the user's keys took over from the link's
   const page = {
     firstPicture: 0,  // ms after the page's start when the first picture was shown
     turns: 0,         // the browser's turns while the program computed
@@ -399,12 +472,22 @@
       return codes[0];
     },
     publish(s) {
-      if (state.ready && !s.ready) {
-        ended = true;
-        say('Das Programm ist beendet.  Neu laden (F5) startet es von vorn.');
-      }
+      if (state.ready && !s.ready) ended = true;
       s.clock = performance.now();  // ms, when the program told it
       state = s;
+    },
+    // The program has ended (Esc): its last picture, which no turn has shown yet.
+    end(ptr) {
+      ended = true;
+      copyIfChanged(ptr);
+      paint();
+      const text = 'Das Programm ist beendet.';
+      say(text);
+      notice(text, true);
+    },
+    linkDropped() {
+      linkDropped = true;
+      say('Die Tastatur hat übernommen: der Rest der Tasten des Links ist verworfen.');
     },
     offerPng(ptr, name) {
       const blob = encodePng(Module.HEAPU8.slice(ptr, ptr + W * H));
@@ -412,13 +495,24 @@
       shotsPending.push(done);
       download(blob, name);
     },
-    async keepSlot(path) {
+    // The program has stored a slot into its /slots; a slot the storage does not take
+    // goes back to what the storage holds.
+    async keepSlot(path, fromLink) {
+      const name = path.replace(/^.*\//, ''), n = name.replace(/\D/g, '');
       const bytes = Module.FS.readFile(path);
       try {
-        await putKept(path.replace(/^.*\//, ''), bytes);
+        if (fromLink && await readKept(name) &&
+            !(await ask('Die Tasten des Links speichern in Platz ' + n + ', der schon belegt ist.  ' +
+                        'Den Platz ersetzen?'))) {
+          say('Platz ' + n + ' bleibt, wie er war.');
+          toProgram(name, kept[name]);
+          return false;
+        }
+        await putKept(name, bytes);
         return true;
       } catch (err) {
         say('Der Browser hat den Speicherplatz nicht gespeichert: ' + err);
+        toProgram(name, kept[name] || null);
         return false;
       }
     },
@@ -428,7 +522,8 @@
 
   // ---- For tests, and the slot controls.
   window.idealgasShots = {};
-  window.idealgasState = () => Object.assign({}, state);
+  // linkDropped: keys typed before the link's were used up took over from them.
+  window.idealgasState = () => Object.assign({linkDropped}, state);
   // The box view, or null without box=1: open (not closed by its button), frames (the
   // pictures the program presented), painted (those the page showed), upToDate (the
   // canvas shows the last one), and the program's waits for input.
@@ -439,7 +534,6 @@
     if (!(n >= 0 && n <= 9)) throw new Error('slot ' + n + ' is not 0 to 9');
     bytes = new Uint8Array(bytes);
     await started;
-    Module.FS.writeFile('/slots/' + slotName(n), bytes);
     await putKept(slotName(n), bytes);
   };
   let runtimeReady;
@@ -449,9 +543,26 @@
     return Module._idealgas_bench(count, pressure, seconds);
   };
 
-  document.getElementById('download').addEventListener('click', () => {
+  // The load check of the program (slots/SaveRecord.h) on a file's bytes: null when the
+  // load prompt would take it, else why not, in the page's language.
+  function refusal(bytes) {
+    const at = Module._malloc(bytes.length);
+    Module.HEAPU8.set(bytes, at);
+    const r = Module._idealgas_check_slot(at, bytes.length);
+    Module._free(at);
+    if (r === program.slotAccepted) return null;
+    return Module.UTF8ToString(Module._idealgas_slot_refusal_text(r, document.documentElement.lang === 'en'));
+  }
+
+  document.getElementById('download').addEventListener('click', async () => {
     const n = slotSelect.value;
-    const bytes = kept[slotName(n)];
+    let bytes;
+    try {
+      bytes = await readKept(slotName(n));
+    } catch (err) {
+      say('Der Speicher des Browsers ist nicht lesbar: ' + err);
+      return;
+    }
     if (!bytes) { say('Speicherplatz ' + n + ' ist leer.'); return; }
     download(new Blob([bytes], {type: 'application/octet-stream'}), slotName(n));
     say(slotName(n) + ' wird heruntergeladen.');
@@ -469,21 +580,62 @@
             ' Bytes statt ' + program.slotRecordBytes + '): Platz ' + n + ' bleibt, wie er war.');
         return;
       }
+      const why = refusal(bytes);
+      if (why) {
+        say(file.name + ' lässt sich nicht laden (' + why + '): Platz ' + n + ' bleibt, wie er war.');
+        return;
+      }
+      if (await readKept(slotName(n)) &&
+          !(await ask('Platz ' + n + ' ist schon belegt.  Durch ' + file.name + ' ersetzen?'))) {
+        say('Platz ' + n + ' bleibt, wie er war.');
+        return;
+      }
       await window.idealgasPutSlot(Number(n), bytes);
       say(file.name + ' liegt jetzt in Platz ' + n + '.');
     } catch (err) {
-      say(file.name + ' konnte nicht geladen werden: ' + err);
+      say(file.name + ' wurde nicht gespeichert (' + err + '): Platz ' + n + ' bleibt, wie er war.');
     } finally {
       input.value = '';
       screen.focus();
     }
   });
 
+  // ---- The link's keys=, read here rather than by URLSearchParams, which cuts nothing
+  // but lets a broken %-sequence through as text and makes invalid UTF-8 a U+FFFD: a
+  // link that is not readable text, or that holds a control character no key of the
+  // script notation types (its blanks, tab and line ends are whitespace), runs nothing.
+  function linkKeys() {
+    let raw = null;
+    for (const part of location.search.slice(1).split('&')) {
+      const at = part.indexOf('=');
+      if ((at < 0 ? part : part.slice(0, at)) === 'keys') { raw = at < 0 ? '' : part.slice(at + 1); break; }
+    }
+    if (raw === null) return {keys: ''};
+    let keys;
+    try {
+      keys = decodeURIComponent(raw.replace(/\+/g, ' '));
+    } catch {
+      const broken = raw.match(/%(?![0-9A-Fa-f]{2}).{0,2}/s);
+      return {error: 'keys= lässt sich nicht lesen: ' +
+                     (broken ? '„' + broken[0] + '“ ist keine %-Folge aus zwei Hexadezimalziffern'
+                             : 'die %-Folgen ergeben kein Zeichen in UTF-8') + '.  Es läuft nichts.'};
+    }
+    for (const c of keys) {
+      const u = c.codePointAt(0);
+      if ((u < 0x20 && !(u >= 9 && u <= 13)) || (u >= 0x7F && u < 0xA0))
+        return {error: 'keys= enthält das Steuerzeichen U+' + u.toString(16).toUpperCase().padStart(4, '0') +
+                       ', das keine Taste tippt.  Es läuft nichts.'};
+    }
+    return {keys};
+  }
+
   // ---- The start: the slots into the program's file system, then the program with
-  // the link's keys and seed.
-  const args = [params.get('keys') || ''];
+  // the link's keys and seed, which follow a "--": they are data, never options.
+  const link = linkKeys();
+  const args = ['--', link.keys || ''];
   if (params.has('seed')) args.push(params.get('seed'));
   if (view) args.unshift('--box');
+  let programFiles = false;  // /slots is there
   let startedResolve;
   const started = new Promise(resolve => { startedResolve = resolve; });
   const keptLoaded = loadKept();
@@ -498,8 +650,13 @@
         showError("box= braucht 1 (die Ansicht des Kastens) oder 0, nicht '" + boxParam + "'");
         return;
       }
+      if (link.error) {
+        showError(link.error);
+        return;
+      }
       keptLoaded.then(() => {
         Module.FS.mkdir('/slots');
+        programFiles = true;
         for (const name in kept) Module.FS.writeFile('/slots/' + name, kept[name]);
         showSlotInfo();
         startedResolve();
@@ -508,4 +665,16 @@
       });
     },
   };
+  // Opened as a file the browser fetches no module (file:// has no origin to share):
+  // the page says how to serve it instead.
+  if (location.protocol === 'file:') {
+    showError('Die Seite braucht einen Webserver; als Datei geöffnet lädt der Browser das ' +
+              'Programm nicht.  Im Ordner der Seite startet „python3 -m http.server“ einen ' +
+              '(im Quellbaum: „make serve“), dann http://127.0.0.1:8000/ öffnen.');
+  } else {
+    const module = document.createElement('script');
+    module.src = 'idealgas.js';
+    module.async = true;
+    document.body.append(module);
+  }
 })();

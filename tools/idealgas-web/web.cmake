@@ -42,7 +42,7 @@ add_custom_target(idealgas_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html
                   ${CMAKE_BINARY_DIR}/page.js ${CMAKE_BINARY_DIR}/pako_deflate.min.js)
 
 add_executable(idealgas-web idealgas-web/main.cpp idealgas-web/PageConstants.cpp
-               idealgas-bench/RunLoopRate.cpp idealgas-bench/WebBench.cpp)
+               idealgas-web/SlotCheck.cpp idealgas-bench/RunLoopRate.cpp idealgas-bench/WebBench.cpp)
 target_link_libraries(idealgas-web PRIVATE idealgas_control idealgas_web idealgas_headless idealgas_slots)
 add_dependencies(idealgas-web idealgas_web_fonts idealgas_web_page)
 set_target_properties(idealgas-web PROPERTIES OUTPUT_NAME idealgas SUFFIX .js
@@ -53,7 +53,7 @@ target_link_options(idealgas-web PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[\"operator.new*\"]"
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_idealgas_bench,_idealgas_page_constants
+  -sEXPORTED_FUNCTIONS=_main,_idealgas_bench,_idealgas_page_constants,_idealgas_check_slot,_idealgas_slot_refusal_text,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,HEAPU8,UTF8ToString,addRunDependency,removeRunDependency
   --embed-file ${font_dir}@/fonts)
 # emcc's JavaScript tools find their modules (acorn) only in Debian's node path, whichever
