@@ -47,8 +47,10 @@ inline ExtendedBits X87Bits(long double v) {
 }
 #endif
 
-// The x87's largest finite value.
+// The x87's largest finite value and its least normal one, on every target (use these,
+// not numeric_limits: the software type has none of its own, which would give 0).
 constexpr Extended LargestExtended = ExtendedConstant(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+constexpr Extended LeastNormalExtended = ExtendedConstant(0x0001, 0x8000000000000000);
 
 // The neighbour of x towards +infinity (up) or -infinity, as std::nextafter on the x87's
 // long double: through the denormals, to the infinities; a NaN stays.

@@ -31,9 +31,8 @@ struct CraftedCase {
 using R = SlotRefusal;
 
 const CraftedCase Cases[] = {
-    {"BoxEdgeAtTheLargestExtended",
-     [](GasState& gs) { gs.BoxEdge = std::numeric_limits<Extended>::max(); }, "", R::BoxEdge,
-     nullptr},
+    {"BoxEdgeAtTheLargestExtended", [](GasState& gs) { gs.BoxEdge = LargestExtended; }, "",
+     R::BoxEdge, nullptr},
     {"BoxEdgeBelowTheDoubleRangeWithCentresAtZero",
      [](GasState& gs) {
        gs.BoxEdge = X(1e-400L);
@@ -67,8 +66,8 @@ const CraftedCase Cases[] = {
      },
      "kkEE", R::None, nullptr},
     {"SimTimeOf1e300", [](GasState& gs) { gs.SimTime = X(1e300L); }, "", R::Time, nullptr},
-    {"SimTimeAtTheLargestExtended",
-     [](GasState& gs) { gs.SimTime = std::numeric_limits<Extended>::max(); }, "", R::Time, nullptr},
+    {"SimTimeAtTheLargestExtended", [](GasState& gs) { gs.SimTime = LargestExtended; }, "", R::Time,
+     nullptr},
     {"SimTimeAtTheLimit", [](GasState& gs) { gs.SimTime = LargestSimTime; }, "", R::None,
      [](const GasState& gs, const Canvas&) {
        // 10^13 s in fixed point, as many decimals as fill the field's 21 characters (an

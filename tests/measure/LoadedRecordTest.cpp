@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "TestExtended.h"
 #include "control/Run.h"
 #include "measure/Measurements.h"
 #include "model/InitialConditions.h"
@@ -43,10 +44,10 @@ TEST(LoadedRecord, EveryFigureOfAnAcceptedRecordIsFinite) {
     bool accepted = true;
   } cases[] = {
       {"a volume unrelated to the box, 3.4e-4932 m^3",
-       [](GasState& gs) { gs.Volume = std::numeric_limits<Extended>::min(); }, false},
+       [](GasState& gs) { gs.Volume = LeastNormalExtended; }, false},
       {"a diameter of 3e38 m", [](GasState& gs) { gs.Diameter = 3e38f; }, false},
       {"the clock at the largest extended value",
-       [](GasState& gs) { gs.SimTime = std::numeric_limits<Extended>::max(); }, false},
+       [](GasState& gs) { gs.SimTime = LargestExtended; }, false},
       {"the smallest box with the largest diameter",
        [](GasState& gs) {
          Gas(gs, 1, 1, 9999999);

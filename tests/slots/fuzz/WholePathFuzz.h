@@ -132,9 +132,9 @@ inline Extended SpecialValue(uint8_t k) {
                              std::numeric_limits<float>::max(),
                              std::numeric_limits<double>::denorm_min(),
                              std::numeric_limits<double>::max(),
-                             std::numeric_limits<Extended>::max(),
-                             std::numeric_limits<Extended>::denorm_min(),
-                             std::numeric_limits<Extended>::min(),
+                             LargestExtended,
+                             ExtendedFromBits({1, 0}),
+                             LeastNormalExtended,
                              X(1e-400L),
                              X(1e300L),
                              X(1e30L),
@@ -147,8 +147,8 @@ inline Extended SpecialValue(uint8_t k) {
                              X(1e-15L),
                              X(1e5L),
                              X(1e19L),
-                             std::numeric_limits<Extended>::infinity(),
-                             std::numeric_limits<Extended>::quiet_NaN()};
+                             ExtendedFromBits({ExtendedIntegerBit, 0x7fff}),
+                             ExtendedFromBits({0xC000000000000000, 0x7fff})};
   constexpr int n = sizeof values / sizeof values[0];
   const Extended v = values[k % n];
   return (k / n) % 2 ? -v : v;
