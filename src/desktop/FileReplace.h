@@ -12,7 +12,10 @@ namespace idealgas {
 // either the old file or the new one, never a part.  A symbolic link stays one: the file it
 // finally points to is replaced.  The replaced file keeps its permission bits; a new one is
 // made as any new file (0666 less the umask).  What is no regular file (a terminal,
-// /dev/null, a pipe) cannot be replaced and is written into as it is.
+// /dev/null, a pipe) cannot be replaced and is written into as it is, and so is every name
+// under /dev/ and /proc/ (/dev/stdout: where the standard output goes, a file too).  A
+// symbolic link another user put into a shared directory (sticky or writable by all) is
+// not followed: the write fails, as a slot store does.
 //
 // On failure the new file is removed, the old one left as it was, and `error` says why:
 // "cannot create PATH: <reason>" when no new file could be made beside it (no such

@@ -345,7 +345,10 @@ Failure WriteSlotFile(const fs::path& slotDir, const std::string& slotName,
                       const RecordBytes& bytes) {
   Target t;
   if (Failure f = FindTarget(slotDir, slotName, t); f.Why != StoreFailure::None) return f;
-  const bool replacing = t.Exists && S_ISREG(t.Status.st_mode);
+  // A device or a pipe (a link to /dev/null, say) is no slot: renamed over, it would be
+  // replaced by a regular file, and a store as root would turn /dev/null into one.
+  if (t.Exists && !S_ISREG(t.Status.st_mode)) return {StoreFailure::NotAFile, 0, t.Shown};
+  const bool replacing = t.Exists;
   if (replacing && !UserMayWrite(t.Status)) return {StoreFailure::ReadOnly, 0, t.Shown};
   RemoveStaleTemporaries(t);
 
@@ -429,6 +432,7 @@ std::string StoreFailureText(const SlotStore& store) {
     case StoreFailure::WriteFailed: why = "the record cannot be written"; break;
     case StoreFailure::NotReplaced: why = "the new file cannot replace the slot"; break;
     case StoreFailure::NotKept: why = "the browser's storage refused the record"; break;
+    case StoreFailure::NotAFile: why = "the slot is no regular file"; break;
   }
   std::string text = std::string("slot ") + store.Digit + " not stored: " + why;
   if (!store.Where.empty()) text += " (" + store.Where.string() + ")";

@@ -20,6 +20,7 @@ enum class StoreFailure {
   WriteFailed,  // the record could not be written or flushed to disk (a full disk, say)
   NotReplaced,  // the new file could not be renamed over the slot
   NotKept,      // the page's browser storage refused the record
+  NotAFile,     // the slot's final target is there but no regular file (a device, a pipe)
 };
 
 // What a store did, for the panel to show (ShowSlotStore) and the programs to report.

@@ -1,5 +1,6 @@
 // Files replaced whole: a new file or the old one, never a part, with the old file's
 // permission bits and links kept.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -100,6 +101,49 @@ TEST(ReplaceFile, SaysWhyAndLeavesTheOldFileWhenItFails) {
       << "the write did not fail as it should";
   EXPECT_EQ(Contents(dir / "old.png"), "old picture");
   EXPECT_EQ(Entries(dir), 2u) << "no temporary file is left";
+  fs::remove_all(dir);
+}
+
+// Another user's symbolic link in a shared directory (sticky, writable by all) is not
+// followed: it could point at a file of the writing user's.  The user's own link there
+// is.  As root, with the user "nobody" planting the link; skipped otherwise.
+TEST(ReplaceFile, FollowsNoLinkAnotherUserPutIntoASharedDirectory) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant a link as another user";
+  const fs::path dir = FreshDir("shared");
+  const fs::path shared = dir / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  std::ofstream(dir / "notes.txt") << "precious";
+  const fs::path foreign = shared / "week.png", own = shared / "mine.png";
+  fs::create_symlink(dir / "notes.txt", foreign);
+  ASSERT_EQ(::lchown(foreign.c_str(), 65534, 65534), 0);
+  std::string error;
+  EXPECT_FALSE(ReplaceFile(foreign.string(), "picture", error));
+  EXPECT_NE(error.find("another user's in a shared directory"), std::string::npos) << error;
+  EXPECT_EQ(Contents(dir / "notes.txt"), "precious");
+  fs::create_symlink(dir / "notes.txt", own);
+  ASSERT_TRUE(ReplaceFile(own.string(), "picture", error)) << error;
+  EXPECT_EQ(Contents(dir / "notes.txt"), "picture");
+  fs::remove_all(dir);
+}
+
+// The standard output's names are written into where the output goes, a file too, after
+// what the program wrote there (a rename would take the file from under it).
+TEST(ReplaceFile, TheStandardOutputIsWrittenWhereItGoes) {
+  const fs::path dir = FreshDir("stdout");
+  const fs::path out = dir / "out.txt";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || ::dup2(fd, 1) < 0 || ::write(1, "line\n", 5) != 5) ::_exit(2);
+    std::string error;
+    ::_exit(ReplaceFile("/dev/stdout", "picture", error) && ::write(1, "\n", 1) == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Contents(out), "line\npicture\n");
   fs::remove_all(dir);
 }
 

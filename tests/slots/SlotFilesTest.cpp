@@ -776,6 +776,35 @@ TEST_F(SlotFiles, StoreRefusesWriteProtectedSlots) {
                                          (dir / "reference.dat").string() + ")");
 }
 
+// A slot that is, or leads by a link to, something other than a regular file (a pipe, a
+// device: a link to /dev/null to throw stores away) is not replaced by one: a rename
+// over it would put a file in the device's place, in /dev when root stores.
+TEST_F(SlotFiles, StoreRefusesASlotThatIsNoRegularFile) {
+  auto gs = slottest::MakeSampleState(5);
+  const fs::path fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const struct {
+    const char* name;
+    fs::path to;
+  } cases[] = {{"a link to a pipe", fifo}, {"a link to /dev/null", "/dev/null"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "save3.dat");
+    fs::create_symlink(c.to, dir / "save3.dat");
+    const struct stat before = StatOf(c.to);
+    const SlotStore store = SaveSlot(*gs, '3', dir);
+    EXPECT_FALSE(store.Stored);
+    EXPECT_EQ(int(store.Failure), int(StoreFailure::NotAFile));
+    const struct stat after = StatOf(c.to);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+  }
+  fs::remove(dir / "save3.dat");
+  ASSERT_EQ(::mkfifo((dir / "save3.dat").c_str(), 0666), 0);
+  EXPECT_EQ(int(SaveSlot(*gs, '3', dir).Failure), int(StoreFailure::NotAFile));
+  EXPECT_TRUE(fs::is_fifo(dir / "save3.dat"));
+}
+
 // A store into a directory that is not there fails and leaves the run without a slot.
 // (The setup's words for a refusal are tested with the texts, the panel's message of a
 // failed store with the panel.)
