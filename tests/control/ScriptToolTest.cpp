@@ -186,7 +186,7 @@ TEST(ScriptTool, StatsSaysNotAvailableForFiguresWithoutAValue) {
         EXPECT_EQ(value.find("nan"), std::string::npos) << pair;
       }
     }
-    EXPECT_EQ(pairs, 17u) << o.output;
+    EXPECT_EQ(pairs, 27u) << o.output;
   }
 }
 
