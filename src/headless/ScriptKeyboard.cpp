@@ -75,11 +75,12 @@ bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::st
         const bool heat = tok == "heat";
         std::string n;
         if (!(tokens >> n))
-          return fail(tok + (heat ? " needs a factor" : " needs a time in seconds"));
+          return fail(heat ? "heat needs a factor" : "until needs a time in seconds");
         ScriptStep s;
         s.kind = heat ? ScriptStep::Heat : ScriptStep::Until;
         if (!ParseDecimal(n, s.number))
-          return fail(tok + " needs a decimal number such as 1.5, not '" + n + "'");
+          return fail(std::string(heat ? "heat" : "until") +
+                      " needs a decimal number such as 1.5, not '" + n + "'");
         if (heat && (s.number <= Extended(0) || s.number > Extended(MaxHeatSteps)))
           return fail("heat " + n + " is outside 0 < F <= " + std::to_string(MaxHeatSteps));
         steps.push_back(s);

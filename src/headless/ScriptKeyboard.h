@@ -48,7 +48,8 @@ struct ScriptStep {
 
 // The largest count a wait may name: the event counter (32-bit signed) stops there.
 constexpr int64_t MaxWaitEvents = std::numeric_limits<int32_t>::max();
-// The largest factor of a heat step (lab/Heat.h's MaxHeatFactor, which headless cannot see).
+// The largest factor of a heat step: a hundredfold temperature multiplies the speeds of a gas
+// the setup starts (some 10^4 m/s at most) by 10, far inside the float range.
 constexpr int MaxHeatSteps = 100;
 // The longest script file read, in bytes; far beyond any script typed by hand.
 constexpr size_t MaxScriptBytes = size_t(1) << 20;

@@ -7,10 +7,6 @@
 
 namespace idealgas {
 
-// The largest factor a heat step may name: a hundredfold temperature keeps every speed of
-// a gas the setup starts (at most some 10^4 m/s) far inside the float range.
-constexpr int MaxHeatFactor = 100;
-
 // Multiplies the temperature of the gas by `factor` (> 0): every velocity component of
 // particles 1..N times s = Sqrt(factor), the product taken in extended precision and
 // rounded to float as every stored velocity is, float(Extended(v) * s).  The kinetic energy

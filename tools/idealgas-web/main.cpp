@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   kb = std::make_unique<WebKeyboard>(
       std::move(steps), &gs->EventCount, [&](const std::string& name) { OfferPng(*cv, name); }, *cv,
       publish);
-  kb->Script.SetClock(&gs->SimTime);  // a link's until steps wait for the simulated time
+  kb->SetClock(&gs->SimTime);  // a link's until steps wait for the simulated time
   Services sv{*cv, *kb, "/slots"};
   // A digit among the link's keys asks before it replaces a slot the browser holds: a
   // link is someone else's keys, and the slot may be the user's own work.
