@@ -4,11 +4,11 @@
 #
 # A room is the folder src/<room>/.  IDEALGAS_USES_<room> names the rooms it uses
 # directly (what they use comes with them).  A folder's place says who may call it:
-#   pure        numeric model dynamics measure lab no drawing, no files
-#   services    screen texts                       what every screen draws with and says
-#   screens     charts panel slots setup boxview   the program's screens and its slot files
-#   program     control                            the program cycle and the run's owner
-#   backends    headless desktop web               only the programs (tools/) link them
+#   pure        numeric model dynamics measure lab  no drawing, no files
+#   services    screen texts                        what every screen draws with and says
+#   screens     charts panel slots setup boxview    the program's screens and its slot files
+#   program     control                             the program cycle and the run's owner
+#   backends    headless desktop web                only the programs (tools/) link them
 set(IDEALGAS_ROOMS
     numeric model dynamics measure lab
     screen texts
