@@ -4,13 +4,13 @@
 #
 # A room is the folder src/<room>/.  IDEALGAS_USES_<room> names the rooms it uses
 # directly (what they use comes with them).  A folder's place says who may call it:
-#   pure        numeric model dynamics measure     no drawing, no files
-#   services    screen texts                       what every screen draws with and says
-#   screens     charts panel slots setup boxview   the program's screens and its slot files
-#   program     control                            the program cycle and the run's owner
-#   backends    headless desktop web               only the programs (tools/) link them
+#   pure        numeric model dynamics measure lab  no drawing, no files
+#   services    screen texts                        what every screen draws with and says
+#   screens     charts panel slots setup boxview    the program's screens and its slot files
+#   program     control                             the program cycle and the run's owner
+#   backends    headless desktop web                only the programs (tools/) link them
 set(IDEALGAS_ROOMS
-    numeric model dynamics measure
+    numeric model dynamics measure lab
     screen texts
     charts panel slots setup boxview
     control
@@ -20,6 +20,9 @@ set(IDEALGAS_USES_numeric)
 set(IDEALGAS_USES_model numeric)
 set(IDEALGAS_USES_dynamics model)
 set(IDEALGAS_USES_measure model)
+# The experiments during a run (heat and cool): what they do to the particles only; the
+# run's owner (control) brings the search, bins and measurements up to date after them.
+set(IDEALGAS_USES_lab model)
 set(IDEALGAS_USES_screen numeric)
 set(IDEALGAS_USES_texts model)
 set(IDEALGAS_USES_charts model screen texts)
@@ -27,7 +30,7 @@ set(IDEALGAS_USES_panel model screen texts)
 set(IDEALGAS_USES_slots model)
 set(IDEALGAS_USES_setup model screen texts slots)
 set(IDEALGAS_USES_boxview model measure screen texts)
-set(IDEALGAS_USES_control model dynamics measure screen texts charts panel slots setup boxview)
+set(IDEALGAS_USES_control model dynamics measure lab screen texts charts panel slots setup boxview)
 set(IDEALGAS_USES_headless screen)
 set(IDEALGAS_USES_desktop screen)
 set(IDEALGAS_USES_web screen headless)

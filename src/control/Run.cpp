@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dynamics/Execution.h"
+#include "lab/Heat.h"
 #include "panel/Panel.h"
 
 namespace idealgas {
@@ -15,6 +16,14 @@ void ParticlesChanged(Run& run, const GasState& gs) {
   // What the screen showed was drawn from other particles: paint each histogram whole.
   run.Charts.CurrentPainted.Screen = nullptr;
   run.Charts.AveragePainted.Screen = nullptr;
+}
+
+void HeatGas(Run& run, GasState& gs, Extended factor) {
+  const double before = TotalKineticEnergy(gs);
+  Heat(gs, factor);
+  const double heatIn = run.Measure.HeatIn + (TotalKineticEnergy(gs) - before);
+  ParticlesChanged(run, gs);
+  run.Measure.HeatIn = heatIn;
 }
 
 void CountEvent(GasState& gs, bool pairEvent) {

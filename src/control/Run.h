@@ -46,6 +46,14 @@ struct Run {
 // run and after anything but a pass changed a position or a velocity.
 void ParticlesChanged(Run& run, const GasState& gs);
 
+// Heats the gas of the run by `factor` (cools it below 1): lab's Heat, then
+// ParticlesChanged, so that the search, the bins and the measurements start from the new
+// velocities.  The measuring begins afresh there (a wall pressure averaged over the gas
+// before and after would describe neither), all but the heat let in, which adds the change
+// of the kinetic energy (TotalKineticEnergy after minus before) to run.Measure.HeatIn.
+// Between passes only, never between the halves of one.
+void HeatGas(Run& run, GasState& gs, Extended factor);
+
 // The two halves of a pass of the run loop, with the keys between them.
 // First: finds the next event (pruned search or full scan as run.Pruned says), moves the
 // gas to it, adds its EventTime to SimTime, carries it out and updates the search and the

@@ -71,6 +71,19 @@ bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::st
         s.kind = ScriptStep::Wait;
         s.events = int64_t(v);
         steps.push_back(s);
+      } else if (tok == "until" || tok == "heat") {
+        const bool heat = tok == "heat";
+        std::string n;
+        if (!(tokens >> n))
+          return fail(heat ? "heat needs a factor" : "until needs a time in seconds");
+        ScriptStep s;
+        s.kind = heat ? ScriptStep::Heat : ScriptStep::Until;
+        if (!ParseDecimal(n, s.number))
+          return fail(std::string(heat ? "heat" : "until") +
+                      " needs a decimal number such as 1.5, not '" + n + "'");
+        if (heat && (s.number <= Extended(0) || s.number > Extended(MaxHeatSteps)))
+          return fail("heat " + n + " is outside 0 < F <= " + std::to_string(MaxHeatSteps));
+        steps.push_back(s);
       } else if (tok == "png") {
         ScriptStep s;
         s.kind = ScriptStep::Png;
@@ -155,6 +168,11 @@ void ScriptKeyboard::Advance(bool blocking, bool reading) {
       steps_.pop_front();
       continue;
     }
+    if (s.kind == ScriptStep::Until) {
+      if (!blocking && simTime_ && *simTime_ < s.number) return;
+      steps_.pop_front();
+      continue;
+    }
     if (s.kind == ScriptStep::Key || !reading) return;
     // Taken off before it is carried out, so that a step that throws is not taken twice.
     const ScriptStep step = std::move(s);
@@ -163,6 +181,8 @@ void ScriptKeyboard::Advance(bool blocking, bool reading) {
       writePng_(step.file);
     } else if (step.kind == ScriptStep::Stats) {
       if (printStats_) printStats_();
+    } else if (step.kind == ScriptStep::Heat) {
+      if (heat_) heat_(step.number);
     } else if (writeCsv_) {
       writeCsv_(step.file);
     }

@@ -9,13 +9,17 @@
 //   png FILE   write the screen to FILE (PNG) at this point of the script
 //   stats      print the measurements of the running gas at this point of the script
 //   csv FILE   write the histograms and the particles of the running gas as CSV tables
-// Reserved words "wait", "png", "stats" and "csv" are typed by spelling them with blanks
-// ("w a i t").  A UTF-8 byte order mark before the first line is skipped.
+//   until S    hold the next key back until the simulated time reaches S seconds (a
+//              decimal number, S >= 0)
+//   heat F     multiply the temperature of the running gas by F (a decimal number,
+//              0 < F <= MaxHeatSteps; below 1 it cools)
+// Reserved words "wait", "until", "png", "stats", "csv" and "heat" are typed by spelling
+// them with blanks ("w a i t").  A UTF-8 byte order mark before the first line is skipped.
 //
 // When the steps are taken.  Outside a run (at the setup's questions) every step is taken
 // when the program reads.  During a run the keys of a pass are read between its event's
 // carrying out and its counting; there the screen still shows the event before, so the
-// steps that read (png, stats, csv) wait for the next moment the screen, the counters and
+// steps that read (png, stats, csv) and heat wait for the next moment the screen, the counters and
 // the gas agree: the run's start, the end of a pass (its event counted and drawn) or the
 // run's end.  A key after such a step is read in the pass after it.  A key that ends the
 // run (q, Q, Esc) is the run's last: the keys after it wait for the program's next read
@@ -29,19 +33,24 @@
 #include <limits>
 #include <string>
 
+#include "numeric/Extended.h"
 #include "screen/Keyboard.h"
 
 namespace idealgas {
 
 struct ScriptStep {
-  enum Kind { Key, Wait, Png, Stats, Csv } kind = Key;
-  uint8_t code = 0;    // Key: the character code (an extended key is two steps: 0, scan)
-  int64_t events = 0;  // Wait: the event count to reach
-  std::string file;    // Png: where to write the screen; Csv: where the tables go
+  enum Kind { Key, Wait, Png, Stats, Csv, Until, Heat } kind = Key;
+  uint8_t code = 0;     // Key: the character code (an extended key is two steps: 0, scan)
+  int64_t events = 0;   // Wait: the event count to reach
+  Extended number = 0;  // Until: the simulated time to reach, s; Heat: the factor
+  std::string file;     // Png: where to write the screen; Csv: where the tables go
 };
 
 // The largest count a wait may name: the event counter (32-bit signed) stops there.
 constexpr int64_t MaxWaitEvents = std::numeric_limits<int32_t>::max();
+// The largest factor of a heat step: a hundredfold temperature multiplies the speeds of a gas
+// the setup starts (some 10^4 m/s at most) by 10, far inside the float range.
+constexpr int MaxHeatSteps = 100;
 // The longest script file read, in bytes; far beyond any script typed by hand.
 constexpr size_t MaxScriptBytes = size_t(1) << 20;
 
@@ -62,6 +71,12 @@ class ScriptKeyboard : public Keyboard {
                  std::function<void()> printStats = {},
                  std::function<void(const std::string&)> writeCsv = {});
 
+  // simTime: the simulated time, read to release the keys an until step holds (none: an
+  // until step holds nothing).  heat: called for every heat step with its factor (none:
+  // the step is skipped).
+  void SetClock(const Extended* simTime) { simTime_ = simTime; }
+  void SetHeat(std::function<void(Extended)> heat) { heat_ = std::move(heat); }
+
   bool KeyPressed() override;
   uint8_t ReadKey() override;
   void WaitForKey() override;
@@ -78,7 +93,7 @@ class ScriptKeyboard : public Keyboard {
   bool AdvanceToKey();
 
  private:
-  // Releases satisfied waits and, if `reading`, executes png, stats and csv steps, up to the
+  // Releases satisfied waits and, if `reading`, executes png, stats, csv and heat steps, up to the
   // next key; blocking: a read that waits for a key releases a held key at once (no event
   // can happen meanwhile).
   void Advance(bool blocking, bool reading);
@@ -86,6 +101,8 @@ class ScriptKeyboard : public Keyboard {
   bool inRun_ = false;  // between the moments Started and Ended
   bool held_ = false;   // a key ended the run: no key is pressed until it is over
   const int32_t* eventCount_;
+  const Extended* simTime_ = nullptr;
+  std::function<void(Extended)> heat_;
   std::function<void(const std::string&)> writePng_;
   std::function<void()> printStats_;
   std::function<void(const std::string&)> writeCsv_;

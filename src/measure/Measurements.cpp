@@ -217,6 +217,10 @@ GasFigures Figures(const Measurements& m, const GasState& gs) {
       p[b] = MaxwellSpeedProbability(b * m.BinWidth, (b + 1) * m.BinWidth, t, m.Mass);
     f.HEquilibrium = HFromProbabilities(p.data(), SpeedBins, m.BinWidth);
   }
+  f.HeatInJ = m.HeatIn;
+  // p V = N k T: at a fixed volume p / T stays N k / V whatever the gas is heated to (for
+  // hard spheres times the compressibility p / (n k T), which does not depend on T).
+  f.POverTPaPerK = t > 0 ? f.PWallPa / t : NotAvailable;
   return f;
 }
 

@@ -41,6 +41,9 @@ struct Measurements {
   std::array<double, WindowBlocks + 1> BlockMomentum{};
   std::array<double, WindowBlocks + 1> BlockTime{};
   int BlocksDone = 0;  // block ends recorded (the ring holds the last WindowBlocks+1)
+  // J added to the gas by heat steps (negative: taken by cooling) since the run began or
+  // the gas was loaded: carried over the fresh start of the measuring at each heat.
+  double HeatIn = 0;
 };
 
 // Boltzmann's constant k = R / N_A of the program's constants, J/K.
@@ -86,6 +89,8 @@ struct GasFigures {
   double MeanFreePathTheory = 0;   // m, 1 / (sqrt(2) pi d^2 n chi); fluid only
   double H = 0;                    // Boltzmann's H of the speed histogram (HFromCounts)
   double HEquilibrium = 0;         // the same sum for Maxwell's bin probabilities at T kinetic
+  double HeatInJ = 0;              // J, Measurements::HeatIn
+  double POverTPaPerK = 0;         // Pa/K, PWallPa / TKineticK: at fixed volume N k / V
 };
 GasFigures Figures(const Measurements& m, const GasState& gs);
 // True where the fluid's formulas hold: 0 <= eta <= FluidPackingLimit.

@@ -221,4 +221,29 @@ WholeNumber ParseWholeNumber(std::string_view text, uint64_t max, uint64_t& valu
   return WholeNumber::Ok;
 }
 
+bool ParseDecimal(std::string_view text, Extended& value) {
+  uint64_t digits = 0;  // the significant digits as a whole number M
+  int significant = 0, fraction = 0, seen = 0;
+  bool point = false;
+  for (const char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    ++seen;
+    if (point) ++fraction;
+    if (significant == 0 && c == '0') continue;  // leading zeros are not significant
+    if (++significant > MaxParsedDigits) return false;
+    digits = digits * 10 + uint64_t(c - '0');  // below 10^19 < 2^64
+  }
+  if (seen == 0 || fraction > MaxParsedFractionDigits) return false;
+  // M < 10^19 < 2^64 and 10^k = 2^k 5^k with 5^27 < 2^64 are both exact in the 64-bit
+  // significand (the products of the loop too), so the number is M / 10^k rounded once.
+  Extended scale = 1;
+  for (int k = 0; k < fraction; ++k) scale = scale * 10;
+  value = Extended(static_cast<unsigned long long>(digits)) / scale;
+  return true;
+}
+
 }  // namespace idealgas

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "numeric/Extended.h"
 #include "numeric/ExtendedBits.h"
 
 namespace idealgas {
@@ -19,5 +20,14 @@ void SignificantDigits(ExtendedBits x, int count, int* digits, int& exponent);
 // or why not.  The command lines' numbers (a seed, a trace's stride) and the script's.
 enum class WholeNumber { Ok, NotANumber, TooLarge };
 WholeNumber ParseWholeNumber(std::string_view text, uint64_t max, uint64_t& value);
+
+// A decimal number written as digits with at most one point among or after them ("2",
+// "0.5", "1.", ".25"; no sign, no exponent, no blanks), of at most MaxParsedDigits
+// significant digits and MaxParsedFractionDigits after the point: true and `value`, the
+// number rounded to the nearest extended value; false for anything else.  The script's
+// factors and times.
+constexpr int MaxParsedDigits = 19;
+constexpr int MaxParsedFractionDigits = 27;
+bool ParseDecimal(std::string_view text, Extended& value);
 
 }  // namespace idealgas

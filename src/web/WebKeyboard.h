@@ -39,6 +39,8 @@ class WebKeyboard final : public Keyboard {
   // The link's keys are a script's: they are keyed to the run's moments as in the script
   // program.
   void Reached(RunMoment moment) override { Script.Reached(moment); }
+  // The simulated time the link's until steps wait for (ScriptKeyboard::SetClock).
+  void SetClock(const Extended* simTime) { Script.SetClock(simTime); }
 
   // The link is over, every step taken or the rest dropped: the keyboard is the user's.
   bool ScriptDone() const { return Script.Done() || Dropped; }

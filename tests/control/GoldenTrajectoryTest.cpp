@@ -14,6 +14,7 @@
 //                             SimTime, PairCollisions, FNV-1a 64 of the float bits of
 //                             Pos and Vel of particles 1..N, and of the average histogram
 //   none N                    no event found at event N (the run ends there)
+//   heat N F                  the gas heated by F after event N (a lab run, below)
 //
 // A time is written as sign, 15-bit biased exponent and 64-bit significand (integer
 // bit included) in hex, as the 80-bit extended format holds them, e.g. 0.5 is
@@ -50,6 +51,7 @@
 #include "control/Run.h"
 #include "control/RunLoop.h"
 #include "model/InitialConditions.h"
+#include "numeric/Decimal.h"
 #include "setup/ScriptedKeyboard.h"
 #include "setup/Setup.h"
 #include "TestExtended.h"
@@ -87,6 +89,22 @@ const GoldenSetup Setups[] = {
     {"user-9999pm-1K-100-overlapping", 7, 'A', 100, 9999, 1, 100, 9999999, 'C', 1000},
     {"user-9999pm-1K-2600-overlapping", 8, 'A', 100, 9999, 1, 2600, 9999999, 'A', 4000},
     {"xenon-1-particle", 9, 'K', 0, 0, 999, 1, 1, 'B', 2000},
+};
+
+// Lab runs: a setup of the same kind, its gas heated (HeatGas, the run's owner) by the
+// factor `heat` (a decimal, as a script's heat step reads it) after `heatAfter` of its
+// events, then run on to its `events`.  Their headers name the heat, so no setup above
+// changes.
+struct GoldenLabRun {
+  GoldenSetup setup;
+  int heatAfter;
+  const char* heat;
+};
+
+void PrintTo(const GoldenLabRun& r, std::ostream* os) { *os << r.setup.name; }
+
+const GoldenLabRun LabRuns[] = {
+    {{"lab-argon-500-heat-2", 10, 'I', 0, 0, 300, 500, 200000, 'A', 4000}, 1500, "2"},
 };
 
 std::string Header(const GoldenSetup& s) {
@@ -177,9 +195,19 @@ std::vector<std::string> SetupKeys(const GoldenSetup& s) {
   return keys;
 }
 
-// The lines of one setup: its header, then what the run computes.
-std::vector<std::string> Trajectory(const GoldenSetup& s) {
+// The lines of one setup: its header, then what the run computes; heated by `heat` after
+// event `heatAfter` where heatAfter > 0.
+std::vector<std::string> Trajectory(const GoldenSetup& s, int heatAfter = 0,
+                                    const char* heat = nullptr) {
   std::vector<std::string> lines = {Header(s)};
+  Extended factor = 1;
+  if (heatAfter > 0) {
+    lines[0] += " heat=" + std::string(heat) + " after=" + std::to_string(heatAfter);
+    if (!ParseDecimal(heat, factor)) {
+      ADD_FAILURE() << s.name << ": heat " << heat << " is no decimal";
+      return lines;
+    }
+  }
   auto gs = std::make_unique<GasState>();
   Canvas cv;  // no fonts: the setup and the opening charts draw no text pixels
   // The start of a cycle of the program.
@@ -224,6 +252,11 @@ std::vector<std::string> Trajectory(const GoldenSetup& s) {
       }
     }
     if (n % StateEvery == 0 || n == s.events) lines.push_back(StateLine(*gs));
+    if (n == heatAfter) {
+      HeatGas(*run, *gs, factor);
+      lines.push_back("heat " + std::to_string(n) + " " + heat);
+      lines.push_back(StateLine(*gs));
+    }
   }
   return lines;
 }
@@ -260,15 +293,11 @@ std::string Meaning(const std::string& line) {
   return "line \"" + line + "\"";
 }
 
-class GoldenTrajectory : public testing::TestWithParam<GoldenSetup> {};
-
-TEST_P(GoldenTrajectory, MatchesTheRecordedRun) {
-  if (std::getenv("IDEALGAS_RECORD_GOLDEN")) GTEST_SKIP() << "recording, not comparing";
-  const GoldenSetup& s = GetParam();
+// The recorded lines of a run against what this build computes.
+void CompareWithGolden(const GoldenSetup& s, const std::vector<std::string>& got) {
   const auto golden = ReadGolden(GoldenPath);
   ASSERT_TRUE(golden.count(s.name)) << GoldenPath << " holds no setup " << s.name;
   const std::vector<std::string>& expected = golden.at(s.name);
-  const std::vector<std::string> got = Trajectory(s);
   for (size_t k = 0; k < std::max(expected.size(), got.size()); ++k) {
     const std::string e = k < expected.size() ? expected[k] : "(end)";
     const std::string g = k < got.size() ? got[k] : "(end)";
@@ -280,6 +309,29 @@ TEST_P(GoldenTrajectory, MatchesTheRecordedRun) {
     }
   }
 }
+
+class GoldenTrajectory : public testing::TestWithParam<GoldenSetup> {};
+
+TEST_P(GoldenTrajectory, MatchesTheRecordedRun) {
+  if (std::getenv("IDEALGAS_RECORD_GOLDEN")) GTEST_SKIP() << "recording, not comparing";
+  CompareWithGolden(GetParam(), Trajectory(GetParam()));
+}
+
+class GoldenLab : public testing::TestWithParam<GoldenLabRun> {};
+
+TEST_P(GoldenLab, MatchesTheRecordedRun) {
+  if (std::getenv("IDEALGAS_RECORD_GOLDEN")) GTEST_SKIP() << "recording, not comparing";
+  const GoldenLabRun& r = GetParam();
+  CompareWithGolden(r.setup, Trajectory(r.setup, r.heatAfter, r.heat));
+}
+
+INSTANTIATE_TEST_SUITE_P(LabRuns, GoldenLab, testing::ValuesIn(LabRuns),
+                         [](const testing::TestParamInfo<GoldenLabRun>& info) {
+                           std::string name = info.param.setup.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Setups, GoldenTrajectory, testing::ValuesIn(Setups),
                          [](const testing::TestParamInfo<GoldenSetup>& info) {
@@ -316,6 +368,9 @@ TEST(GoldenTrajectoryFile, Record) {
          "build/tests/test_control --gtest_filter=GoldenTrajectoryFile.Record\n";
   for (const GoldenSetup& s : Setups) {
     for (const std::string& line : Trajectory(s)) out << line << '\n';
+  }
+  for (const GoldenLabRun& r : LabRuns) {
+    for (const std::string& line : Trajectory(r.setup, r.heatAfter, r.heat)) out << line << '\n';
   }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << out.str();

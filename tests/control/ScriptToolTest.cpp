@@ -58,6 +58,10 @@ TEST(ScriptTool, ExitStatusesAndMessages) {
       {"script file missing", "/nonexistent/script.txt", 2, "cannot read"},
       {"wait never reached", "-e 'wait 2147483648'", 2, "largest event count, 2147483647"},
       {"wait beyond 64 bits", "-e 'wait 99999999999999999999'", 2, "largest event count"},
+      {"heat too strong", "-e 'n\nheat 200'", 2, "line 2: heat 200 is outside 0 < F <= 100"},
+      {"heat by nothing", "-e 'heat 0'", 2, "heat 0 is outside"},
+      {"until in another notation", "-e 'until 1e-9'", 2, "until needs a decimal number"},
+      {"heat outside a run", "--seed 3 -e 'heat 2 n b'", 3, "heat outside a run"},
       {"negative seed", "--seed -1 -e n", 2, "--seed needs a whole number"},
       {"seed beyond 64 bits", "--seed 18446744073709551616 -e n", 2, "--seed needs a whole number"},
       {"second -e", "-e n -e b", 2, "-e given more than once"},
@@ -186,7 +190,7 @@ TEST(ScriptTool, StatsSaysNotAvailableForFiguresWithoutAValue) {
         EXPECT_EQ(value.find("nan"), std::string::npos) << pair;
       }
     }
-    EXPECT_EQ(pairs, 17u) << o.output;
+    EXPECT_EQ(pairs, 27u) << o.output;
   }
 }
 
@@ -329,3 +333,31 @@ TEST(ScriptTool, SaysWhyAStoreFailed) {
       << o.output;
   EXPECT_EQ(fs::file_size(dir / "save7.dat"), 13u);
 }
+
+namespace {
+
+// until waits for the simulated time; heat multiplies the kinetic temperature, the
+// measuring begins afresh with it and heat_in_J counts the energy let in.
+TEST(ScriptTool, UntilAndHeat) {
+  const Outcome o =
+      RunTool("--seed 3 -e '" + Oxygen10 + "until 0.000000002 stats heat 2 wait 3000 stats <Esc>'");
+  ASSERT_EQ(o.status, 0) << o.output;
+  auto figure = [&](size_t line, const std::string& name) {
+    size_t at = 0;
+    for (size_t k = 0; k < line; ++k) at = o.output.find('\n', at) + 1;
+    const size_t start = o.output.find(" " + name + "=", at) + name.size() + 2;
+    return std::stod(o.output.substr(start, o.output.find_first_of(" \n", start) - start));
+  };
+  EXPECT_GE(figure(0, "time_s"), 2e-9);
+  EXPECT_EQ(figure(0, "heat_in_J"), 0.0);
+  EXPECT_NEAR(figure(1, "T_kinetic_K") / figure(0, "T_kinetic_K"), 2.0, 1e-5);
+  // 3/2 N k (T after - T before), N = 10.
+  const double k = 8.3143 / 6.02245e23;
+  EXPECT_NEAR(figure(1, "heat_in_J"), 15 * k * figure(0, "T_kinetic_K"),
+              1e-4 * figure(1, "heat_in_J"));
+  EXPECT_EQ(figure(1, "N"), 10.0);
+  EXPECT_EQ(figure(1, "escaped"), 0.0);
+  EXPECT_EQ(figure(1, "box_x_m"), figure(1, "box_z_m"));
+}
+
+}  // namespace

@@ -13,7 +13,8 @@ using namespace idealgas;
 namespace {
 
 // The steps as text: keys as their codes, "w N" for waits, "p FILE" for screenshots,
-// "s" for stats, "c FILE" for tables.
+// "s" for stats, "c FILE" for tables, "u S" for untils and "h F" for heats (S and F as
+// doubles, %.17g).
 std::string Steps(const std::deque<ScriptStep>& steps) {
   std::string out;
   for (const ScriptStep& s : steps) {
@@ -23,6 +24,11 @@ std::string Steps(const std::deque<ScriptStep>& steps) {
     if (s.kind == ScriptStep::Png) out += "p " + s.file;
     if (s.kind == ScriptStep::Stats) out += "s";
     if (s.kind == ScriptStep::Csv) out += "c " + s.file;
+    if (s.kind == ScriptStep::Until || s.kind == ScriptStep::Heat) {
+      char number[40];
+      std::snprintf(number, sizeof number, "%.17g", double(s.number));
+      out += (s.kind == ScriptStep::Until ? "u " : "h ") + std::string(number);
+    }
   }
   return out;
 }
@@ -54,6 +60,26 @@ TEST(ParseScript, Notation) {
       {"wait 99999999999999999999999", nullptr},  // beyond 64 bits
       {"wait +5", nullptr},
       {"png", nullptr},
+      {"until 1.5 k", "u 1.5 107"},
+      {"until 0 until .25 until 3.", "u 0 u 0.25 u 3"},
+      {"until 0.000000001", "u 1.0000000000000001e-09"},
+      {"u n t i l", "117 110 116 105 108"},
+      {"until", nullptr},
+      {"until -1", nullptr},
+      {"until 1e-9", nullptr},
+      {"until 1.2.3", nullptr},
+      {"until .", nullptr},
+      {"until 12345678901234567890", nullptr},  // 20 significant digits
+      {"heat 2 k heat 0.5", "h 2 107 h 0.5"},
+      {"heat 100", "h 100"},  // the largest factor
+      {"heat 0.001", "h 0.001"},
+      {"h e a t", "104 101 97 116"},
+      {"heat", nullptr},
+      {"heat 0", nullptr},
+      {"heat 0.000", nullptr},
+      {"heat 100.0000001", nullptr},
+      {"heat -2", nullptr},
+      {"heat 2x", nullptr},
       // A UTF-8 byte order mark, as editors on Windows begin a file, is no key; only the
       // first one counts as such.
       {"\xEF\xBB\xBFwait 5 n", "w 5 110"},
@@ -128,6 +154,33 @@ TEST(ScriptKeyboard, WaitsForTheEventCount) {
   EXPECT_EQ(shots, std::vector<std::string>{"x.png"});
   EXPECT_EQ(kb.ReadKey(), 'b');
   EXPECT_THROW(kb.ReadKey(), ProgramEnd);
+}
+
+// until holds the keys after it back until the simulated time reaches its seconds; heat
+// is taken at the moments the reading steps are, with its factor.
+TEST(ScriptKeyboard, UntilWaitsForTheClockAndHeatIsTakenWhereStatsIs) {
+  std::deque<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("a until 0.5 heat 1.5 b", steps, error));
+  int32_t events = 0;
+  Extended clock = 0;
+  std::vector<double> heats;
+  ScriptKeyboard kb(steps, &events, [](const std::string&) {});
+  kb.SetClock(&clock);
+  kb.SetHeat([&](Extended f) { heats.push_back(double(f)); });
+  kb.Reached(RunMoment::Started);
+  ASSERT_TRUE(kb.KeyPressed());
+  EXPECT_EQ(kb.ReadKey(), 'a');
+  clock = Extended(0.25);
+  EXPECT_FALSE(kb.KeyPressed());
+  clock = Extended(0.5);
+  // In the middle of a pass the heat waits for the pass's end, as a stats step does.
+  EXPECT_FALSE(kb.KeyPressed());
+  EXPECT_TRUE(heats.empty());
+  kb.Reached(RunMoment::EventShown);
+  EXPECT_EQ(heats, std::vector<double>{1.5});
+  ASSERT_TRUE(kb.KeyPressed());
+  EXPECT_EQ(kb.ReadKey(), 'b');
 }
 
 }  // namespace

@@ -154,6 +154,46 @@ TEST(WholeNumber, DigitsUpToTheBound) {
   }
 }
 
+// A decimal is its digits over a power of ten, divided once: the nearest extended value,
+// on either extended type.
+TEST(ParseDecimal, NearestExtendedOrRefused) {
+  const struct {
+    const char* text;
+    bool ok;
+    Extended value;
+  } cases[] = {
+      {"2", true, Extended(2)},
+      {"0.5", true, Extended(0.5)},
+      {".25", true, Extended(0.25)},
+      {"3.", true, Extended(3)},
+      {"007.50", true, Extended(7.5)},
+      {"1.1", true, Extended(11) / Extended(10)},
+      {"0.1", true, Extended(1) / Extended(10)},
+      {"0.000000000000000000000000001", true, Extended(1) / (Extended(1e13) * Extended(1e14))},
+      {"9999999999999999999", true, Extended(9999999999999999999ULL)},  // 19 digits
+      {"0.000000", true, Extended(0)},                                  // no significant digit
+      {"99999999999999999999", false, Extended(0)},                     // 20 significant digits
+      {"0.0000000000000000000000000001", false, Extended(0)},           // 28 after the point
+      {"", false, Extended(0)},
+      {".", false, Extended(0)},
+      {"1.2.3", false, Extended(0)},
+      {"-1", false, Extended(0)},
+      {"+1", false, Extended(0)},
+      {"1e3", false, Extended(0)},
+      {" 1", false, Extended(0)},
+      {"1,5", false, Extended(0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Extended value = 7;
+    ASSERT_EQ(ParseDecimal(c.text, value), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(BitsOf(value).Significand, BitsOf(c.value).Significand);
+      EXPECT_EQ(BitsOf(value).SignExponent, BitsOf(c.value).SignExponent);
+    }
+  }
+}
+
 #if defined(__x86_64__)
 
 uint64_t SplitMix(uint64_t& state) {

@@ -871,14 +871,15 @@ test('slots: two tabs, one slot', async () => {
 // ---------------------------------------------------------------- the link, the end, a file
 
 // The link's keys are data (even those that look like the module's options, tabs and
-// a + for a blank included); a link that is not readable text runs nothing and says so.
+// a + for a blank included); a link that is not readable text runs nothing and says so, as
+// does one that heats the gas (the script program's step only).
 test('link: its keys are data; an unreadable link is refused', async () => {
   await withPage('about:blank', async page => {
     for (const [keys, seed] of [['--box', 141], ['--', 142], ['n\tB 30', 143]]) {
       await scripted(page, keys, seed, true);
       await expectCanvas(page, desktop(keys, seed).final, `keys=${JSON.stringify(keys)}`);
     }
-    for (const raw of ['n%00B', 'n%zzB', '%', 'n%E0%A4', '%FF', 'n%07B', '%C2%85']) {
+    for (const raw of ['n%00B', 'n%zzB', '%', 'n%E0%A4', '%FF', 'n%07B', '%C2%85', 'n%20heat%202']) {
       await page.navigate(`${base}index.html?seed=1&keys=${raw}`);
       let text = '';
       await page.poll(`keys=${raw} refused`, async () => (text = await textOf(page, 'error')).includes('keys='),

@@ -157,7 +157,19 @@ std::string StatsLine(const GasFigures& f, const GasState& gs) {
                  {"mean_free_path_m", f.MeanFreePath},
                  {"mean_free_path_theory_m", f.MeanFreePathTheory},
                  {"H", f.H},
-                 {"H_equilibrium", f.HEquilibrium}};
+                 {"H_equilibrium", f.HEquilibrium},
+                 {"N", double(gs.ParticleCount)},
+                 {"V_m3", double(gs.Volume)},
+                 // The box is a cube: its three edges are one.
+                 {"box_x_m", double(gs.BoxEdge)},
+                 {"box_y_m", double(gs.BoxEdge)},
+                 {"box_z_m", double(gs.BoxEdge)},
+                 {"mass_kg", double(gs.MolarMass) / double(Avogadro)},
+                 {"diameter_m", double(gs.Diameter)},
+                 {"heat_in_J", f.HeatInJ},
+                 // No particle leaves the closed box.
+                 {"escaped", 0.0},
+                 {"p_over_T_Pa_per_K", f.POverTPaPerK}};
   std::string line = "events=" + std::to_string(f.Events);
   for (const auto& [name, value] : figures) {
     const std::string text = Number(value);

@@ -294,6 +294,15 @@ int main(int argc, char** argv) {
     }
   };
   ScriptKeyboard kb(std::move(steps), &gs->EventCount, writePng, printStats, writeCsv);
+  kb.SetClock(&gs->SimTime);
+  kb.SetHeat([&](Extended factor) {
+    Run* run = services ? services->ChangeableRun : nullptr;
+    if (!run) {
+      std::cerr << "idealgas-script: heat outside a run: there is no running gas to heat\n";
+      return;
+    }
+    HeatGas(*run, *gs, factor);
+  });
   Services sv{*cv, kb, dir};
   services = &sv;
   sv.Lang = lang;

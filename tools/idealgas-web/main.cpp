@@ -57,6 +57,13 @@ int main(int argc, char** argv) {
     ShowPageError("keys=: " + error);
     return 2;
   }
+  // A link's keys run the program as typed keys do; heating the gas is the script program's
+  // (idealgas-script) alone, so a link that asks for it is refused as a whole.
+  for (const ScriptStep& step : steps)
+    if (step.kind == ScriptStep::Heat) {
+      ShowPageError("keys=: heat is a step of idealgas-script, not of the page");
+      return 2;
+    }
   auto fonts = std::make_unique<Fonts>();
   if (!LoadFonts(*fonts, error, FontPaths{"/fonts/Uni2-VGA8.psf", "/fonts/rowmant.jhf"})) {
     ShowPageError(error);
@@ -88,6 +95,7 @@ int main(int argc, char** argv) {
   kb = std::make_unique<WebKeyboard>(
       std::move(steps), &gs->EventCount, [&](const std::string& name) { OfferPng(*cv, name); }, *cv,
       publish);
+  kb->SetClock(&gs->SimTime);  // a link's until steps wait for the simulated time
   Services sv{*cv, *kb, "/slots"};
   // A digit among the link's keys asks before it replaces a slot the browser holds: a
   // link is someone else's keys, and the slot may be the user's own work.
