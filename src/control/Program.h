@@ -28,12 +28,10 @@ struct Services {
   std::function<bool(char digit)> KeepSlot{};
   Language Lang = Language::German;  // of every screen text
   // The run going on, for those who read its measurements between events (the script
-  // program's stats step); null outside a run.  Set by the run loop.
-  const Run* CurrentRun = nullptr;
-  // The same run for those who change its gas through the run's owner (HeatGas, the
-  // script program's heat step) at the moments the keyboard is told of (Keyboard::Reached),
-  // when no event is in hand; null outside a run.  Set by the run loop.
-  Run* ChangeableRun = nullptr;
+  // program's stats step) and those who change its gas through the run's owner (HeatGas,
+  // the script program's heat step) at the moments the keyboard is told of
+  // (Keyboard::Reached), when no event is in hand; null outside a run.  Set by the run loop.
+  Run* CurrentRun = nullptr;
   // Called after every event of a run, once it is counted and drawn, with the run and the
   // gas (the script program's --trace); empty: nothing is called.  Reads only.
   std::function<void(const Run&, const GasState&)> EventDone{};

@@ -261,13 +261,9 @@ void RunSimulation(GasState& gs, Services& sv) {
   // Shown to sv's readers while it lasts, however the run ends.
   struct Shown {
     Services& sv;
-    ~Shown() {
-      sv.CurrentRun = nullptr;
-      sv.ChangeableRun = nullptr;
-    }
+    ~Shown() { sv.CurrentRun = nullptr; }
   } shown{sv};
   sv.CurrentRun = run.get();
-  sv.ChangeableRun = run.get();
   ParticlesChanged(*run, gs);
   RedrawCharts(gs, sv.cv, *run);
   sv.kb.Reached(RunMoment::Started);

@@ -49,20 +49,6 @@ bool IsSystemName(const std::string& path) {
   return path.starts_with("/dev/") || path.starts_with("/proc/");
 }
 
-// Writes all of `bytes` to fd; false with errno set when that failed.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(size_t(n));
-  }
-  return true;
-}
-
 std::string Why(const char* what, const std::string& path, int err) {
   return std::string(what) + " " + path + ": " + std::strerror(err);
 }
@@ -108,6 +94,20 @@ bool WriteInPlace(const std::string& path, const std::string& file, std::string_
 }
 
 }  // namespace
+
+// Writes all of `bytes` to fd; false with errno set when that failed.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(size_t(n));
+  }
+  return true;
+}
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
   if (IsSystemName(path)) return WriteInPlace(path, path, bytes, error);

@@ -23,4 +23,8 @@ namespace idealgas {
 // flushed or renamed.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error);
 
+// Writes all of `bytes` to the open file `fd`, again after an interrupted or short write;
+// false with errno set when that failed (EIO for a write that wrote nothing).
+bool WriteAll(int fd, std::string_view bytes);
+
 }  // namespace idealgas

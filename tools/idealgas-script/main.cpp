@@ -139,14 +139,8 @@ struct Trace {
     if (Batch.size() >= BatchBytes) WriteBatch();
   }
   void WriteBatch() {
-    for (size_t done = 0; done < Batch.size() && Failure.empty();) {
-      const ssize_t n = ::write(Fd, Batch.data() + done, Batch.size() - done);
-      if (n > 0) {
-        done += size_t(n);
-      } else if (n == 0 || errno != EINTR) {
-        Failure = "cannot write " + Name + ": " + std::strerror(n == 0 ? EIO : errno);
-      }
-    }
+    if (Failure.empty() && !WriteAll(Fd, Batch))
+      Failure = "cannot write " + Name + ": " + std::strerror(errno);
     Batch.clear();
   }
   void AfterEvent(const Run& run, const GasState& gs) {
@@ -296,7 +290,7 @@ int main(int argc, char** argv) {
   ScriptKeyboard kb(std::move(steps), &gs->EventCount, writePng, printStats, writeCsv);
   kb.SetClock(&gs->SimTime);
   kb.SetHeat([&](Extended factor) {
-    Run* run = services ? services->ChangeableRun : nullptr;
+    Run* run = services ? services->CurrentRun : nullptr;
     if (!run) {
       std::cerr << "idealgas-script: heat outside a run: there is no running gas to heat\n";
       return;
