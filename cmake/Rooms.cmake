@@ -31,7 +31,7 @@ set(IDEALGAS_USES_slots model)
 set(IDEALGAS_USES_setup model screen texts slots)
 set(IDEALGAS_USES_boxview model measure screen texts)
 set(IDEALGAS_USES_control model dynamics measure lab screen texts charts panel slots setup boxview)
-set(IDEALGAS_USES_headless screen)
+set(IDEALGAS_USES_headless screen lab)
 set(IDEALGAS_USES_desktop screen)
 set(IDEALGAS_USES_web screen headless)
 

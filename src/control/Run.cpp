@@ -1,10 +1,12 @@
 #include "control/Run.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "dynamics/Execution.h"
 #include "lab/Heat.h"
+#include "lab/Walls.h"
 #include "panel/Panel.h"
 
 namespace idealgas {
@@ -18,12 +20,97 @@ void ParticlesChanged(Run& run, const GasState& gs) {
   run.Charts.AveragePainted.Screen = nullptr;
 }
 
+namespace {
+
+// ParticlesChanged, the sums that run on over the fresh start of the measuring kept.
+void Restart(Run& run, const GasState& gs) {
+  const double heatIn = run.Measure.HeatIn;
+  ParticlesChanged(run, gs);
+  run.Measure.HeatIn = heatIn;
+}
+
+// The largest speed component a heat may leave: a stored state's limit with room to spare.
+constexpr double LargestHeatedSpeed = 1e15;
+
+// The top wall has come to its target: at rest there, the search prepared for the box.
+void StopPiston(Run& run, GasState& gs) {
+  gs.Lab.Height = gs.Lab.PistonTarget;
+  gs.Lab.PistonSpeed = 0;
+  Restart(run, gs);
+}
+
+// The time until the moving top wall reaches its target, s (extended, as the events').
+Extended PistonTime(const GasState& gs) {
+  const Extended t = (gs.Lab.PistonTarget - gs.Lab.Height) / gs.Lab.PistonSpeed;
+  return t > 0 ? t : Extended(0);
+}
+
+}  // namespace
+
 void HeatGas(Run& run, GasState& gs, Extended factor) {
   const double before = TotalKineticEnergy(gs);
   Heat(gs, factor);
-  const double heatIn = run.Measure.HeatIn + (TotalKineticEnergy(gs) - before);
-  ParticlesChanged(run, gs);
-  run.Measure.HeatIn = heatIn;
+  run.Measure.HeatIn += TotalKineticEnergy(gs) - before;
+  Restart(run, gs);
+}
+
+const char* LabRefusalText(LabRefusal why) {
+  switch (why) {
+    case LabRefusal::None: return "";
+    case LabRefusal::NoGas: return "there is no molecule in the box";
+    case LabRefusal::HeatTooHot:
+      return "the heated speeds would pass 1e15 m/s, beyond what a stored state may hold";
+    case LabRefusal::PumpFull: return "the box holds at most 2600 molecules";
+    case LabRefusal::PumpNoRoom: return "no free place was found for a new molecule";
+  }
+  return "";
+}
+
+LabRefusal RunExperiment(Run& run, GasState& gs, const LabCommand& cmd) {
+  LabState& lab = gs.Lab;
+  switch (cmd.kind) {
+    case LabCommand::Heat: {
+      if (gs.ParticleCount < 1) return LabRefusal::NoGas;
+      const double root = std::sqrt(double(cmd.A));
+      for (int i = 1; i <= gs.ParticleCount; ++i)
+        for (float v : gs.Particles[size_t(i)].Vel)
+          if (!(std::fabs(double(v)) * root <= LargestHeatedSpeed)) return LabRefusal::HeatTooHot;
+      HeatGas(run, gs, cmd.A);
+      return LabRefusal::None;
+    }
+    case LabCommand::Wall:
+      lab.WallTemperature[size_t(cmd.Side)] = cmd.Off ? Extended(0) : cmd.A;
+      return LabRefusal::None;
+    case LabCommand::Hole:
+      lab.HoleFraction[size_t(cmd.Side)] = cmd.A;
+      return LabRefusal::None;
+    case LabCommand::Piston: {
+      if (!lab.Shaped) {
+        lab.Shaped = true;
+        lab.Height = gs.BoxEdge;
+      }
+      const Extended target = cmd.A * gs.BoxEdge;
+      // Where the journey begins: the gas beside which its adiabat and isotherm are drawn.
+      const GasFigures before = Figures(run.Measure, gs);
+      lab.JourneyVolume = double(BoxVolume(gs));
+      lab.JourneyTemperature = before.TKineticK;
+      const double ideal = gs.ParticleCount * Boltzmann() * before.TKineticK / lab.JourneyVolume;
+      lab.JourneyPressure = std::isfinite(before.PWallPa) ? before.PWallPa : ideal;
+      lab.PistonTarget = target;
+      lab.PistonSpeed = target > lab.Height ? cmd.B : target < lab.Height ? -cmd.B : Extended(0);
+      Restart(run, gs);
+      return LabRefusal::None;
+    }
+    case LabCommand::Pump: {
+      const int count = int(cmd.A);
+      if (gs.ParticleCount + count > MaxParticles) return LabRefusal::PumpFull;
+      if (!PumpMolecules(gs, count, cmd.B)) return LabRefusal::PumpNoRoom;
+      lab.Pumped += count;
+      Restart(run, gs);
+      return LabRefusal::None;
+    }
+  }
+  return LabRefusal::None;
 }
 
 void CountEvent(GasState& gs, bool pairEvent) {
@@ -39,6 +126,15 @@ bool FindEvent(Run& run, const GasState& gs, Event& ev) {
     FindNextEventPruned(run.Search, gs, ev);
   else
     FindNextEvent(gs, ev);
+  // A moving piston that reaches its target first: that is the next event.
+  if (gs.Lab.PistonSpeed != 0) {
+    const Extended stop = PistonTime(gs);
+    if (ev.EventTime < 0 || stop <= ev.EventTime) {
+      ev.EventTime = stop;
+      ev.FirstIndex = 0;
+      ev.PartnerCode = PistonStops;
+    }
+  }
   return ev.EventTime >= 0;
 }
 
@@ -48,9 +144,57 @@ bool CarryOutNextEvent(Run& run, GasState& gs, Event& ev) {
   return true;
 }
 
+namespace {
+
+// A wall event on a wall that is more than a mirror: true when it was carried out here.
+bool CarryOutLabWall(Run& run, GasState& gs, const Event& ev) {
+  const int i = ev.FirstIndex;
+  const WallSide side = SideOfWallEvent(gs, i, ev.PartnerCode);
+  LabState& lab = gs.Lab;
+  const size_t s = size_t(side);
+  const int axis = int(side) / 2;
+  if (lab.HoleFraction[s] > 0 && InHole(gs, i, side)) {
+    const int last = gs.ParticleCount;
+    if (run.Measuring) NoteEscape(run.Measure, gs, i, last);
+    RemoveParticle(gs, i);
+    ++lab.Escaped;
+    // Indices changed: the search and the bins afresh, the histograms painted whole.
+    if (run.Pruned) PrepareEventSearch(run.Search, gs);
+    RebuildEnergyBins(gs, run.Charts.Bins);
+    run.Charts.CurrentPainted.Screen = nullptr;
+    run.Charts.AveragePainted.Screen = nullptr;
+    return true;
+  }
+  const bool thermal = lab.WallTemperature[s] > 0;
+  if (!thermal && ev.PartnerCode != -PistonAxis) return false;
+  const double mass = double(gs.MolarMass) / double(Avogadro);
+  const double normalBefore = gs.Particles[size_t(i)].Vel[axis];
+  if (thermal)
+    lab.WallHeat[s] += LeaveThermalWall(gs, i, side, lab.WallTemperature[s]);
+  else
+    ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
+  const double normalAfter = gs.Particles[size_t(i)].Vel[axis];
+  if (run.Pruned) NoteEventResolved(run.Search, gs, ev);
+  RefreshEnergyBins(gs, run.Charts.Bins, ev.FirstIndex, ev.PartnerCode);
+  if (run.Measuring)
+    NoteWallEvent(run.Measure, gs, i, mass * std::fabs(normalBefore - normalAfter));
+  return true;
+}
+
+}  // namespace
+
 void CarryOutEvent(Run& run, GasState& gs, const Event& ev) {
   AdvanceParticles(gs, ev.EventTime);
   gs.SimTime = gs.SimTime + ev.EventTime;
+  if (gs.Lab.PistonSpeed != 0) {
+    gs.Lab.Height = gs.Lab.Height + gs.Lab.PistonSpeed * ev.EventTime;
+    if (ev.PartnerCode == PistonStops) {
+      if (run.Measuring) NoteTime(run.Measure, gs);
+      StopPiston(run, gs);
+      return;
+    }
+  }
+  if (ev.PartnerCode < 0 && CarryOutLabWall(run, gs, ev)) return;
   ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
   if (run.Pruned) NoteEventResolved(run.Search, gs, ev);
   RefreshEnergyBins(gs, run.Charts.Bins, ev.FirstIndex, ev.PartnerCode);
@@ -60,6 +204,11 @@ void CarryOutEvent(Run& run, GasState& gs, const Event& ev) {
 void FinishEvent(Run& run, GasState& gs, Canvas& cv, const Event& ev) {
   ChartCache& cc = run.Charts;
   const bool pairEvent = ev.PartnerCode > 0;
+  // The piston's stop is no collision: nothing to count or draw but the clock.
+  if (ev.PartnerCode == PistonStops) {
+    if (gs.OutputOn) ShowSimTime(gs, cv);
+    return;
+  }
   CountEvent(gs, pairEvent);
   if (gs.AveragingOn) AccumulateAverage(gs, cc);
   if (!gs.OutputOn) return;

@@ -17,6 +17,7 @@
 #include "charts/EnergyBins.h"
 #include "dynamics/EventSearch.h"
 #include "dynamics/Prediction.h"
+#include "lab/LabCommand.h"
 #include "measure/Measurements.h"
 #include "model/GasState.h"
 #include "screen/Canvas.h"
@@ -53,6 +54,24 @@ void ParticlesChanged(Run& run, const GasState& gs);
 // of the kinetic energy (TotalKineticEnergy after minus before) to run.Measure.HeatIn.
 // Between passes only, never between the halves of one.
 void HeatGas(Run& run, GasState& gs, Extended factor);
+
+// Why an experiment was not carried out (nothing changed then).
+enum class LabRefusal : uint8_t {
+  None,
+  NoGas,         // no molecule in the box to act on
+  HeatTooHot,    // the heated speeds would leave the range a stored state may hold
+  PumpFull,      // the box holds MaxParticles molecules at most
+  PumpNoRoom,    // no free place found for a new molecule
+};
+// The refusal in English words, for the script tool's messages ("" for None).
+const char* LabRefusalText(LabRefusal why);
+
+// Carries out an experiment on the gas of the run, between passes only: heat (HeatGas),
+// a thermal wall on or off, a piston journey begun, a hole opened or closed, molecules
+// pumped in.  The search, the bins and the measurements follow, as after ParticlesChanged
+// where the particles changed (the measuring begins afresh at a heat, a pump and a
+// piston's start; the experiments' own sums in gs.Lab run on).
+LabRefusal RunExperiment(Run& run, GasState& gs, const LabCommand& cmd);
 
 // The two halves of a pass of the run loop, with the keys between them.
 // First: finds the next event (pruned search or full scan as run.Pruned says), moves the

@@ -239,21 +239,30 @@ void ForEachNear(const EventSearch& s, const int16_t* c, const int16_t* skip, F 
 // (2^-52 of B at most) lie far inside this allowance, per box edge.
 constexpr double BoundRounding = 0x1p-45;
 
-double WallBound(const EventSearch& s, const Particle& p) {
-  const double edge = double(s.Edge);
+// top: the top wall's plane now; it moves at s.TopSpeed.  A moving plane is a plane at
+// rest in its own frame, so its bound is the same room over the closing speed v - u.  Its
+// position (Height + u Dt each event, in extended precision) strays from the straight
+// line by less than 2^-62 of the box per event, 2^-51 over an epoch: within BoundRounding.
+double WallBound(const EventSearch& s, const Particle& p, Extended top) {
+  const double edge = double(s.Edge), side = double(s.SideEdge), upper = double(top);
   const double allowance = double(s.Drift) + BoundRounding * edge;
+  const double u = double(s.TopSpeed);
   double a = DInf;
+  auto room = [&](double gap, double rate) {
+    a = std::min(a, gap <= 0 ? 0.0 : gap / rate * KeyShrink);
+  };
   for (int k = 0; k < 3; ++k) {
-    double v = p.Vel[k], room;
-    if (v > 0) {
-      room = (edge - p.Pos[k]) - allowance;
-    } else if (v < 0) {
-      room = double(p.Pos[k]) - allowance;
-      v = -v;
-    } else {
+    const double v = p.Vel[k], x = p.Pos[k];
+    const double plane = k == 2 ? upper : side;
+    if (k == 2 && u != 0) {
+      if (v < 0) room(x - allowance, -v);
+      if (v - u > 0) room((plane - x) - allowance, v - u);
       continue;
     }
-    a = std::min(a, room <= 0 ? 0.0 : room / v * KeyShrink);
+    if (v > 0)
+      room((plane - x) - allowance, v);
+    else if (v < 0)
+      room(x - allowance, -v);
   }
   return a;
 }
@@ -537,7 +546,7 @@ void Rebuild(EventSearch& s, const GasState& gs) {
     Link(s, i, c);
     s.Slow[i] = IsSlow(s, p);
     if (s.Slow[i]) s.SlowList.push_back(i);
-    s.WallKey[i] = WallBound(s, p);
+    s.WallKey[i] = WallBound(s, p, TopWall(gs));
     s.ExitKey[i] = ExitBound(s, i, p);
     s.PairKey[i] = DInf;
   }
@@ -588,7 +597,7 @@ void Renew(EventSearch& s, const GasState& gs, int a) {
   RenewClosePairs(s, gs, a);
   int16_t old[3];
   Rebin(s, gs, a, old);
-  s.WallKey[a] = double(s.Now + WallBound(s, p));
+  s.WallKey[a] = double(s.Now + WallBound(s, p, TopWall(gs)));
   s.ExitKey[a] = double(s.Now + ExitBound(s, a, p));
   s.PairKey[a] = DInf;
   ForEachNear(s, &s.CellCoord[3 * a], nullptr, [&](int j) {
@@ -637,7 +646,7 @@ struct Search {
 
   void EvaluateWall(int i) {
     uint8_t axis = 0;
-    const E t = WallCollisionTime(gs.Particles[i], gs.BoxEdge, axis);
+    const E t = WallCollisionTime(gs.Particles[i], WallsOf(gs), axis);
     if (t >= 0) Offer(t, 1, i, -int(axis));
   }
 
@@ -645,7 +654,7 @@ struct Search {
     const Particle& p = gs.Particles[i];
     if (s.WallKey[i] <= threshold) {
       EvaluateWall(i);
-      s.WallKey[i] = double(s.Now + WallBound(s, p));
+      s.WallKey[i] = double(s.Now + WallBound(s, p, TopWall(gs)));
     }
     if (s.ExitKey[i] <= threshold) {
       int16_t old[3];
@@ -729,7 +738,13 @@ void PrepareEventSearch(EventSearch& s, const GasState& gs) {
   s.FullScan = true;
   s.FullScanEvents = 0;
   s.Count = gs.ParticleCount;
-  s.Edge = gs.BoxEdge;
+  // Every premise below holds for the box [0, Edge]^3 that holds the box at every moment
+  // until the search is prepared again: its side walls, its top wall and, while a piston
+  // moves, the piston's target.
+  s.SideEdge = gs.BoxEdge;
+  s.TopSpeed = gs.Lab.PistonSpeed;
+  s.Edge = std::max(gs.BoxEdge, TopWall(gs));
+  if (s.TopSpeed != 0) s.Edge = std::max(s.Edge, gs.Lab.PistonTarget);
   const E d = gs.Diameter, b = s.Edge;
   const int n = s.Count;
   // The bounds are worked out in doubles: an edge beyond their ordinary range (below

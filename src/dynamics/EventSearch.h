@@ -23,7 +23,9 @@ struct EventSearch {
   int FullScanEvents = 0;  // events since the last attempt to leave the full scan
   int Count = 0;           // ParticleCount
   // Geometry of the run, fixed by PrepareEventSearch.
-  Extended Edge = 0;            // m, BoxEdge
+  Extended Edge = 0;            // m, the largest extent of the box (and the piston's target)
+  Extended SideEdge = 0;        // m, BoxEdge: the planes of x1 and y1
+  Extended TopSpeed = 0;        // m/s, of the top wall, fixed until the search is prepared again
   Extended Drift = 0;           // m, bound on the rounding drift of one centre in one epoch
   Extended DriftRange = 0;      // m, coordinates below this in size keep Drift valid
   Extended Reach = 0;           // m, centre distance below which a pair may be predicted

@@ -1,5 +1,7 @@
 #include "dynamics/Execution.h"
 
+#include "dynamics/Prediction.h"
+
 #include <bit>
 #include <cstring>
 
@@ -111,8 +113,13 @@ struct CollisionWork {
   float Normal[3];  // (centre 1 - centre 2) / Diameter
 };
 
-void ReflectAtWall(Particle& p, int16_t PartnerCode) {
-  if (PartnerCode >= -3) p.Vel[-PartnerCode - 1] = -p.Vel[-PartnerCode - 1];
+void ReflectAtWall(Particle& p, int16_t PartnerCode, Extended topSpeed) {
+  if (PartnerCode >= -3) {
+    p.Vel[-PartnerCode - 1] = -p.Vel[-PartnerCode - 1];
+  } else if (PartnerCode == -PistonAxis) {
+    // Reflected in the frame of the wall moving at u: v_z - u turns over, v_z' = 2u - v_z.
+    p.Vel[2] = float(2 * topSpeed - p.Vel[2]);
+  }
 }
 
 void ComputeContactNormal(const Particle& p1, const Particle& p2, float Diameter,
@@ -146,7 +153,7 @@ void ExchangeNormalVelocity(Particle& p1, Particle& p2, const CollisionWork& w) 
 void ResolveEvent(GasState& gs, int16_t FirstIndex, int16_t PartnerCode) {
   Particle& p1 = gs.Particles[FirstIndex];
   if (PartnerCode < 0) {
-    ReflectAtWall(p1, PartnerCode);
+    ReflectAtWall(p1, PartnerCode, gs.Lab.PistonSpeed);
     return;
   }
   Particle& p2 = gs.Particles[PartnerCode];

@@ -52,7 +52,9 @@ inline float CoordinateStep(const DoubleStep& step, Extended Dt, float v, float 
   }
   return CoordinateStep(Dt, v, x);
 }
-// Wall (PartnerCode < 0) or pair event.
+// Wall (PartnerCode < 0) or pair event.  A wall turns the velocity component normal to it
+// over (-1, -2, -3); the moving top wall (-PistonAxis) reflects in its own frame,
+// v_z' = float(2 u - v_z), u = gs.Lab.PistonSpeed.
 void ResolveEvent(GasState& gs, int16_t FirstIndex, int16_t PartnerCode);
 
 }  // namespace idealgas

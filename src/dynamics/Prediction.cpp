@@ -34,27 +34,34 @@ Extended PairCollisionTime(Particle A, Particle B, float Diameter) {
   return t1 >= t2 ? t2 : t1;
 }
 
-Extended WallCollisionTime(const Particle& P, Extended BoxEdge, uint8_t& axis) {
+Extended WallCollisionTime(const Particle& P, const BoxWalls& walls, uint8_t& axis) {
   Extended time = -1.0;
-  for (int k = 0; k < 3; ++k) {
-    const Extended v = P.Vel[k];
-    Extended tk;
-    if (v > 0)
-      tk = (BoxEdge - P.Pos[k]) / v;
-    else if (v < 0)
-      tk = (0 - Extended(P.Pos[k])) / v;
-    else
-      continue;
+  // A wall met at tk: the earliest wins, the later axis on a tie; one already passed
+  // (tk < 0) at once.  tk = 0 (on the plane, leaving it) is left for the next event.
+  auto meet = [&](Extended tk, int code) {
     if (tk > 0) {
       if (time > tk || time < 0) {
         time = tk;
-        axis = uint8_t(k + 1);
+        axis = uint8_t(code);
       }
     } else if (tk < 0) {
-      // Beyond this wall and still leaving: reflect before anything moves.
       time = 0;
-      axis = uint8_t(k + 1);
+      axis = uint8_t(code);
     }
+  };
+  for (int k = 0; k < 3; ++k) {
+    const Extended v = P.Vel[k];
+    if (k == 2 && walls.TopSpeed != 0) {
+      // The floor as ever, the moving top wall where the centre closes in on it.
+      if (v < 0) meet((0 - Extended(P.Pos[k])) / v, k + 1);
+      const Extended closing = v - walls.TopSpeed;
+      if (closing > 0) meet((walls.Top - P.Pos[k]) / closing, PistonAxis);
+      continue;
+    }
+    if (v > 0)
+      meet(((k == 2 ? walls.Top : walls.Edge) - P.Pos[k]) / v, k + 1);
+    else if (v < 0)
+      meet((0 - Extended(P.Pos[k])) / v, k + 1);
   }
   return time;
 }
@@ -72,9 +79,10 @@ void FindNextEvent(const GasState& gs, Event& ev) {
       }
     }
   }
+  const BoxWalls walls = WallsOf(gs);
   for (int i = 1; i <= n; ++i) {
     uint8_t axis = 0;
-    const Extended t = WallCollisionTime(gs.Particles[i], gs.BoxEdge, axis);
+    const Extended t = WallCollisionTime(gs.Particles[i], walls, axis);
     if (t >= 0 && (ev.EventTime > t || ev.EventTime < 0)) {
       ev.FirstIndex = int16_t(i);
       ev.PartnerCode = int16_t(-axis);

@@ -71,18 +71,22 @@ bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::st
         s.kind = ScriptStep::Wait;
         s.events = int64_t(v);
         steps.push_back(s);
-      } else if (tok == "until" || tok == "heat") {
-        const bool heat = tok == "heat";
+      } else if (tok == "until") {
         std::string n;
-        if (!(tokens >> n))
-          return fail(heat ? "heat needs a factor" : "until needs a time in seconds");
+        if (!(tokens >> n)) return fail("until needs a time in seconds");
         ScriptStep s;
-        s.kind = heat ? ScriptStep::Heat : ScriptStep::Until;
+        s.kind = ScriptStep::Until;
         if (!ParseDecimal(n, s.number))
-          return fail(std::string(heat ? "heat" : "until") +
-                      " needs a decimal number such as 1.5, not '" + n + "'");
-        if (heat && (s.number <= Extended(0) || s.number > Extended(MaxHeatSteps)))
-          return fail("heat " + n + " is outside 0 < F <= " + std::to_string(MaxHeatSteps));
+          return fail("until needs a decimal number such as 1.5, not '" + n + "'");
+        steps.push_back(s);
+      } else if (LabWordCount(tok) >= 0) {
+        std::vector<std::string> args;
+        std::string arg;
+        while (args.size() < size_t(LabWordCount(tok)) && tokens >> arg) args.push_back(arg);
+        ScriptStep s;
+        s.kind = ScriptStep::Lab;
+        std::string why;
+        if (!ParseLabCommand(tok, args, s.lab, why)) return fail(why);
         steps.push_back(s);
       } else if (tok == "png") {
         ScriptStep s;
@@ -181,8 +185,8 @@ void ScriptKeyboard::Advance(bool blocking, bool reading) {
       writePng_(step.file);
     } else if (step.kind == ScriptStep::Stats) {
       if (printStats_) printStats_();
-    } else if (step.kind == ScriptStep::Heat) {
-      if (heat_) heat_(step.number);
+    } else if (step.kind == ScriptStep::Lab) {
+      if (lab_) lab_(step.lab);
     } else if (writeCsv_) {
       writeCsv_(step.file);
     }

@@ -12,9 +12,14 @@
 //   until S    hold the next key back until the simulated time reaches S seconds (a
 //              decimal number, S >= 0)
 //   heat F     multiply the temperature of the running gas by F (a decimal number,
-//              0 < F <= MaxHeatSteps; below 1 it cools)
-// Reserved words "wait", "until", "png", "stats", "csv" and "heat" are typed by spelling
-// them with blanks ("w a i t").  A UTF-8 byte order mark before the first line is skipped.
+//              0 < F <= 100; below 1 it cools)
+//   wall SIDE T    make wall SIDE (x0 x1 y0 y1 z0 z1) a thermal wall at T kelvin
+//   wall SIDE off  and a reflecting wall again
+//   piston H U     move the top wall z1 at U m/s to the height H (start edges, 0.2..5)
+//   hole SIDE A    open a centred square hole of A times the wall's area (0 closes it)
+//   pump N T       add N molecules of the gas at T kelvin at random free places
+// Reserved words "wait", "until", "png", "stats", "csv", "heat", "wall", "piston", "hole"
+// and "pump" are typed by spelling them with blanks ("w a i t").  A UTF-8 byte order mark before the first line is skipped.
 //
 // When the steps are taken.  Outside a run (at the setup's questions) every step is taken
 // when the program reads.  During a run the keys of a pass are read between its event's
@@ -33,24 +38,23 @@
 #include <limits>
 #include <string>
 
+#include "lab/LabCommand.h"
 #include "numeric/Extended.h"
 #include "screen/Keyboard.h"
 
 namespace idealgas {
 
 struct ScriptStep {
-  enum Kind { Key, Wait, Png, Stats, Csv, Until, Heat } kind = Key;
+  enum Kind { Key, Wait, Png, Stats, Csv, Until, Lab } kind = Key;
   uint8_t code = 0;     // Key: the character code (an extended key is two steps: 0, scan)
   int64_t events = 0;   // Wait: the event count to reach
-  Extended number = 0;  // Until: the simulated time to reach, s; Heat: the factor
+  Extended number = 0;  // Until: the simulated time to reach, s
   std::string file;     // Png: where to write the screen; Csv: where the tables go
+  LabCommand lab;       // Lab: the experiment
 };
 
 // The largest count a wait may name: the event counter (32-bit signed) stops there.
 constexpr int64_t MaxWaitEvents = std::numeric_limits<int32_t>::max();
-// The largest factor of a heat step: a hundredfold temperature multiplies the speeds of a gas
-// the setup starts (some 10^4 m/s at most) by 10, far inside the float range.
-constexpr int MaxHeatSteps = 100;
 // The longest script file read, in bytes; far beyond any script typed by hand.
 constexpr size_t MaxScriptBytes = size_t(1) << 20;
 
@@ -72,10 +76,10 @@ class ScriptKeyboard : public Keyboard {
                  std::function<void(const std::string&)> writeCsv = {});
 
   // simTime: the simulated time, read to release the keys an until step holds (none: an
-  // until step holds nothing).  heat: called for every heat step with its factor (none:
-  // the step is skipped).
+  // until step holds nothing).  lab: called for every experiment step with its command
+  // (none: the step is skipped).
   void SetClock(const Extended* simTime) { simTime_ = simTime; }
-  void SetHeat(std::function<void(Extended)> heat) { heat_ = std::move(heat); }
+  void SetLab(std::function<void(const LabCommand&)> lab) { lab_ = std::move(lab); }
 
   bool KeyPressed() override;
   uint8_t ReadKey() override;
@@ -93,7 +97,7 @@ class ScriptKeyboard : public Keyboard {
   bool AdvanceToKey();
 
  private:
-  // Releases satisfied waits and, if `reading`, executes png, stats, csv and heat steps, up to the
+  // Releases satisfied waits and, if `reading`, executes png, stats, csv and experiment steps, up to the
   // next key; blocking: a read that waits for a key releases a held key at once (no event
   // can happen meanwhile).
   void Advance(bool blocking, bool reading);
@@ -102,7 +106,7 @@ class ScriptKeyboard : public Keyboard {
   bool held_ = false;   // a key ended the run: no key is pressed until it is over
   const int32_t* eventCount_;
   const Extended* simTime_ = nullptr;
-  std::function<void(Extended)> heat_;
+  std::function<void(const LabCommand&)> lab_;
   std::function<void(const std::string&)> writePng_;
   std::function<void()> printStats_;
   std::function<void(const std::string&)> writeCsv_;

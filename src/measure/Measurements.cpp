@@ -32,7 +32,42 @@ void Renote(Measurements& m, const GasState& gs, int i) {
   }
 }
 
-double Density(const GasState& gs) { return gs.ParticleCount / double(gs.Volume); }
+double Density(const GasState& gs) { return gs.ParticleCount / double(BoxVolume(gs)); }
+
+// The wall area over the time since the last event (linear in time while a piston moves:
+// the mean of both ends), once the box is no cube.
+void NoteArea(Measurements& m, const GasState& gs, double now) {
+  if (!m.Shaped && !gs.Lab.Shaped) return;
+  const double area = WallAreaOf(gs);
+  if (!m.Shaped) {
+    m.Shaped = true;
+    m.AreaTime = m.WallArea * (m.Time - m.StartTime);
+    for (int b = 0; b <= WindowBlocks; ++b)
+      m.BlockAreaTime[b] = m.WallArea * (m.BlockTime[b] - m.StartTime);
+    m.Area = m.WallArea;
+  }
+  m.AreaTime += 0.5 * (m.Area + area) * (now - m.Time);
+  m.Area = area;
+}
+
+void EndBlock(Measurements& m, double now) {
+  if (m.Events % WindowBlockEvents == 0) {
+    const int slot = m.BlocksDone % (WindowBlocks + 1);
+    m.BlockMomentum[slot] = m.WallMomentum;
+    m.BlockTime[slot] = now;
+    m.BlockAreaTime[slot] = m.AreaTime;
+    ++m.BlocksDone;
+  }
+}
+
+// The time since the last event: distance travelled, wall area.
+double Advance(Measurements& m, const GasState& gs) {
+  const double now = double(gs.SimTime);
+  m.Distance += m.SpeedSum * (now - m.Time);
+  NoteArea(m, gs, now);
+  m.Time = now;
+  return now;
+}
 
 // Maxwell's cumulative distribution of speeds: erf(x) - 2/sqrt(pi) x exp(-x^2), x = v / v_p.
 double MaxwellCumulative(double v, double t, double mass) {
@@ -93,13 +128,15 @@ void StartMeasuring(Measurements& m, const GasState& gs) {
   }
   m.BlockTime[0] = m.Time;
   m.BlocksDone = 1;
+  if (gs.Lab.Shaped) {
+    m.Shaped = true;
+    m.Area = WallAreaOf(gs);
+  }
 }
 
 void NoteEvent(Measurements& m, const GasState& gs, int first, int partnerCode) {
-  const double now = double(gs.SimTime);
   // Every particle moved at its old speed since the last event.
-  m.Distance += m.SpeedSum * (now - m.Time);
-  m.Time = now;
+  const double now = Advance(m, gs);
   ++m.Events;
   if (partnerCode > 0) {
     ++m.Pairs;
@@ -110,12 +147,38 @@ void NoteEvent(Measurements& m, const GasState& gs, int first, int partnerCode) 
     ++m.Walls;
     m.WallMomentum += 2 * m.Mass * std::fabs(double(gs.Particles[first].Vel[-partnerCode - 1]));
   }
-  if (m.Events % WindowBlockEvents == 0) {
-    const int slot = m.BlocksDone % (WindowBlocks + 1);
-    m.BlockMomentum[slot] = m.WallMomentum;
-    m.BlockTime[slot] = now;
-    ++m.BlocksDone;
-  }
+  EndBlock(m, now);
+}
+
+void NoteWallEvent(Measurements& m, const GasState& gs, int first, double impulse) {
+  const double now = Advance(m, gs);
+  ++m.Events;
+  ++m.Walls;
+  m.WallMomentum += impulse;
+  Renote(m, gs, first);
+  EndBlock(m, now);
+}
+
+void NoteEscape(Measurements& m, const GasState& gs, int first, int last) {
+  const double now = Advance(m, gs);
+  ++m.Events;
+  ++m.Escapes;
+  const double old = m.Speed[first];
+  m.SpeedSum -= old;
+  m.SquareSum -= old * old;
+  --m.SpeedCounts[m.Bin[first]];
+  m.Speed[first] = m.Speed[last];
+  m.Bin[first] = m.Bin[last];
+  m.Speed[last] = 0;
+  m.Bin[last] = 0;
+  EndBlock(m, now);
+}
+
+void NoteTime(Measurements& m, const GasState& gs) { Advance(m, gs); }
+
+double WallAreaOf(const GasState& gs) {
+  const double e = double(gs.BoxEdge), h = double(TopWall(gs));
+  return 2 * e * e + 4 * e * h;
 }
 
 double PackingFraction(double n, double d) { return n * std::numbers::pi * d * d * d / 6; }
@@ -191,13 +254,17 @@ GasFigures Figures(const Measurements& m, const GasState& gs) {
   const double t = f.TKineticK;
   const bool timed = f.TimeS > 0;
   // Before any time has passed nothing is measured per second.
-  f.PWallPa = timed ? m.WallMomentum / (m.WallArea * f.TimeS) : NotAvailable;
+  f.PWallPa = !timed    ? NotAvailable
+              : m.Shaped ? m.WallMomentum / m.AreaTime
+                         : m.WallMomentum / (m.WallArea * f.TimeS);
   f.CollisionRate = timed && count > 0 ? 2.0 * m.Pairs / (count * f.TimeS) : NotAvailable;
   // The window: from the oldest block end kept to now (the whole run until it is full).
   const int oldest = m.BlocksDone > WindowBlocks ? m.BlocksDone % (WindowBlocks + 1) : 0;
   const double span = m.Time - m.BlockTime[oldest];
-  f.PWindowPa = span > 0 ? (m.WallMomentum - m.BlockMomentum[oldest]) / (m.WallArea * span)
-                         : NotAvailable;
+  const double areaTime =
+      m.Shaped ? m.AreaTime - m.BlockAreaTime[oldest] : m.WallArea * span;
+  f.PWindowPa =
+      span > 0 ? (m.WallMomentum - m.BlockMomentum[oldest]) / areaTime : NotAvailable;
   f.PIdealPa = n * k * t;
   f.PackingFraction = PackingFraction(n, d);
   // The hard spheres' corrections only where the spheres can be a fluid.
@@ -221,6 +288,33 @@ GasFigures Figures(const Measurements& m, const GasState& gs) {
   // p V = N k T: at a fixed volume p / T stays N k / V whatever the gas is heated to (for
   // hard spheres times the compressibility p / (n k T), which does not depend on T).
   f.POverTPaPerK = t > 0 ? f.PWallPa / t : NotAvailable;
+  f.VolumeM3 = double(BoxVolume(gs));
+  // A piston's journey: the adiabat p V^(5/3) = const of a monatomic gas (T V^(2/3) =
+  // const) and the isotherm p V = const through the gas where it began.
+  const LabState& lab = gs.Lab;
+  f.AdiabatTK = f.AdiabatPa = f.IsothermPa = NotAvailable;
+  if (lab.JourneyVolume > 0) {
+    const double ratio = lab.JourneyVolume / f.VolumeM3;
+    f.AdiabatTK = lab.JourneyTemperature * std::cbrt(ratio * ratio);
+    f.AdiabatPa = lab.JourneyPressure * ratio * std::cbrt(ratio * ratio);
+    f.IsothermPa = lab.JourneyPressure * ratio;
+  }
+  // Effusion: a molecule reaches a piece of wall of area A at the rate n <v> A / 4.
+  double holeArea = 0;
+  for (int side = 0; side < WallSides; ++side) {
+    const double fraction = double(lab.HoleFraction[size_t(side)]);
+    const int axis = side / 2;
+    double wall = 1;
+    for (int k = 0; k < 3; ++k)
+      if (k != axis) wall *= double(BoxExtent(gs, k));
+    holeArea += fraction * wall;
+  }
+  f.EffusionRatePerS =
+      holeArea > 0 && t > 0 ? n * MeanSpeed(t, m.Mass) * holeArea / 4 : NotAvailable;
+  f.EscapeRatePerS = holeArea > 0 && timed ? m.Escapes / f.TimeS : NotAvailable;
+  double wallHeat = 0;
+  for (double q : lab.WallHeat) wallHeat += q;
+  f.WallHeatJ = wallHeat;
   return f;
 }
 

@@ -41,6 +41,15 @@ struct Measurements {
   std::array<double, WindowBlocks + 1> BlockMomentum{};
   std::array<double, WindowBlocks + 1> BlockTime{};
   int BlocksDone = 0;  // block ends recorded (the ring holds the last WindowBlocks+1)
+  // Once the box is no cube (a piston moved or moves): the wall area integrated over the
+  // time, m^2 s, at the last event and at the block ends, and the area at the last event.
+  // The pressure is then the momentum over AreaTime; in the cube, over WallArea times the
+  // time, as ever.
+  bool Shaped = false;
+  double Area = 0;      // m^2
+  double AreaTime = 0;  // m^2 s
+  std::array<double, WindowBlocks + 1> BlockAreaTime{};
+  int64_t Escapes = 0;  // molecules out through a hole while measuring
   // J added to the gas by heat steps (negative: taken by cooling) since the run began or
   // the gas was loaded: carried over the fresh start of the measuring at each heat.
   double HeatIn = 0;
@@ -54,6 +63,17 @@ void StartMeasuring(Measurements& m, const GasState& gs);
 // Notes one event carried out: first (1..N) and partnerCode as in Event (partner > first,
 // or -axis for a wall); gs already at the event's time with the new velocities.
 void NoteEvent(Measurements& m, const GasState& gs, int first, int partnerCode);
+// The same for a wall event that changed the speed of particle `first` (a thermal wall,
+// the moving top wall): the wall took `impulse` (kg m/s, m |v_n before - v_n after|).
+void NoteWallEvent(Measurements& m, const GasState& gs, int first, double impulse);
+// A molecule that left through a hole (an event, no momentum to a wall): particle `first`
+// is leaving, and particle `last` (= N before it left) takes its place.  Noted before the
+// particle leaves gs.
+void NoteEscape(Measurements& m, const GasState& gs, int first, int last);
+// The piston's stop (an event in time only).
+void NoteTime(Measurements& m, const GasState& gs);
+// Total wall area of the box now, m^2: 2 E^2 + 4 E H.
+double WallAreaOf(const GasState& gs);
 
 // The hard-sphere formulas of Carnahan and Starling (pressure) and of Enskog (the contact
 // value chi, and with it the collision rate and the free path) describe the fluid.  Hard
@@ -91,6 +111,14 @@ struct GasFigures {
   double HEquilibrium = 0;         // the same sum for Maxwell's bin probabilities at T kinetic
   double HeatInJ = 0;              // J, Measurements::HeatIn
   double POverTPaPerK = 0;         // Pa/K, PWallPa / TKineticK: at fixed volume N k / V
+  // The experiments beside their laws.  NotAvailable where none runs.
+  double VolumeM3 = 0;         // m^3, the box now
+  double AdiabatTK = 0;        // K, T0 (V0 / V)^(2/3) from the piston journey's start
+  double AdiabatPa = 0;        // Pa, p0 (V0 / V)^(5/3): p V^(5/3) = const
+  double IsothermPa = 0;       // Pa, p0 V0 / V
+  double EffusionRatePerS = 0;  // 1/s, n <v> A / 4 over every open hole, <v> at T kinetic
+  double EscapeRatePerS = 0;   // 1/s, molecules out through the holes while measuring
+  double WallHeatJ = 0;        // J the thermal walls gave the gas since the run began
 };
 GasFigures Figures(const Measurements& m, const GasState& gs);
 // True where the fluid's formulas hold: 0 <= eta <= FluidPackingLimit.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/LabState.h"
 #include "model/Language.h"
 #include "numeric/Extended.h"
 
@@ -60,7 +61,19 @@ struct GasState {
   char SlotChar = 0;  // '?' or '0'..'9'
   // The language of the screens, set by the program.  Not stored in a slot.
   Language Lang = Language::German;
+  // The experiments' hold on the box (a plain cube unless one ran).  Not in a slot record:
+  // a state that needs it is stored in a lab file.
+  LabState Lab;
 };
+
+// The plane of the top wall z1: BoxEdge, or where a piston put it.
+inline Extended TopWall(const GasState& gs) { return gs.Lab.Shaped ? gs.Lab.Height : gs.BoxEdge; }
+// The box's extent along axis k (0 x, 1 y, 2 z).
+inline Extended BoxExtent(const GasState& gs, int k) { return k == 2 ? TopWall(gs) : gs.BoxEdge; }
+// The volume of the box in m^3: Volume, or the edges' product once the box is no cube.
+inline Extended BoxVolume(const GasState& gs) {
+  return gs.Lab.Shaped ? gs.BoxEdge * gs.BoxEdge * gs.Lab.Height : gs.Volume;
+}
 
 // Physical constants, each a decimal number of its own rounded to the nearest extended
 // value, written as its bits so that every target has the same one.

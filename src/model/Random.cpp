@@ -28,6 +28,8 @@ void SeedRandom(RandomGenerator& rng, uint64_t seed) {
   for (auto& word : rng.s) word = SplitMix(seed);
 }
 
+uint64_t RandomBits(RandomGenerator& rng) { return Next(rng); }
+
 uint16_t Random(RandomGenerator& rng, uint16_t n) {
   // Rejection sampling keeps every value exactly equally likely.
   const uint64_t limit = UINT64_MAX - UINT64_MAX % n;

@@ -61,7 +61,7 @@ TEST(ScriptTool, ExitStatusesAndMessages) {
       {"heat too strong", "-e 'n\nheat 200'", 2, "line 2: heat 200 is outside 0 < F <= 100"},
       {"heat by nothing", "-e 'heat 0'", 2, "heat 0 is outside"},
       {"until in another notation", "-e 'until 1e-9'", 2, "until needs a decimal number"},
-      {"heat outside a run", "--seed 3 -e 'heat 2 n b'", 3, "heat outside a run"},
+      {"heat outside a run", "--seed 3 -e 'heat 2 n b'", 6, "heat 2 outside a run"},
       {"negative seed", "--seed -1 -e n", 2, "--seed needs a whole number"},
       {"seed beyond 64 bits", "--seed 18446744073709551616 -e n", 2, "--seed needs a whole number"},
       {"second -e", "-e n -e b", 2, "-e given more than once"},

@@ -214,8 +214,13 @@ TEST(ResolveEvent, WallNegatesOneComponent) {
   EXPECT_EQ(gs.Particles[1].Vel[2], 30);
   ResolveEvent(gs, 1, -2);
   EXPECT_EQ(0, std::memcmp(&gs.Particles[1], &before, sizeof before));
-  ResolveEvent(gs, 1, -4);  // no such wall: nothing changes
+  ResolveEvent(gs, 1, -6);  // no such wall: nothing changes
   EXPECT_EQ(0, std::memcmp(&gs.Particles[1], &before, sizeof before));
+  // The moving top wall reflects in its own frame: v_z' = 2u - v_z, rounded to float.
+  gs.Lab.PistonSpeed = Extended(-0.1);
+  ResolveEvent(gs, 1, -int(PistonAxis));
+  EXPECT_EQ(gs.Particles[1].Vel[2], float(2 * Extended(-0.1) - 30));
+  EXPECT_EQ(gs.Particles[1].Vel[0], 10);
 }
 
 TEST(AdvanceParticles, ZeroLeavesEveryPositionAndFormsOneRounding) {

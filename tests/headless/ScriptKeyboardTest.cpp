@@ -13,8 +13,8 @@ using namespace idealgas;
 namespace {
 
 // The steps as text: keys as their codes, "w N" for waits, "p FILE" for screenshots,
-// "s" for stats, "c FILE" for tables, "u S" for untils and "h F" for heats (S and F as
-// doubles, %.17g).
+// "s" for stats, "c FILE" for tables, "u S" for untils (S as a double, %.17g) and "l STEP"
+// for the experiments, as LabCommandText spells them.
 std::string Steps(const std::deque<ScriptStep>& steps) {
   std::string out;
   for (const ScriptStep& s : steps) {
@@ -24,11 +24,12 @@ std::string Steps(const std::deque<ScriptStep>& steps) {
     if (s.kind == ScriptStep::Png) out += "p " + s.file;
     if (s.kind == ScriptStep::Stats) out += "s";
     if (s.kind == ScriptStep::Csv) out += "c " + s.file;
-    if (s.kind == ScriptStep::Until || s.kind == ScriptStep::Heat) {
+    if (s.kind == ScriptStep::Until) {
       char number[40];
       std::snprintf(number, sizeof number, "%.17g", double(s.number));
-      out += (s.kind == ScriptStep::Until ? "u " : "h ") + std::string(number);
+      out += "u " + std::string(number);
     }
+    if (s.kind == ScriptStep::Lab) out += "l " + LabCommandText(s.lab);
   }
   return out;
 }
@@ -70,9 +71,9 @@ TEST(ParseScript, Notation) {
       {"until 1.2.3", nullptr},
       {"until .", nullptr},
       {"until 12345678901234567890", nullptr},  // 20 significant digits
-      {"heat 2 k heat 0.5", "h 2 107 h 0.5"},
-      {"heat 100", "h 100"},  // the largest factor
-      {"heat 0.001", "h 0.001"},
+      {"heat 2 k heat 0.5", "l heat 2 107 l heat 0.5"},
+      {"heat 100", "l heat 100"},  // the largest factor
+      {"heat 0.001", "l heat 0.001"},
       {"h e a t", "104 101 97 116"},
       {"heat", nullptr},
       {"heat 0", nullptr},
@@ -80,6 +81,29 @@ TEST(ParseScript, Notation) {
       {"heat 100.0000001", nullptr},
       {"heat -2", nullptr},
       {"heat 2x", nullptr},
+      {"wall x0 300 wall z1 off", "l wall x0 300 l wall z1 off"},
+      {"wall y1 100000", "l wall y1 100000"},
+      {"wall x2 300", nullptr},
+      {"wall x0 0", nullptr},
+      {"wall x0 100001", nullptr},
+      {"wall x0", nullptr},
+      {"piston 0.5 20 piston 5 1", "l piston 0.5 20 l piston 5 1"},
+      {"piston 0.2 100000", "l piston 0.2 100000"},
+      {"piston 0.19 20", nullptr},
+      {"piston 5.01 20", nullptr},
+      {"piston 1 0", nullptr},
+      {"piston 1", nullptr},
+      {"hole z0 0.01 hole z0 0", "l hole z0 0.01 l hole z0 0"},
+      {"hole x1 1", "l hole x1 1"},
+      {"hole x1 1.5", nullptr},
+      {"hole q 0.1", nullptr},
+      {"pump 10 300", "l pump 10 300"},
+      {"pump 2600 1", "l pump 2600 1"},
+      {"pump 0 300", nullptr},
+      {"pump 2601 300", nullptr},
+      {"pump 1.5 300", nullptr},
+      {"pump 10 0", nullptr},
+      {"p u m p", "112 117 109 112"},
       // A UTF-8 byte order mark, as editors on Windows begin a file, is no key; only the
       // first one counts as such.
       {"\xEF\xBB\xBFwait 5 n", "w 5 110"},
@@ -167,7 +191,7 @@ TEST(ScriptKeyboard, UntilWaitsForTheClockAndHeatIsTakenWhereStatsIs) {
   std::vector<double> heats;
   ScriptKeyboard kb(steps, &events, [](const std::string&) {});
   kb.SetClock(&clock);
-  kb.SetHeat([&](Extended f) { heats.push_back(double(f)); });
+  kb.SetLab([&](const LabCommand& cmd) { heats.push_back(double(cmd.A)); });
   kb.Reached(RunMoment::Started);
   ASSERT_TRUE(kb.KeyPressed());
   EXPECT_EQ(kb.ReadKey(), 'a');

@@ -159,17 +159,23 @@ std::string StatsLine(const GasFigures& f, const GasState& gs) {
                  {"H", f.H},
                  {"H_equilibrium", f.HEquilibrium},
                  {"N", double(gs.ParticleCount)},
-                 {"V_m3", double(gs.Volume)},
-                 // The box is a cube: its three edges are one.
-                 {"box_x_m", double(gs.BoxEdge)},
-                 {"box_y_m", double(gs.BoxEdge)},
-                 {"box_z_m", double(gs.BoxEdge)},
+                 {"V_m3", f.VolumeM3},
+                 // A cube, unless a piston moved its top wall.
+                 {"box_x_m", double(BoxExtent(gs, 0))},
+                 {"box_y_m", double(BoxExtent(gs, 1))},
+                 {"box_z_m", double(BoxExtent(gs, 2))},
                  {"mass_kg", double(gs.MolarMass) / double(Avogadro)},
                  {"diameter_m", double(gs.Diameter)},
                  {"heat_in_J", f.HeatInJ},
-                 // No particle leaves the closed box.
-                 {"escaped", 0.0},
-                 {"p_over_T_Pa_per_K", f.POverTPaPerK}};
+                 {"escaped", double(gs.Lab.Escaped)},
+                 {"p_over_T_Pa_per_K", f.POverTPaPerK},
+                 {"T_adiabat_K", f.AdiabatTK},
+                 {"p_adiabat_Pa", f.AdiabatPa},
+                 {"p_isotherm_Pa", f.IsothermPa},
+                 {"wall_heat_J", f.WallHeatJ},
+                 {"effusion_rate_per_s", f.EffusionRatePerS},
+                 {"escape_rate_per_s", f.EscapeRatePerS},
+                 {"pumped", double(gs.Lab.Pumped)}};
   std::string line = "events=" + std::to_string(f.Events);
   for (const auto& [name, value] : figures) {
     const std::string text = Number(value);

@@ -37,7 +37,7 @@ namespace {
 // Exit statuses.  3 is thrown by the script keyboard as ProgramEnd{3}; a signal that ends
 // the program gives 128 plus its number, as a shell reports a program the signal killed.
 constexpr int Ended = 0, NoFonts = 1, Usage = 2, ScriptUsedUp = 3, WriteFailed = 4, SlotFailed = 5,
-              SignalBase = 128;
+              LabRefused = 6, SignalBase = 128;
 
 // The trace's rows every so many events unless --every says otherwise.
 constexpr uint64_t DefaultTraceEvery = 1000;
@@ -51,6 +51,7 @@ const char* const Footer =
     "  script, 3 the script was used up while the program waits for a key, 4 a file asked\n"
     "  for (--png, --trace, a png or a csv step) or the standard output (a stats step)\n"
     "  could not be written, 5 a slot could not be stored (also when a file failed too),\n"
+    "  6 an experiment step was refused (outside a run, or the gas cannot take it),\n"
     "  130 or 143 the program was stopped by SIGINT or SIGTERM (after the event it was at,\n"
     "  its files completed).\n"
     "\n"
@@ -143,6 +144,8 @@ struct Trace {
       Failure = "cannot write " + Name + ": " + std::strerror(errno);
     Batch.clear();
   }
+  // An experiment step taken at this point of the run.
+  void Note(const std::string& step) { (void)step; }
   void AfterEvent(const Run& run, const GasState& gs) {
     if (run.Measure.Events % int64_t(Every) == 0) Add(TraceRow(Figures(run.Measure, gs)));
   }
@@ -249,7 +252,7 @@ int main(int argc, char** argv) {
   auto gs = std::make_unique<GasState>();
   auto cv = std::make_unique<Canvas>();
   cv->FontData = fonts.get();
-  bool writeFailed = false, slotFailed = false;
+  bool writeFailed = false, slotFailed = false, labFailed = false;
   auto writePng = [&](const std::string& file) {
     std::string why;
     if (!WritePng(*cv, file, why)) {
@@ -289,13 +292,20 @@ int main(int argc, char** argv) {
   };
   ScriptKeyboard kb(std::move(steps), &gs->EventCount, writePng, printStats, writeCsv);
   kb.SetClock(&gs->SimTime);
-  kb.SetHeat([&](Extended factor) {
+  kb.SetLab([&](const LabCommand& cmd) {
     Run* run = services ? services->CurrentRun : nullptr;
+    const std::string what = LabCommandText(cmd);
     if (!run) {
-      std::cerr << "idealgas-script: heat outside a run: there is no running gas to heat\n";
+      std::cerr << "idealgas-script: " << what << " outside a run: there is no running gas\n";
+      labFailed = true;
       return;
     }
-    HeatGas(*run, *gs, factor);
+    const LabRefusal why = RunExperiment(*run, *gs, cmd);
+    if (why != LabRefusal::None) {
+      std::cerr << "idealgas-script: " << what << ": " << LabRefusalText(why) << "\n";
+      labFailed = true;
+    }
+    if (trace.Fd >= 0) trace.Note(what);
   });
   Services sv{*cv, kb, dir};
   services = &sv;
@@ -331,12 +341,18 @@ int main(int argc, char** argv) {
   // A file asked for and not written in full, or a slot not stored, is a failure however
   // the script ended, a lost slot the graver one.  Only a signal's status stays: it says
   // that the program was stopped before the script's end.
-  const int failure = slotFailed ? SlotFailed : writeFailed ? WriteFailed : 0;
+  const int failure = slotFailed    ? SlotFailed
+                      : writeFailed ? WriteFailed
+                      : labFailed   ? LabRefused
+                                    : 0;
   const std::string says = stopSignal || failure == 0 ? ""
                                                       : " (status " + std::to_string(failure) + ")";
   if (writeFailed)
     std::cerr << "idealgas-script: a file asked for could not be written"
               << (failure == WriteFailed ? says : "") << "\n";
   if (slotFailed) std::cerr << "idealgas-script: a slot could not be stored" << says << "\n";
+  if (labFailed)
+    std::cerr << "idealgas-script: an experiment step was refused"
+              << (failure == LabRefused ? says : "") << "\n";
   return stopSignal || failure == 0 ? status : failure;
 }
