@@ -130,7 +130,7 @@ TEST(ScriptTool, StatsPrintsTheMeasurementsOfTheRunningGas) {
     const size_t eq = pair.find('=');
     ASSERT_NE(eq, std::string::npos) << pair;
     said[pair.substr(0, eq)] = pair.substr(eq + 1);
-    value[pair.substr(0, eq)] = std::stod(pair.substr(eq + 1));
+    if (pair.substr(eq + 1) != "n/a") value[pair.substr(0, eq)] = std::stod(pair.substr(eq + 1));
   }
   for (const char* name : {"events", "time_s", "T_kinetic_K", "p_wall_Pa", "p_ideal_Pa", "p_cs_Pa",
                            "collision_rate_per_s", "collision_rate_theory_per_s",
@@ -155,20 +155,25 @@ TEST(ScriptTool, StatsPrintsTheMeasurementsOfTheRunningGas) {
 // A figure that has no value is "n/a" in the stats line, with its name kept: the hard
 // spheres' theory beyond the fluid's freezing point (ethanol at 9999999 Pa: packing
 // fraction 1.26, where the formulas turn negative), the free path before any pair
-// collision (a single molecule never has one); every other figure a number.
+// collision (a single molecule never has one), the laws of experiments that never ran;
+// every other figure a number.
 TEST(ScriptTool, StatsSaysNotAvailableForFiguresWithoutAValue) {
-  const std::vector<std::string> theory = {"p_cs_Pa", "enskog_chi", "collision_rate_theory_per_s",
-                                           "mean_free_path_theory_m"};
+  const std::vector<std::string> lab = {"T_adiabat_K", "p_adiabat_Pa", "p_isotherm_Pa",
+                                        "effusion_rate_per_s", "escape_rate_per_s"};
+  std::vector<std::string> theory = {"p_cs_Pa", "enskog_chi", "collision_rate_theory_per_s",
+                                     "mean_free_path_theory_m"};
+  theory.insert(theory.end(), lab.begin(), lab.end());
+  std::vector<std::string> single = lab;
+  single.push_back("mean_free_path_m");
   const struct {
     const char* name;
     std::string script;
     std::vector<std::string> none;
   } cases[] = {
-      {"dilute oxygen", Oxygen10 + "wait 2000 stats <Esc>", {}},
+      {"dilute oxygen", Oxygen10 + "wait 2000 stats <Esc>", lab},
       {"dense ethanol", "n q 300<Enter> 100<Enter> 9999999<Enter> A wait 500 stats <Esc>", theory},
       {"one molecule",
-       "n b 300<Enter> 1<Enter> 100000<Enter> A wait 10 stats <Esc>",
-       {"mean_free_path_m"}},
+       "n b 300<Enter> 1<Enter> 100000<Enter> A wait 10 stats <Esc>", single},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,7 +195,7 @@ TEST(ScriptTool, StatsSaysNotAvailableForFiguresWithoutAValue) {
         EXPECT_EQ(value.find("nan"), std::string::npos) << pair;
       }
     }
-    EXPECT_EQ(pairs, 27u) << o.output;
+    EXPECT_EQ(pairs, 34u) << o.output;
   }
 }
 
