@@ -80,9 +80,11 @@ LabRefusal RunExperiment(Run& run, GasState& gs, const LabCommand& cmd) {
     }
     case LabCommand::Wall:
       lab.WallTemperature[size_t(cmd.Side)] = cmd.Off ? Extended(0) : cmd.A;
+      Restart(run, gs);
       return LabRefusal::None;
     case LabCommand::Hole:
       lab.HoleFraction[size_t(cmd.Side)] = cmd.A;
+      Restart(run, gs);
       return LabRefusal::None;
     case LabCommand::Piston: {
       if (!lab.Shaped) {
@@ -169,10 +171,13 @@ bool CarryOutLabWall(Run& run, GasState& gs, const Event& ev) {
   if (!thermal && ev.PartnerCode != -PistonAxis) return false;
   const double mass = double(gs.MolarMass) / double(Avogadro);
   const double normalBefore = gs.Particles[size_t(i)].Vel[axis];
-  if (thermal)
+  if (thermal) {
     lab.WallHeat[s] += LeaveThermalWall(gs, i, side, lab.WallTemperature[s]);
-  else
+  } else {
+    const double before = ParticleKineticEnergy(gs, i);
     ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
+    lab.PistonWork += ParticleKineticEnergy(gs, i) - before;
+  }
   const double normalAfter = gs.Particles[size_t(i)].Vel[axis];
   if (run.Pruned) NoteEventResolved(run.Search, gs, ev);
   RefreshEnergyBins(gs, run.Charts.Bins, ev.FirstIndex, ev.PartnerCode);

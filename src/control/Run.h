@@ -58,19 +58,19 @@ void HeatGas(Run& run, GasState& gs, Extended factor);
 // Why an experiment was not carried out (nothing changed then).
 enum class LabRefusal : uint8_t {
   None,
-  NoGas,         // no molecule in the box to act on
-  HeatTooHot,    // the heated speeds would leave the range a stored state may hold
-  PumpFull,      // the box holds MaxParticles molecules at most
-  PumpNoRoom,    // no free place found for a new molecule
+  NoGas,       // no molecule in the box to act on
+  HeatTooHot,  // the heated speeds would leave the range a stored state may hold
+  PumpFull,    // the box holds MaxParticles molecules at most
+  PumpNoRoom,  // no free place found for a new molecule
 };
 // The refusal in English words, for the script tool's messages ("" for None).
 const char* LabRefusalText(LabRefusal why);
 
 // Carries out an experiment on the gas of the run, between passes only: heat (HeatGas),
 // a thermal wall on or off, a piston journey begun, a hole opened or closed, molecules
-// pumped in.  The search, the bins and the measurements follow, as after ParticlesChanged
-// where the particles changed (the measuring begins afresh at a heat, a pump and a
-// piston's start; the experiments' own sums in gs.Lab run on).
+// pumped in.  The search, the bins and the measurements follow, as after ParticlesChanged:
+// the measuring begins afresh at every experiment (and at the piston's stop), for the gas
+// now has other conditions; the heat let in and the experiments' own sums in gs.Lab run on.
 LabRefusal RunExperiment(Run& run, GasState& gs, const LabCommand& cmd);
 
 // The two halves of a pass of the run loop, with the keys between them.

@@ -3,17 +3,9 @@
 #include <bit>
 #include <cstring>
 
-
 namespace idealgas {
 
 namespace {
-
-double EnergyOf(const GasState& gs, int i) {
-  const double mass = double(gs.MolarMass) / double(Avogadro);
-  const float* v = gs.Particles[size_t(i)].Vel;
-  const double x = v[0], y = v[1], z = v[2];
-  return 0.5 * mass * (x * x + y * y + z * z);
-}
 
 // R T / M: the variance of a velocity component at T, m^2/s^2.
 Extended ComponentVariance(const GasState& gs, Extended T) {
@@ -21,6 +13,13 @@ Extended ComponentVariance(const GasState& gs, Extended T) {
 }
 
 }  // namespace
+
+double ParticleKineticEnergy(const GasState& gs, int i) {
+  const double mass = double(gs.MolarMass) / double(Avogadro);
+  const float* v = gs.Particles[size_t(i)].Vel;
+  const double x = v[0], y = v[1], z = v[2];
+  return 0.5 * mass * (x * x + y * y + z * z);
+}
 
 WallSide SideOfWallEvent(const GasState& gs, int i, int partnerCode) {
   if (partnerCode == -PistonAxis) return WallSide::Z1;
@@ -63,7 +62,7 @@ void NormalPair(RandomGenerator& rng, Extended& a, Extended& b) {
 double LeaveThermalWall(GasState& gs, int i, WallSide side, Extended T) {
   SeedLabRandom(gs);
   RandomGenerator& rng = gs.Lab.Random;
-  const double before = EnergyOf(gs, i);
+  const double before = ParticleKineticEnergy(gs, i);
   const Extended variance = ComponentVariance(gs, T), sigma = Sqrt(variance);
   const int axis = int(side) / 2;
   const bool upper = int(side) % 2 == 1;
@@ -76,7 +75,7 @@ double LeaveThermalWall(GasState& gs, int i, WallSide side, Extended T) {
   v[axis] = float(frame + (upper ? -normal : normal));
   v[a] = float(t1 * sigma);
   v[b] = float(t2 * sigma);
-  return EnergyOf(gs, i) - before;
+  return ParticleKineticEnergy(gs, i) - before;
 }
 
 bool InHole(const GasState& gs, int i, WallSide side) {

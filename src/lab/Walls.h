@@ -41,6 +41,9 @@ double LeaveThermalWall(GasState& gs, int i, WallSide side, Extended T);
 // |x - E/2| <= sqrt(A) E / 2 with E that axis's extent.
 bool InHole(const GasState& gs, int i, WallSide side);
 
+// The kinetic energy of particle i in joules, in double as TotalKineticEnergy sums it.
+double ParticleKineticEnergy(const GasState& gs, int i);
+
 // Takes particle i out of the box: particle N takes its place, N falls by one.
 void RemoveParticle(GasState& gs, int i);
 

@@ -60,10 +60,23 @@ void EndBlock(Measurements& m, double now) {
   }
 }
 
-// The time since the last event: distance travelled, wall area.
+// n <v> A / 4 at the moment, <v> the mean speed of the molecules: the rate at which they
+// reach the open holes (for any isotropic distribution of velocities, Maxwell's or not).
+double EffusionRate(const Measurements& m, const GasState& gs, double holeArea) {
+  const int count = gs.ParticleCount;
+  if (count < 1 || !(holeArea > 0)) return 0;
+  return m.SpeedSum / double(BoxVolume(gs)) * holeArea / 4;
+}
+
+// The time since the last event: distance travelled, wall area, escapes expected.
 double Advance(Measurements& m, const GasState& gs) {
   const double now = double(gs.SimTime);
   m.Distance += m.SpeedSum * (now - m.Time);
+  if (gs.ParticleCount > 0) m.SquareTime += m.SquareSum / gs.ParticleCount * (now - m.Time);
+  if (m.HoleArea > 0) {
+    m.ExpectedEscapes += EffusionRate(m, gs, m.HoleArea) * (now - m.Time);
+    if (gs.Lab.Shaped) m.HoleArea = HoleAreaOf(gs);
+  }
   NoteArea(m, gs, now);
   m.Time = now;
   return now;
@@ -132,6 +145,7 @@ void StartMeasuring(Measurements& m, const GasState& gs) {
     m.Shaped = true;
     m.Area = WallAreaOf(gs);
   }
+  m.HoleArea = HoleAreaOf(gs);
 }
 
 void NoteEvent(Measurements& m, const GasState& gs, int first, int partnerCode) {
@@ -175,6 +189,19 @@ void NoteEscape(Measurements& m, const GasState& gs, int first, int last) {
 }
 
 void NoteTime(Measurements& m, const GasState& gs) { Advance(m, gs); }
+
+double HoleAreaOf(const GasState& gs) {
+  double area = 0;
+  for (int side = 0; side < WallSides; ++side) {
+    const double fraction = double(gs.Lab.HoleFraction[size_t(side)]);
+    if (!(fraction > 0)) continue;
+    double wall = 1;
+    for (int k = 0; k < 3; ++k)
+      if (k != side / 2) wall *= double(BoxExtent(gs, k));
+    area += fraction * wall;
+  }
+  return area;
+}
 
 double WallAreaOf(const GasState& gs) {
   const double e = double(gs.BoxEdge), h = double(TopWall(gs));
@@ -254,17 +281,15 @@ GasFigures Figures(const Measurements& m, const GasState& gs) {
   const double t = f.TKineticK;
   const bool timed = f.TimeS > 0;
   // Before any time has passed nothing is measured per second.
-  f.PWallPa = !timed    ? NotAvailable
+  f.PWallPa = !timed     ? NotAvailable
               : m.Shaped ? m.WallMomentum / m.AreaTime
                          : m.WallMomentum / (m.WallArea * f.TimeS);
   f.CollisionRate = timed && count > 0 ? 2.0 * m.Pairs / (count * f.TimeS) : NotAvailable;
   // The window: from the oldest block end kept to now (the whole run until it is full).
   const int oldest = m.BlocksDone > WindowBlocks ? m.BlocksDone % (WindowBlocks + 1) : 0;
   const double span = m.Time - m.BlockTime[oldest];
-  const double areaTime =
-      m.Shaped ? m.AreaTime - m.BlockAreaTime[oldest] : m.WallArea * span;
-  f.PWindowPa =
-      span > 0 ? (m.WallMomentum - m.BlockMomentum[oldest]) / areaTime : NotAvailable;
+  const double areaTime = m.Shaped ? m.AreaTime - m.BlockAreaTime[oldest] : m.WallArea * span;
+  f.PWindowPa = span > 0 ? (m.WallMomentum - m.BlockMomentum[oldest]) / areaTime : NotAvailable;
   f.PIdealPa = n * k * t;
   f.PackingFraction = PackingFraction(n, d);
   // The hard spheres' corrections only where the spheres can be a fluid.
@@ -300,21 +325,16 @@ GasFigures Figures(const Measurements& m, const GasState& gs) {
     f.IsothermPa = lab.JourneyPressure * ratio;
   }
   // Effusion: a molecule reaches a piece of wall of area A at the rate n <v> A / 4.
-  double holeArea = 0;
-  for (int side = 0; side < WallSides; ++side) {
-    const double fraction = double(lab.HoleFraction[size_t(side)]);
-    const int axis = side / 2;
-    double wall = 1;
-    for (int k = 0; k < 3; ++k)
-      if (k != axis) wall *= double(BoxExtent(gs, k));
-    holeArea += fraction * wall;
-  }
-  f.EffusionRatePerS =
-      holeArea > 0 && t > 0 ? n * MeanSpeed(t, m.Mass) * holeArea / 4 : NotAvailable;
+  const double holeArea = HoleAreaOf(gs);
+  f.EffusionRatePerS = holeArea > 0 && count > 0 ? EffusionRate(m, gs, holeArea) : NotAvailable;
+  f.TMeanK = timed ? m.Mass * m.SquareTime / (3 * k * f.TimeS) : NotAvailable;
   f.EscapeRatePerS = holeArea > 0 && timed ? m.Escapes / f.TimeS : NotAvailable;
+  f.MeasuredEscapes = holeArea > 0 ? double(m.Escapes) : NotAvailable;
+  f.ExpectedEscapes = holeArea > 0 ? m.ExpectedEscapes : NotAvailable;
   double wallHeat = 0;
   for (double q : lab.WallHeat) wallHeat += q;
   f.WallHeatJ = wallHeat;
+  f.PistonWorkJ = lab.PistonWork;
   return f;
 }
 

@@ -50,6 +50,13 @@ struct Measurements {
   double AreaTime = 0;  // m^2 s
   std::array<double, WindowBlocks + 1> BlockAreaTime{};
   int64_t Escapes = 0;  // molecules out through a hole while measuring
+  // The open holes' area (m^2, now) and the escapes effusion expects over the time
+  // measured: the integral of n <v> A / 4 dt, <v> at the kinetic temperature of each moment.
+  double HoleArea = 0;
+  double ExpectedEscapes = 0;
+  // The mean squared speed integrated over the time measured, m^2/s: for the kinetic
+  // temperature averaged over the time (SquareSum / N at each moment).
+  double SquareTime = 0;
   // J added to the gas by heat steps (negative: taken by cooling) since the run began or
   // the gas was loaded: carried over the fresh start of the measuring at each heat.
   double HeatIn = 0;
@@ -74,6 +81,8 @@ void NoteEscape(Measurements& m, const GasState& gs, int first, int last);
 void NoteTime(Measurements& m, const GasState& gs);
 // Total wall area of the box now, m^2: 2 E^2 + 4 E H.
 double WallAreaOf(const GasState& gs);
+// The area of the open holes now, m^2: each hole's fraction of its wall's area.
+double HoleAreaOf(const GasState& gs);
 
 // The hard-sphere formulas of Carnahan and Starling (pressure) and of Enskog (the contact
 // value chi, and with it the collision rate and the free path) describe the fluid.  Hard
@@ -112,13 +121,17 @@ struct GasFigures {
   double HeatInJ = 0;              // J, Measurements::HeatIn
   double POverTPaPerK = 0;         // Pa/K, PWallPa / TKineticK: at fixed volume N k / V
   // The experiments beside their laws.  NotAvailable where none runs.
-  double VolumeM3 = 0;         // m^3, the box now
-  double AdiabatTK = 0;        // K, T0 (V0 / V)^(2/3) from the piston journey's start
-  double AdiabatPa = 0;        // Pa, p0 (V0 / V)^(5/3): p V^(5/3) = const
-  double IsothermPa = 0;       // Pa, p0 V0 / V
-  double EffusionRatePerS = 0;  // 1/s, n <v> A / 4 over every open hole, <v> at T kinetic
-  double EscapeRatePerS = 0;   // 1/s, molecules out through the holes while measuring
-  double WallHeatJ = 0;        // J the thermal walls gave the gas since the run began
+  double VolumeM3 = 0;          // m^3, the box now
+  double AdiabatTK = 0;         // K, T0 (V0 / V)^(2/3) from the piston journey's start
+  double AdiabatPa = 0;         // Pa, p0 (V0 / V)^(5/3): p V^(5/3) = const
+  double IsothermPa = 0;        // Pa, p0 V0 / V
+  double EffusionRatePerS = 0;  // 1/s, n <v> A / 4 over every open hole, <v> the mean speed
+  double TMeanK = 0;            // K, the kinetic temperature averaged over the time measured
+  double EscapeRatePerS = 0;    // 1/s, molecules out through the holes while measuring
+  double MeasuredEscapes = 0;   // molecules out through the holes over the time measured
+  double ExpectedEscapes = 0;   // the integral of n <v> A / 4 over the time measured
+  double WallHeatJ = 0;         // J the thermal walls gave the gas since the run began
+  double PistonWorkJ = 0;       // J the moving top wall gave the gas (as a reflecting wall)
 };
 GasFigures Figures(const Measurements& m, const GasState& gs);
 // True where the fluid's formulas hold: 0 <= eta <= FluidPackingLimit.

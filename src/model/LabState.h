@@ -36,6 +36,7 @@ struct LabState {
   std::array<Extended, WallSides> HoleFraction{};
   // What the experiments did since the run began or the state was loaded.
   std::array<double, WallSides> WallHeat{};  // J the thermal walls gave to the gas
+  double PistonWork = 0;                     // J the moving top wall gave (when it reflects)
   int64_t Escaped = 0;                       // molecules out through a hole
   int64_t Pumped = 0;                        // molecules the pump added
   // The generator of the thermal walls and the pump, seeded from the gas itself when the

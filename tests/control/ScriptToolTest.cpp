@@ -158,8 +158,9 @@ TEST(ScriptTool, StatsPrintsTheMeasurementsOfTheRunningGas) {
 // collision (a single molecule never has one), the laws of experiments that never ran;
 // every other figure a number.
 TEST(ScriptTool, StatsSaysNotAvailableForFiguresWithoutAValue) {
-  const std::vector<std::string> lab = {"T_adiabat_K", "p_adiabat_Pa", "p_isotherm_Pa",
-                                        "effusion_rate_per_s", "escape_rate_per_s"};
+  const std::vector<std::string> lab = {
+      "T_adiabat_K",       "p_adiabat_Pa",     "p_isotherm_Pa",   "effusion_rate_per_s",
+      "escape_rate_per_s", "escapes_measured", "escapes_expected"};
   std::vector<std::string> theory = {"p_cs_Pa", "enskog_chi", "collision_rate_theory_per_s",
                                      "mean_free_path_theory_m"};
   theory.insert(theory.end(), lab.begin(), lab.end());
@@ -172,8 +173,7 @@ TEST(ScriptTool, StatsSaysNotAvailableForFiguresWithoutAValue) {
   } cases[] = {
       {"dilute oxygen", Oxygen10 + "wait 2000 stats <Esc>", lab},
       {"dense ethanol", "n q 300<Enter> 100<Enter> 9999999<Enter> A wait 500 stats <Esc>", theory},
-      {"one molecule",
-       "n b 300<Enter> 1<Enter> 100000<Enter> A wait 10 stats <Esc>", single},
+      {"one molecule", "n b 300<Enter> 1<Enter> 100000<Enter> A wait 10 stats <Esc>", single},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,7 +195,7 @@ TEST(ScriptTool, StatsSaysNotAvailableForFiguresWithoutAValue) {
         EXPECT_EQ(value.find("nan"), std::string::npos) << pair;
       }
     }
-    EXPECT_EQ(pairs, 34u) << o.output;
+    EXPECT_EQ(pairs, 38u) << o.output;
   }
 }
 

@@ -318,3 +318,119 @@ TEST(EventSearch, DegenerateGases) {
     CompareRun(odd, 100);
   }
 }
+
+namespace {
+
+// A run with the top wall moving: the full scan and the pruned search before every event,
+// the wall's height carried on as the run's owner does (Height + u Dt), its direction
+// turned over every `leg` events (a new journey: the search prepared again), and at every
+// `shuffle`-th wall event a velocity of the wall's own drawn at random instead of the
+// reflection (as a thermal wall sends molecules back).
+RunResult ComparePistonRun(GasState& gs, int events, Extended speed, int leg, int shuffle,
+                           uint64_t seed) {
+  RunResult result;
+  gs.Lab.Shaped = true;
+  gs.Lab.Height = gs.BoxEdge;
+  gs.Lab.PistonSpeed = speed;
+  gs.Lab.PistonTarget = speed < 0 ? gs.BoxEdge / 2 : gs.BoxEdge * 2;
+  EventSearch search;
+  PrepareEventSearch(search, gs);
+  uint64_t state = seed;
+  auto draw = [&state] {  // a float in (-1, 1) from a small generator of the test's own
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return float(int32_t(state >> 32)) * 0x1p-31f;
+  };
+  int wallEvents = 0;
+  for (int e = 0; e < events; ++e) {
+    if (e > 0 && e % leg == 0) {
+      gs.Lab.PistonSpeed = -gs.Lab.PistonSpeed;
+      gs.Lab.PistonTarget = gs.Lab.PistonSpeed < 0 ? TopWall(gs) / 2 : TopWall(gs) * 2;
+      PrepareEventSearch(search, gs);
+    }
+    Event full, pruned;
+    FindNextEvent(gs, full);
+    FindNextEventPruned(search, gs, pruned);
+    EXPECT_TRUE(SameTime(full.EventTime, pruned.EventTime))
+        << "event " << e << ": full " << double(full.EventTime) << " pruned "
+        << double(pruned.EventTime);
+    EXPECT_EQ(full.FirstIndex, pruned.FirstIndex) << "event " << e;
+    EXPECT_EQ(full.PartnerCode, pruned.PartnerCode) << "event " << e;
+    if (testing::Test::HasFailure() || full.EventTime < 0) return result;
+    AdvanceParticles(gs, full.EventTime);
+    gs.SimTime = gs.SimTime + full.EventTime;
+    gs.Lab.Height = gs.Lab.Height + gs.Lab.PistonSpeed * full.EventTime;
+    if (full.PartnerCode < 0 && ++wallEvents % shuffle == 0) {
+      const float speed = float(gs.RmsSpeed);
+      for (float& v : gs.Particles[full.FirstIndex].Vel) v = draw() * speed;
+    } else {
+      ResolveEvent(gs, full.FirstIndex, full.PartnerCode);
+    }
+    NoteEventResolved(search, gs, full);
+    ++result.events;
+    if (full.PartnerCode == -int(PistonAxis)) ++result.zeroTimes;  // here: piston hits
+    if (full.PartnerCode > 0) ++result.pairEvents;
+  }
+  return result;
+}
+
+}  // namespace
+
+// The moving top wall: in and out, slow and as fast as the molecules, dilute and dense, with
+// velocities changed at the walls: every event of the pruned search is the full scan's.
+TEST(EventSearch, MovingTopWallMatchesTheFullScan) {
+  const struct {
+    int count, pressure, events, leg;
+    double speedPerRms;  // the piston's speed in rms speeds, negative inwards
+  } cases[] = {
+      {30, 100000, 20000, 3000, -0.05}, {30, 9999999, 20000, 2500, 0.3},
+      {300, 100000, 3000, 700, -1.0},   {300, 9999999, 2000, 900, 0.02},
+      {1000, 1000000, 150, 60, -0.5},
+  };
+  uint64_t seed = 41;
+  int pistonHits = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " particles, " + std::to_string(c.pressure) +
+                 " Pa, piston " + std::to_string(c.speedPerRms) + " rms speeds");
+    GasState gs = RandomGas(c.count, c.pressure, seed++);
+    const Extended speed = Extended(c.speedPerRms) * gs.RmsSpeed;
+    const RunResult r = ComparePistonRun(gs, c.events, speed, c.leg, 7, seed);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    EXPECT_EQ(r.events, c.events);
+    pistonHits += r.zeroTimes;
+  }
+  EXPECT_GT(pistonHits, 500);
+}
+
+// When a centre meets the moving top wall: at (Top - z) / (v_z - u) while it closes in, never
+// while it falls behind, at once when it is beyond the plane and still closing in; the floor
+// as ever.  At rest the wall is the plain one (codes -1..-3).
+TEST(WallCollisionTime, MovingTopWall) {
+  const Extended top = 1e-8, u = -100;
+  const struct {
+    float z, vz;
+    Extended speed;
+    Extended time;  // -1: none on z (x and y at rest)
+    int axis;
+  } cases[] = {
+      {5e-9f, 50, u, (top - Extended(5e-9f)) / (Extended(50) - u), PistonAxis},
+      {5e-9f, -30, u, (top - Extended(5e-9f)) / (Extended(-30) - u), PistonAxis},  // caught up
+      {5e-9f, -150, u, (0 - Extended(5e-9f)) / Extended(-150), 3},  // outruns the wall to the floor
+      {5e-9f, -100, u, (0 - Extended(5e-9f)) / Extended(-100), 3},  // as fast as the wall
+      {1.1e-8f, 50, u, 0, PistonAxis},                              // beyond and closing in
+      {1.1e-8f, -150, u, (0 - Extended(1.1e-8f)) / Extended(-150), 3},  // beyond, falling back
+      {5e-9f, 0, u, (top - Extended(5e-9f)) / (0 - u), PistonAxis},     // at rest, met by the wall
+      {5e-9f, 0, Extended(100), -1, 0},                                 // the wall moves away
+      {5e-9f, 50, 0, (top - Extended(5e-9f)) / Extended(50), 3},        // at rest: the plain wall
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "z " << c.z << " vz " << c.vz << " u " << double(c.speed));
+    const bool hits = c.time >= 0;
+    const Particle p = P(5e-9f, 5e-9f, c.z, 0, 0, c.vz);
+    uint8_t axis = 0;
+    const Extended t = WallCollisionTime(p, BoxWalls{Extended(1e-8), top, c.speed}, axis);
+    EXPECT_TRUE(SameTime(t, c.time)) << double(t) << " vs " << double(c.time);
+    if (hits) {
+      EXPECT_EQ(axis, c.axis);
+    }
+  }
+}

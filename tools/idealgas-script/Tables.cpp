@@ -169,12 +169,16 @@ std::string StatsLine(const GasFigures& f, const GasState& gs) {
                  {"heat_in_J", f.HeatInJ},
                  {"escaped", double(gs.Lab.Escaped)},
                  {"p_over_T_Pa_per_K", f.POverTPaPerK},
+                 {"T_mean_K", f.TMeanK},
                  {"T_adiabat_K", f.AdiabatTK},
                  {"p_adiabat_Pa", f.AdiabatPa},
                  {"p_isotherm_Pa", f.IsothermPa},
                  {"wall_heat_J", f.WallHeatJ},
+                 {"piston_work_J", f.PistonWorkJ},
                  {"effusion_rate_per_s", f.EffusionRatePerS},
                  {"escape_rate_per_s", f.EscapeRatePerS},
+                 {"escapes_measured", f.MeasuredEscapes},
+                 {"escapes_expected", f.ExpectedEscapes},
                  {"pumped", double(gs.Lab.Pumped)}};
   std::string line = "events=" + std::to_string(f.Events);
   for (const auto& [name, value] : figures) {
