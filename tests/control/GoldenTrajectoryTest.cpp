@@ -91,21 +91,43 @@ const GoldenSetup Setups[] = {
     {"xenon-1-particle", 9, 'K', 0, 0, 999, 1, 1, 'B', 2000},
 };
 
-// Lab runs: a setup of the same kind, its gas heated (HeatGas, the run's owner) by the
-// factor `heat` (a decimal, as a script's heat step reads it) after `heatAfter` of its
-// events, then run on to its `events`.  Their headers name the heat, so no setup above
-// changes.
+// Lab runs: a setup of the same kind, its gas changed by experiment steps (as a script
+// spells them, carried out by the run's owner) after some of its events, then run on to
+// its `events`.  Their headers name the steps, so no setup above changes.  The first,
+// heated only, keeps the header and lines it was recorded with (heat=F after=N).
+struct LabStep {
+  int after;         // carried out after this event
+  const char* step;  // "piston 0.5 20"
+};
+
 struct GoldenLabRun {
   GoldenSetup setup;
-  int heatAfter;
-  const char* heat;
+  std::vector<LabStep> steps;
 };
 
 void PrintTo(const GoldenLabRun& r, std::ostream* os) { *os << r.setup.name; }
 
 const GoldenLabRun LabRuns[] = {
-    {{"lab-argon-500-heat-2", 10, 'I', 0, 0, 300, 500, 200000, 'A', 4000}, 1500, "2"},
+    {{"lab-argon-500-heat-2", 10, 'I', 0, 0, 300, 500, 200000, 'A', 4000}, {{1500, "heat 2"}}},
+    // In to half the height and out to twice it, faster than slowly (20 m/s).
+    {{"lab-nitrogen-300-piston", 11, 'C', 0, 0, 300, 300, 1000000, 'B', 24000},
+     {{1000, "piston 0.5 20"}, {9000, "piston 2 20"}}},
+    // A warm and a cold wall, then the warm one a mirror again.
+    {{"lab-oxygen-400-thermal-walls", 12, 'B', 0, 0, 300, 400, 1000000, 'A', 12000},
+     {{500, "wall x0 600"}, {500, "wall z1 100"}, {8000, "wall x0 off"}}},
+    // A hole in the floor the gas leaks through; closed again.
+    {{"lab-helium-500-hole", 13, 'G', 0, 0, 300, 500, 1000000, 'C', 16000},
+     {{1000, "hole z0 0.05"}, {12000, "hole z0 0"}}},
+    // Hot molecules pumped in.
+    {{"lab-neon-200-pump", 14, 'H', 0, 0, 300, 200, 1000000, 'A', 8000}, {{2000, "pump 300 900"}}},
+    // All at once: a thermal piston moving in with a hole in a side wall.
+    {{"lab-argon-300-all", 15, 'I', 0, 0, 300, 300, 1000000, 'B', 12000},
+     {{800, "wall z1 300"}, {800, "hole x1 0.1"}, {800, "piston 0.4 30"}, {6000, "heat 0.5"}}},
 };
+
+bool OnlyHeat(const GoldenLabRun& r) {
+  return r.steps.size() == 1 && std::string(r.steps[0].step).rfind("heat ", 0) == 0;
+}
 
 std::string Header(const GoldenSetup& s) {
   std::ostringstream o;
@@ -195,18 +217,42 @@ std::vector<std::string> SetupKeys(const GoldenSetup& s) {
   return keys;
 }
 
-// The lines of one setup: its header, then what the run computes; heated by `heat` after
-// event `heatAfter` where heatAfter > 0.
-std::vector<std::string> Trajectory(const GoldenSetup& s, int heatAfter = 0,
-                                    const char* heat = nullptr) {
+// What the experiments hold of the gas, for the lab runs' state lines: the particle count,
+// the top wall's plane and speed, escaped and pumped, the walls' heat and the piston's work
+// as the bits of their doubles.
+std::string LabLine(const GasState& gs) {
+  Fnv1a heat;
+  for (double q : gs.Lab.WallHeat) heat.Bytes(std::bit_cast<uint64_t>(q), 8);
+  heat.Bytes(std::bit_cast<uint64_t>(gs.Lab.PistonWork), 8);
+  return "l " + std::to_string(gs.EventCount) + " N=" + std::to_string(gs.ParticleCount) +
+         " top=" + Bits(TopWall(gs)) + " speed=" + Bits(gs.Lab.PistonSpeed) +
+         " escaped=" + std::to_string(gs.Lab.Escaped) + " pumped=" + std::to_string(gs.Lab.Pumped) +
+         " heat=" + Hex64(heat.h);
+}
+
+// The lines of one setup: its header, then what the run computes, with the lab steps
+// carried out after their events.
+std::vector<std::string> Trajectory(const GoldenSetup& s, const std::vector<LabStep>& steps = {},
+                                    bool heatOnly = false) {
   std::vector<std::string> lines = {Header(s)};
-  Extended factor = 1;
-  if (heatAfter > 0) {
-    lines[0] += " heat=" + std::string(heat) + " after=" + std::to_string(heatAfter);
-    if (!ParseDecimal(heat, factor)) {
-      ADD_FAILURE() << s.name << ": heat " << heat << " is no decimal";
+  std::vector<LabCommand> commands;
+  for (const LabStep& step : steps) {
+    std::istringstream words(step.step);
+    std::string word, arg;
+    std::vector<std::string> args;
+    words >> word;
+    while (words >> arg) args.push_back(arg);
+    LabCommand cmd;
+    std::string why;
+    if (!ParseLabCommand(word, args, cmd, why)) {
+      ADD_FAILURE() << s.name << ": " << why;
       return lines;
     }
+    commands.push_back(cmd);
+    if (heatOnly)
+      lines[0] += " heat=" + args[0] + " after=" + std::to_string(step.after);
+    else
+      lines[0] += std::string(" [") + step.step + " after=" + std::to_string(step.after) + "]";
   }
   auto gs = std::make_unique<GasState>();
   Canvas cv;  // no fonts: the setup and the opening charts draw no text pixels
@@ -251,10 +297,20 @@ std::vector<std::string> Trajectory(const GoldenSetup& s, int heatAfter = 0,
         block = Fnv1a{};
       }
     }
-    if (n % StateEvery == 0 || n == s.events) lines.push_back(StateLine(*gs));
-    if (n == heatAfter) {
-      HeatGas(*run, *gs, factor);
-      lines.push_back("heat " + std::to_string(n) + " " + heat);
+    if (n % StateEvery == 0 || n == s.events) {
+      lines.push_back(StateLine(*gs));
+      if (!heatOnly && !steps.empty()) lines.push_back(LabLine(*gs));
+    }
+    for (size_t k = 0; k < steps.size(); ++k) {
+      if (steps[k].after != n) continue;
+      const LabRefusal why = RunExperiment(*run, *gs, commands[k]);
+      if (why != LabRefusal::None) ADD_FAILURE() << s.name << ": " << LabRefusalText(why);
+      if (heatOnly) {
+        lines.push_back("heat " + std::to_string(n) + " " + LabCommandText(commands[k]).substr(5));
+      } else {
+        lines.push_back("lab " + std::to_string(n) + " " + steps[k].step);
+        lines.push_back(LabLine(*gs));
+      }
       lines.push_back(StateLine(*gs));
     }
   }
@@ -290,6 +346,8 @@ std::string Meaning(const std::string& line) {
   if (kind == "b") return "the digest of events " + what + " (raise FullEvents to see which)";
   if (kind == "s") return "the state after event " + what;
   if (kind == "none") return "no event found at event " + what;
+  if (kind == "l") return "what the experiments hold after event " + what;
+  if (kind == "lab") return "the experiment step after event " + what;
   return "line \"" + line + "\"";
 }
 
@@ -322,7 +380,7 @@ class GoldenLab : public testing::TestWithParam<GoldenLabRun> {};
 TEST_P(GoldenLab, MatchesTheRecordedRun) {
   if (std::getenv("IDEALGAS_RECORD_GOLDEN")) GTEST_SKIP() << "recording, not comparing";
   const GoldenLabRun& r = GetParam();
-  CompareWithGolden(r.setup, Trajectory(r.setup, r.heatAfter, r.heat));
+  CompareWithGolden(r.setup, Trajectory(r.setup, r.steps, OnlyHeat(r)));
 }
 
 INSTANTIATE_TEST_SUITE_P(LabRuns, GoldenLab, testing::ValuesIn(LabRuns),
@@ -370,7 +428,7 @@ TEST(GoldenTrajectoryFile, Record) {
     for (const std::string& line : Trajectory(s)) out << line << '\n';
   }
   for (const GoldenLabRun& r : LabRuns) {
-    for (const std::string& line : Trajectory(r.setup, r.heatAfter, r.heat)) out << line << '\n';
+    for (const std::string& line : Trajectory(r.setup, r.steps, OnlyHeat(r))) out << line << '\n';
   }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << out.str();
