@@ -11,7 +11,19 @@
 
 namespace idealgas {
 
+namespace {
+
+bool AnyLabWall(const GasState& gs) {
+  if (gs.Lab.PistonSpeed != 0) return true;
+  for (int s = 0; s < WallSides; ++s)
+    if (gs.Lab.WallTemperature[size_t(s)] > 0 || gs.Lab.HoleFraction[size_t(s)] > 0) return true;
+  return false;
+}
+
+}  // namespace
+
 void ParticlesChanged(Run& run, const GasState& gs) {
+  run.LabWalls = AnyLabWall(gs);
   if (run.Pruned) PrepareEventSearch(run.Search, gs);
   RebuildEnergyBins(gs, run.Charts.Bins);
   StartMeasuring(run.Measure, gs);
@@ -199,7 +211,7 @@ void CarryOutEvent(Run& run, GasState& gs, const Event& ev) {
       return;
     }
   }
-  if (ev.PartnerCode < 0 && CarryOutLabWall(run, gs, ev)) return;
+  if (ev.PartnerCode < 0 && run.LabWalls && CarryOutLabWall(run, gs, ev)) return;
   ResolveEvent(gs, ev.FirstIndex, ev.PartnerCode);
   if (run.Pruned) NoteEventResolved(run.Search, gs, ev);
   RefreshEnergyBins(gs, run.Charts.Bins, ev.FirstIndex, ev.PartnerCode);

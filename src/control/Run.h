@@ -36,6 +36,10 @@ struct Run {
   // while Measuring.  Read only: no result of the run depends on it.
   Measurements Measure;
   bool Measuring = true;
+  // Whether a wall is more than a resting mirror (thermal, with a hole, or the moving top
+  // wall): kept by ParticlesChanged and RunExperiment, so that a plain run's wall events
+  // take the plain reflection without a look at the walls.
+  bool LabWalls = false;
   // What the box view shows of the run's past (the marked particle's path, H over time):
   // begun and noted by the run loop only while a view is open.  Read only.
   BoxTrack Box;

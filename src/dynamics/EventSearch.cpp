@@ -243,7 +243,7 @@ constexpr double BoundRounding = 0x1p-45;
 // rest in its own frame, so its bound is the same room over the closing speed v - u.  Its
 // position (Height + u Dt each event, in extended precision) strays from the straight
 // line by less than 2^-62 of the box per event, 2^-51 over an epoch: within BoundRounding.
-double WallBound(const EventSearch& s, const Particle& p, Extended top) {
+[[gnu::noinline]] double MovingWallBound(const EventSearch& s, const Particle& p, Extended top) {
   const double edge = double(s.Edge), side = double(s.SideEdge), upper = double(top);
   const double allowance = double(s.Drift) + BoundRounding * edge;
   const double u = double(s.TopSpeed);
@@ -253,16 +253,35 @@ double WallBound(const EventSearch& s, const Particle& p, Extended top) {
   };
   for (int k = 0; k < 3; ++k) {
     const double v = p.Vel[k], x = p.Pos[k];
-    const double plane = k == 2 ? upper : side;
-    if (k == 2 && u != 0) {
-      if (v < 0) room(x - allowance, -v);
-      if (v - u > 0) room((plane - x) - allowance, v - u);
+    if (k < 2) {
+      if (v > 0)
+        room((side - x) - allowance, v);
+      else if (v < 0)
+        room(x - allowance, -v);
       continue;
     }
-    if (v > 0)
-      room((plane - x) - allowance, v);
-    else if (v < 0)
-      room(x - allowance, -v);
+    if (v < 0) room(x - allowance, -v);
+    if (v - u > 0) room((upper - x) - allowance, v - u);
+  }
+  return a;
+}
+
+inline double WallBound(const EventSearch& s, const Particle& p, Extended top) {
+  if (s.TopSpeed != 0) return MovingWallBound(s, p, top);
+  const double edge = double(s.Edge), side = double(s.SideEdge), upper = double(top);
+  const double allowance = double(s.Drift) + BoundRounding * edge;
+  double a = DInf;
+  for (int k = 0; k < 3; ++k) {
+    double v = p.Vel[k], room;
+    if (v > 0) {
+      room = ((k == 2 ? upper : side) - p.Pos[k]) - allowance;
+    } else if (v < 0) {
+      room = double(p.Pos[k]) - allowance;
+      v = -v;
+    } else {
+      continue;
+    }
+    a = std::min(a, room <= 0 ? 0.0 : room / v * KeyShrink);
   }
   return a;
 }

@@ -72,7 +72,7 @@ double EffusionRate(const Measurements& m, const GasState& gs, double holeArea) 
 double Advance(Measurements& m, const GasState& gs) {
   const double now = double(gs.SimTime);
   m.Distance += m.SpeedSum * (now - m.Time);
-  if (gs.ParticleCount > 0) m.SquareTime += m.SquareSum / gs.ParticleCount * (now - m.Time);
+  m.SquareTime += m.SquareSum * m.InverseCount * (now - m.Time);
   if (m.HoleArea > 0) {
     m.ExpectedEscapes += EffusionRate(m, gs, m.HoleArea) * (now - m.Time);
     if (gs.Lab.Shaped) m.HoleArea = HoleAreaOf(gs);
@@ -146,6 +146,7 @@ void StartMeasuring(Measurements& m, const GasState& gs) {
     m.Area = WallAreaOf(gs);
   }
   m.HoleArea = HoleAreaOf(gs);
+  m.InverseCount = gs.ParticleCount > 0 ? 1.0 / gs.ParticleCount : 0;
 }
 
 void NoteEvent(Measurements& m, const GasState& gs, int first, int partnerCode) {
@@ -185,6 +186,7 @@ void NoteEscape(Measurements& m, const GasState& gs, int first, int last) {
   m.Bin[first] = m.Bin[last];
   m.Speed[last] = 0;
   m.Bin[last] = 0;
+  m.InverseCount = last > 1 ? 1.0 / (last - 1) : 0;
   EndBlock(m, now);
 }
 

@@ -57,6 +57,7 @@ struct Measurements {
   // The mean squared speed integrated over the time measured, m^2/s: for the kinetic
   // temperature averaged over the time (SquareSum / N at each moment).
   double SquareTime = 0;
+  double InverseCount = 0;  // 1 / N (0 for no molecule), for SquareTime
   // J added to the gas by heat steps (negative: taken by cooling) since the run began or
   // the gas was loaded: carried over the fresh start of the measuring at each heat.
   double HeatIn = 0;

@@ -41,6 +41,8 @@ class WebKeyboard final : public Keyboard {
   void Reached(RunMoment moment) override { Script.Reached(moment); }
   // The simulated time the link's until steps wait for (ScriptKeyboard::SetClock).
   void SetClock(const Extended* simTime) { Script.SetClock(simTime); }
+  // What the link's experiment steps do (ScriptKeyboard::SetLab).
+  void SetLab(std::function<void(const LabCommand&)> lab) { Script.SetLab(std::move(lab)); }
 
   // The link is over, every step taken or the rest dropped: the keyboard is the user's.
   bool ScriptDone() const { return Script.Done() || Dropped; }

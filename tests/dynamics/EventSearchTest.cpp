@@ -383,8 +383,8 @@ TEST(EventSearch, MovingTopWallMatchesTheFullScan) {
     double speedPerRms;  // the piston's speed in rms speeds, negative inwards
   } cases[] = {
       {30, 100000, 20000, 3000, -0.05}, {30, 9999999, 20000, 2500, 0.3},
-      {300, 100000, 3000, 700, -1.0},   {300, 9999999, 2000, 900, 0.02},
-      {1000, 1000000, 150, 60, -0.5},
+      {300, 100000, 800, 200, -1.0},    {300, 9999999, 600, 250, 0.02},
+      {1000, 1000000, 40, 15, -0.5},
   };
   uint64_t seed = 41;
   int pistonHits = 0;

@@ -871,15 +871,21 @@ test('slots: two tabs, one slot', async () => {
 // ---------------------------------------------------------------- the link, the end, a file
 
 // The link's keys are data (even those that look like the module's options, tabs and
-// a + for a blank included); a link that is not readable text runs nothing and says so, as
-// does one that heats the gas (the script program's step only).
+// a + for a blank included); a link that is not readable text runs nothing and says so.
+// A link's experiments act on the gas as the script program's steps do, to the bit.
 test('link: its keys are data; an unreadable link is refused', async () => {
   await withPage('about:blank', async page => {
     for (const [keys, seed] of [['--box', 141], ['--', 142], ['n\tB 30', 143]]) {
       await scripted(page, keys, seed, true);
       await expectCanvas(page, desktop(keys, seed).final, `keys=${JSON.stringify(keys)}`);
     }
-    for (const raw of ['n%00B', 'n%zzB', '%', 'n%E0%A4', '%FF', 'n%07B', '%C2%85', 'n%20heat%202']) {
+    const lab = 'n B 300<Enter> 300<Enter> 1000000<Enter> A wait 500 piston 0.5 20 wall x0 600 ' +
+                'hole z0 0.05 wait 3000 pump 50 900 heat 0.5 wait 6000 png lab.png q';
+    const made = desktop(lab, 144);
+    await scripted(page, lab, 144, true);
+    await expectShot(page, 'lab.png', made.dir, 'a link with experiments');
+    await expectCanvas(page, made.final, 'a link with experiments, at its end');
+    for (const raw of ['n%00B', 'n%zzB', '%', 'n%E0%A4', '%FF', 'n%07B', '%C2%85']) {
       await page.navigate(`${base}index.html?seed=1&keys=${raw}`);
       let text = '';
       await page.poll(`keys=${raw} refused`, async () => (text = await textOf(page, 'error')).includes('keys='),

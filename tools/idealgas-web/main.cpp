@@ -18,6 +18,7 @@
 
 #include "boxview/BoxView.h"
 #include "control/Program.h"
+#include "control/Run.h"
 #include "model/GasState.h"
 #include "numeric/Decimal.h"
 #include "screen/Canvas.h"
@@ -57,13 +58,6 @@ int main(int argc, char** argv) {
     ShowPageError("keys=: " + error);
     return 2;
   }
-  // A link's keys run the program as typed keys do; heating the gas is the script program's
-  // (idealgas-script) alone, so a link that asks for it is refused as a whole.
-  for (const ScriptStep& step : steps)
-    if (step.kind == ScriptStep::Heat) {
-      ShowPageError("keys=: heat is a step of idealgas-script, not of the page");
-      return 2;
-    }
   auto fonts = std::make_unique<Fonts>();
   if (!LoadFonts(*fonts, error, FontPaths{"/fonts/Uni2-VGA8.psf", "/fonts/rowmant.jhf"})) {
     ShowPageError(error);
@@ -96,6 +90,17 @@ int main(int argc, char** argv) {
       std::move(steps), &gs->EventCount, [&](const std::string& name) { OfferPng(*cv, name); }, *cv,
       publish);
   kb->SetClock(&gs->SimTime);  // a link's until steps wait for the simulated time
+  // A link's experiment steps act on the running gas as the script program's do; one that
+  // cannot act (no run, a refusal) says why on standard error, the browser's console.
+  kb->SetLab([&](const LabCommand& cmd) {
+    Run* run = services ? services->CurrentRun : nullptr;
+    const LabRefusal why = run ? RunExperiment(*run, *gs, cmd) : LabRefusal::None;
+    if (!run)
+      std::fprintf(stderr, "idealgas: %s outside a run: there is no running gas\n",
+                   LabCommandText(cmd).c_str());
+    else if (why != LabRefusal::None)
+      std::fprintf(stderr, "idealgas: %s: %s\n", LabCommandText(cmd).c_str(), LabRefusalText(why));
+  });
   Services sv{*cv, *kb, "/slots"};
   // A digit among the link's keys asks before it replaces a slot the browser holds: a
   // link is someone else's keys, and the slot may be the user's own work.
