@@ -47,15 +47,23 @@ Extended UniformOpen(RandomGenerator& rng) {
   return (Extended(RandomBits(rng) >> 1) + Extended(0.5)) * Ldexp(Extended(1), -63);
 }
 
-void NormalPair(RandomGenerator& rng, Extended& a, Extended& b) {
+Extended Normal(RandomGenerator& rng) {
+  // The ratio-of-uniforms method: for (u, v) uniform in the region v^2 <= -4 u^2 ln u,
+  // 0 < u <= 1, v / u is normal.  (u, v) is drawn in the rectangle around it; Leva's two
+  // quadrics about (0.449871, -0.386595) lie inside and outside the region's edge, so only
+  // the draws between them ask the edge itself.  The constants are doubles, exact in the
+  // extended type on every processor.
+  const Extended s = Extended(0.449871), t = Extended(-0.386595), a = Extended(0.19600),
+                 b = Extended(0.25472), inner = Extended(0.27597), outer = Extended(0.27846),
+                 width = Extended(1.7156);
   for (;;) {
-    const Extended x = 2 * UniformOpen(rng) - 1, y = 2 * UniformOpen(rng) - 1;
-    const Extended s = x * x + y * y;
-    if (s >= 1 || s == 0) continue;
-    const Extended f = Sqrt(-2 * Log(s) / s);
-    a = x * f;
-    b = y * f;
-    return;
+    const Extended u = UniformOpen(rng);
+    const Extended v = width * (UniformOpen(rng) - Extended(0.5));
+    const Extended x = u - s, y = Fabs(v) - t;
+    const Extended q = x * x + y * (a * y - b * x);
+    if (q < inner) return v / u;
+    if (q > outer) continue;
+    if (v * v <= -4 * Log(u) * u * u) return v / u;
   }
 }
 
@@ -66,9 +74,9 @@ double LeaveThermalWall(GasState& gs, int i, WallSide side, Extended T) {
   const Extended variance = ComponentVariance(gs, T), sigma = Sqrt(variance);
   const int axis = int(side) / 2;
   const bool upper = int(side) % 2 == 1;
-  const Extended normal = Sqrt(-2 * variance * Log(UniformOpen(rng)));
-  Extended t1, t2;
-  NormalPair(rng, t1, t2);
+  const Extended n1 = Normal(rng), n2 = Normal(rng);
+  const Extended normal = Sqrt(n1 * n1 + n2 * n2) * sigma;
+  const Extended t1 = Normal(rng), t2 = Normal(rng);
   float* v = gs.Particles[size_t(i)].Vel;
   const int a = (axis + 1) % 3, b = (axis + 2) % 3;
   const Extended frame = side == WallSide::Z1 ? gs.Lab.PistonSpeed : Extended(0);
@@ -128,12 +136,7 @@ bool PumpMolecules(GasState& gs, int count, Extended T) {
       gs.Lab.Random = keep;
       return false;
     }
-    Extended a, b, c, unused;
-    NormalPair(rng, a, b);
-    NormalPair(rng, c, unused);
-    p.Vel[0] = float(a * sigma);
-    p.Vel[1] = float(b * sigma);
-    p.Vel[2] = float(c * sigma);
+    for (float& v : p.Vel) v = float(Normal(rng) * sigma);
     gs.ParticleCount = int16_t(gs.ParticleCount + 1);
     gs.Particles[size_t(gs.ParticleCount)] = p;
   }

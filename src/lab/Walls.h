@@ -24,14 +24,16 @@ void SeedLabRandom(GasState& gs);
 // A uniformly distributed number in (0, 1), never 0 or 1: (m + 1/2) 2^-63 for 63 random
 // bits m, exact in the extended type.
 Extended UniformOpen(RandomGenerator& rng);
-// Two independent normally distributed numbers of mean 0 and variance 1 (Marsaglia's polar
-// method: only Log, Sqrt and the four operations).
-void NormalPair(RandomGenerator& rng, Extended& a, Extended& b);
+// A normally distributed number of mean 0 and variance 1: Leva's ratio of uniforms, whose
+// quadratic bounds decide all but about one draw in a hundred without a logarithm (the
+// rest by Log), so that a thermal wall costs the run little.
+Extended Normal(RandomGenerator& rng);
 
 // Particle i leaves thermal wall `side` (temperature T > 0 K) with a velocity of the flux
-// of a gas at T through the wall: normal component |v_n| = sqrt(-2 (R T / M) ln U) into the
-// box (density proportional to v_n exp(-M v_n^2 / 2RT)), the two others normal of
-// variance R T / M, in the frame of the wall (the moving top wall's speed added to v_z).
+// of a gas at T through the wall: normal component |v_n| into the box with the density
+// proportional to v_n exp(-M v_n^2 / 2RT) (Rayleigh's: the length of a pair of normal
+// numbers of variance R T / M), the two others normal of variance R T / M, in the frame of
+// the wall (the moving top wall's speed added to v_z).
 // Returns the kinetic energy the wall gave, J (after minus before, as TotalKineticEnergy
 // sums it).
 double LeaveThermalWall(GasState& gs, int i, WallSide side, Extended T);

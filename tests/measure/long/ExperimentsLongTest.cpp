@@ -26,7 +26,7 @@ struct LabGas {
     test::MakeGas(*gs, count, 0.032f, 2e-10f, 300, 1000000, seed);
     ParticlesChanged(*run, *gs);
   }
-  void Do(const std::string& word, std::vector<std::string> args) {
+  void Do(const std::string& word, const std::vector<std::string>& args) {
     LabCommand cmd;
     std::string why;
     ASSERT_TRUE(ParseLabCommand(word, args, cmd, why)) << why;
