@@ -55,6 +55,54 @@ double RunLoopRate(int count, int pressure, long relaxEvents, double seconds, bo
   return elapsed > 0 ? events / elapsed : 0;
 }
 
+double LabLoopRate(int count, int pressure, long relaxEvents, double seconds, bool lab,
+                   long* turns) {
+  using Clock = std::chrono::steady_clock;
+  GasState gs = StartedGas(Oxygen(count, pressure));
+  gs.OutputOn = false;  // the screen is not drawn
+  auto run = std::make_unique<Run>();
+  ParticlesChanged(*run, gs);
+  Canvas unused;  // never drawn on
+  Event ev;
+  for (long e = 0; e < relaxEvents && CarryOutNextEvent(*run, gs, ev); ++e)
+    FinishEvent(*run, gs, unused, ev);
+  LabCommand wall, piston;
+  wall.kind = LabCommand::Wall;
+  wall.A = LabWallTemperature;
+  piston.kind = LabCommand::Piston;
+  piston.B = LabPistonSpeed;
+  if (lab) {
+    for (const WallSide side : {WallSide::X0, WallSide::X1}) {
+      wall.Side = side;
+      RunExperiment(*run, gs, wall);
+    }
+    piston.A = LabLow;
+    RunExperiment(*run, gs, piston);
+  }
+  // The piston turns a tenth of the way before each height, far more than it moves from
+  // one event to the next in a gas of many molecules, so that it never arrives there; in
+  // one of a few molecules it may, and then sets out again from its stop.
+  const Extended turnIn = gs.BoxEdge * Extended(LabLow + (LabHigh - LabLow) / 10);
+  const Extended turnOut = gs.BoxEdge * Extended(LabHigh - (LabHigh - LabLow) / 10);
+  long events = 0, turned = 0;
+  const auto start = Clock::now();
+  double elapsed = 0;
+  while (CarryOutNextEvent(*run, gs, ev)) {
+    FinishEvent(*run, gs, unused, ev);
+    const Extended speed = gs.Lab.PistonSpeed, height = gs.Lab.Height;
+    if (lab && (speed < 0 ? height <= turnIn : speed > 0 ? height >= turnOut : true)) {
+      piston.A = height <= turnIn ? LabHigh : LabLow;
+      RunExperiment(*run, gs, piston);
+      ++turned;
+    }
+    if ((++events & 63) == 0 &&
+        (elapsed = std::chrono::duration<double>(Clock::now() - start).count()) > seconds)
+      break;
+  }
+  if (turns) *turns = turned;
+  return elapsed > 0 ? events / elapsed : 0;
+}
+
 namespace {
 
 // Types Esc once `seconds` s have passed since the first look (the clock read every 1024).

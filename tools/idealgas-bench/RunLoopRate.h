@@ -23,6 +23,17 @@ double RunLoopRate(int count, int pressure, long relaxEvents, double seconds,
 // with a box view that is drawn ~60 times a second and presented nowhere (withView) or
 // without one.  Returns events per second.
 double ProgramLoopRate(int count, int pressure, long relaxEvents, double seconds, bool withView);
+
+// The lab's loop: the piston's two heights (start edges) between which it goes in and out,
+// its speed, m/s, and the thermal walls' temperature, K (the walls x0 and x1).
+constexpr double LabLow = 0.9, LabHigh = 1.0, LabPistonSpeed = 5, LabWallTemperature = 300;
+// The run loop of RunLoopRate (measuring) on the same gas, relaxed alike, with (lab) or
+// without the experiments on: the walls x0 and x1 thermal at LabWallTemperature and the
+// top wall moving at LabPistonSpeed from LabHigh to LabLow and back, turned round before
+// it reaches either, so that it never stops.  Returns events per second; `turns`, if
+// given, the journeys begun while measuring.
+double LabLoopRate(int count, int pressure, long relaxEvents, double seconds, bool lab,
+                   long* turns = nullptr);
 }  // namespace idealgas::bench
 
 #if IDEALGAS_BENCH_SOFT_TWIN

@@ -3,6 +3,7 @@
 //   idealgas-bench [--quick]
 //   idealgas-bench --rate COUNT PRESSURE SECONDS   (the run loop alone, as the web page's)
 //   idealgas-bench --pruned [GAS] COUNT PRESSURE [EPOCH [OCCUPANCY]]   (for profiling)
+//   idealgas-bench --lab COUNT PRESSURE SECONDS   (the lab's loop beside the plain one)
 //
 // For oxygen at 300 K, distribution A, 100 / 300 / 1000 / 2600 particles at
 // 100000 Pa and 9999999 Pa, and for two gases at 1 K whose spheres overlap (a user
@@ -16,7 +17,9 @@
 // The floor is AdvanceParticles alone at 2600 particles.  With the hardware extended
 // type, the pruned loop at 2600 particles, 100000 Pa also runs with the software type,
 // alternately with the hardware one (the best of three turns each), and the line before
-// the last gives their ratio.  The last line sums up 2600, 100000 Pa.
+// the last gives their ratio.  The line before the last sums up 2600, 100000 Pa; the last
+// is the lab's cost there: the loop with a piston going in and out and two thermal walls
+// against the plain loop on the same gas.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -209,6 +212,23 @@ bool GasArguments(const std::string& option, const std::string& countText,
   return true;
 }
 
+// The lab's loop against the plain one on the same gas, turn about, the best of three
+// turns each: "lab at COUNT particles, PRESSURE Pa: RATIO of the plain loop (...)".
+void PrintLabCost(int count, int pressure, long relaxEvents, double seconds) {
+  double plain = 0, lab = 0;
+  long turns = 0;
+  for (int turn = 0; turn < 3; ++turn) {
+    plain = std::max(plain, bench::LabLoopRate(count, pressure, relaxEvents, seconds, false));
+    long turned = 0;
+    const double rate = bench::LabLoopRate(count, pressure, relaxEvents, seconds, true, &turned);
+    if (rate > lab) lab = rate, turns = turned;
+  }
+  std::printf("lab at %d particles, %d Pa: %.2f of the plain loop (%.0f against %.0f events/s; "
+              "piston at %g m/s between %g and %g edges, turned %ld times; walls x0, x1 at %g K)\n",
+              count, pressure, plain > 0 ? lab / plain : 0, lab, plain, bench::LabPistonSpeed,
+              bench::LabLow, bench::LabHigh, turns, bench::LabWallTemperature);
+}
+
 const char* const Footer =
     "Without an option: the full table, some 30 s (--quick: a few seconds).\n"
     "\n"
@@ -239,6 +259,14 @@ int main(int argc, char** argv) {
                      "(and 'native-soft EV/S' with the software extended type)")
           ->option_text("COUNT PRESSURE SECONDS")
           ->expected(3);
+  std::vector<std::string> labArgs;
+  CLI::Option* labOpt =
+      app.add_option("--lab", labArgs,
+                     "the loop for SECONDS with a piston going in and out and two\n"
+                     "thermal walls, and without them, each the best of three turns:\n"
+                     "prints their ratio, as the full table's last line")
+          ->option_text("COUNT PRESSURE SECONDS")
+          ->expected(3);
   CLI::Option* prunedOpt =
       app.add_option("--pruned", prunedArgs,
                      "the pruned loop alone for 4 s, with the event search's\n"
@@ -254,8 +282,10 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Refuse(e.what());
   }
-  if ((quickOpt->count() > 0) + (rateOpt->count() > 0) + (prunedOpt->count() > 0) > 1)
-    return Refuse("give one of --quick, --rate and --pruned");
+  if ((quickOpt->count() > 0) + (rateOpt->count() > 0) + (prunedOpt->count() > 0) +
+          (labOpt->count() > 0) >
+      1)
+    return Refuse("give one of --quick, --rate, --pruned and --lab");
   std::string error;
   if (rateOpt->count()) {
     // --rate COUNT PRESSURE SECONDS: bench::RunLoopRate alone, as the web page's
@@ -272,6 +302,16 @@ int main(int argc, char** argv) {
     std::printf("native-soft %.0f\n",
                 idealgas_soft::bench::RunLoopRate(count, pressure, 6L * count, seconds));
 #endif
+    return 0;
+  }
+  if (labOpt->count()) {
+    int count, pressure;
+    double seconds;
+    if (!GasArguments("--lab", labArgs[0], labArgs[1], count, pressure, error))
+      return Refuse(error);
+    if (!NumberArgument(labArgs[2], 1e-9, 1e6, false, seconds))
+      return Refuse("--lab: SECONDS is a number above 0, not '" + labArgs[2] + "'");
+    PrintLabCost(count, pressure, 6L * count, seconds);
     return 0;
   }
   if (prunedOpt->count()) {
@@ -412,5 +452,6 @@ int main(int argc, char** argv) {
     std::printf(
         "pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; NOT identical\n",
         dilute2600.ratio, dilute2600.pruned / floor);
+  PrintLabCost(2600, 100000, measureRelax, prunedSeconds / 2);
   return allIdentical ? 0 : 1;
 }
