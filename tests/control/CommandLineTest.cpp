@@ -171,7 +171,11 @@ TEST(CommandLine, BenchOptions) {
       {"--pruned without PRESSURE", "--pruned butane 100", 2, "give COUNT and PRESSURE"},
       {"--pruned bad EPOCH", "--pruned 100 100000 x", 2, "EPOCH"},
       {"--pruned bad OCCUPANCY", "--pruned 100 100000 64 -1", 2, "OCCUPANCY"},
+      {"--lab", "--lab 10 100000 0.01", 0, "lab at 10 particles, 100000 Pa: "},
+      {"--lab short of values", "--lab 10 100000", 2, "--lab"},
+      {"--lab SECONDS not a number", "--lab 10 100000 x", 2, "SECONDS is a number above 0"},
       {"two measurements", "--quick --rate 10 100000 1", 2, "give one of"},
+      {"--lab beside --rate", "--lab 10 100000 1 --rate 10 100000 1", 2, "give one of"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

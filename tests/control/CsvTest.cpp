@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "Scenario.h"
 #include "model/GasState.h"
 #include "setup/GasCatalogue.h"
+#include "slots/Slots.h"
 
 namespace fs = std::filesystem;
 
@@ -31,12 +34,17 @@ Outcome RunTool(const std::string& arguments) {
 struct Csv {
   std::vector<std::string> header;
   std::vector<std::vector<std::string>> rows;
+  size_t Column(const std::string& name) const {
+    const size_t c = size_t(std::find(header.begin(), header.end(), name) - header.begin());
+    if (c == header.size()) ADD_FAILURE() << "no column " << name;
+    return c;
+  }
+  // strtod, not stod: a tail's count far below the smallest normal double is a number too.
   double At(size_t row, const std::string& column) const {
-    for (size_t c = 0; c < header.size(); ++c)
-      // strtod, not stod: a tail's count far below the smallest normal double is a number too.
-      if (header[c] == column) return std::strtod(rows.at(row).at(c).c_str(), nullptr);
-    ADD_FAILURE() << "no column " << column;
-    return 0;
+    return std::strtod(Text(row, column).c_str(), nullptr);
+  }
+  const std::string& Text(size_t row, const std::string& column) const {
+    return rows.at(row).at(Column(column));
   }
   const std::string& Cell(size_t row, size_t column) const { return rows.at(row).at(column); }
 };
@@ -68,25 +76,34 @@ constexpr int Particles = 300;
 const std::string Oxygen300 = "n b 300<Enter> 300<Enter> 100000<Enter> C a ";
 
 // The four tables of one csv step: each histogram's edges run on without a gap from 0, its
-// counts hold every particle once, and the particle table says what the histograms count.
+// counts hold every particle once, and the particle table says what the histograms count
+// and holds every particle as the gas has it (the slot stored at the same moment).
 TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
   const fs::path dir = idealgas::testing::FreshDir();
-  const Outcome o = RunTool("--seed 11 -e '" + Oxygen300 + "wait 5000 csv " +
-                            (dir / "gas.csv").string() + " <Esc>'");
+  // The slot is stored in the pass after the wait, the tables written at its end: the
+  // same particles.
+  const Outcome o = RunTool("--seed 11 --dir " + dir.string() + " -e '" + Oxygen300 +
+                            "wait 5000 7 csv " + (dir / "gas.csv").string() + " <Esc>'");
   ASSERT_EQ(o.status, 0) << o.output;
   const Csv current = ReadCsv(dir / "gas-current.csv"), average = ReadCsv(dir / "gas-average.csv"),
             speeds = ReadCsv(dir / "gas-speeds.csv"),
             particles = ReadCsv(dir / "gas-particles.csv");
-  EXPECT_EQ(current.header, (std::vector<std::string>{"bin", "E_low_J", "E_high_J", "count",
-                                                      "theory_count", "theory_curve_count"}));
+  EXPECT_EQ(current.header,
+            (std::vector<std::string>{"bin", "E_low_J", "E_high_J", "count", "theory_count",
+                                      "theory_curve_count", "theory_count_T_kinetic", "run"}));
   EXPECT_EQ(average.header,
             (std::vector<std::string>{"bin", "E_low_J", "E_high_J", "count", "average_count",
-                                      "theory_count", "theory_curve_count"}));
-  EXPECT_EQ(speeds.header, (std::vector<std::string>{"bin", "v_low_m_per_s", "v_high_m_per_s",
-                                                     "count", "theory_count"}));
-  EXPECT_EQ(particles.header, (std::vector<std::string>{"particle", "E_J", "v_m_per_s",
-                                                        "vx_m_per_s", "vy_m_per_s", "vz_m_per_s"}));
+                                      "theory_count", "theory_curve_count",
+                                      "theory_count_T_kinetic", "run"}));
+  EXPECT_EQ(speeds.header,
+            (std::vector<std::string>{"bin", "v_low_m_per_s", "v_high_m_per_s", "count",
+                                      "theory_count", "theory_count_T_kinetic", "run"}));
+  EXPECT_EQ(particles.header,
+            (std::vector<std::string>{"particle", "E_J", "v_m_per_s", "vx_m_per_s", "vy_m_per_s",
+                                      "vz_m_per_s", "x_m", "y_m", "z_m", "run"}));
   ASSERT_EQ(particles.rows.size(), size_t(Particles));
+  for (const Csv* t : {&current, &average, &speeds, &particles})
+    for (size_t r = 0; r < t->rows.size(); ++r) EXPECT_EQ(t->At(r, "run"), 1) << "row " << r + 1;
 
   // Each histogram: bins and the row beyond, edges contiguous, counts summing to N, and
   // the counts those of the particle table binned by the table's own edges.
@@ -112,8 +129,9 @@ TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
       ++binned[b];
     }
     const bool energies = std::string(h.name) != "speeds";
-    double counted = 0, expected = 0, curve = 0;
+    double counted = 0, expected = 0, curve = 0, atKinetic = 0;
     for (size_t r = 0; r <= h.bins; ++r) {
+      atKinetic += t.At(r, "theory_count_T_kinetic");
       EXPECT_EQ(t.At(r, "bin"), double(r + 1));
       if (r < h.bins) {
         EXPECT_EQ(t.Cell(r, 2), t.Cell(r + 1, 1)) << "edge after bin " << r + 1;
@@ -129,9 +147,10 @@ TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
     // charts' curve at the bins' middles only approximates them (with the tail beyond the
     // last bin, where the curve stops).
     EXPECT_NEAR(expected, Particles, 1e-6);
+    EXPECT_NEAR(atKinetic, Particles, 1e-6);
     if (energies) {
       EXPECT_NEAR(curve, Particles, 0.02 * Particles);
-      EXPECT_EQ(t.Cell(h.bins, t.header.size() - 1), "") << "no curve beyond the last bin";
+      EXPECT_EQ(t.Text(h.bins, "theory_curve_count"), "") << "no curve beyond the last bin";
     }
   }
 
@@ -140,7 +159,11 @@ TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
   for (size_t r = 0; r < average.rows.size(); ++r) averaged += average.At(r, "average_count");
   EXPECT_NEAR(averaged, Particles, 1e-6);
 
-  // Every particle's energy is m v^2 / 2 of its speed, and its speed that of its velocity.
+  // Every particle's energy is m v^2 / 2 of its speed, and its speed that of its velocity;
+  // its velocity and its centre are the stored floats, which 9 digits give back exactly.
+  auto stored = std::make_unique<idealgas::GasState>();
+  ASSERT_EQ(idealgas::LoadSlot(*stored, '7', dir), idealgas::SlotRefusal::None);
+  ASSERT_EQ(stored->ParticleCount, Particles);
   const double mass = double(idealgas::GasCatalogue[1].MolarMass) / double(idealgas::Avogadro);
   for (size_t p = 0; p < particles.rows.size(); ++p) {
     SCOPED_TRACE("particle " + particles.Cell(p, 0));
@@ -149,6 +172,12 @@ TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
                  vy = particles.At(p, "vy_m_per_s"), vz = particles.At(p, "vz_m_per_s");
     EXPECT_NEAR(v, std::sqrt(vx * vx + vy * vy + vz * vz), 1e-7 * v);
     EXPECT_NEAR(particles.At(p, "E_J"), mass * v * v / 2, 1e-6 * mass * v * v / 2);
+    const idealgas::Particle& state = stored->Particles[p + 1];
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(float(particles.At(p, std::string(1, char('x' + k)) + "_m")), state.Pos[k]);
+      EXPECT_EQ(float(particles.At(p, "v" + std::string(1, char('x' + k)) + "_m_per_s")),
+                state.Vel[k]);
+    }
   }
 }
 
@@ -199,17 +228,48 @@ TEST(Trace, RowsEveryKEventsAndTheRunUnchanged) {
   ASSERT_EQ(p.status, 0) << p.output;
 
   const Csv trace = ReadCsv(dir / "trace.csv");
-  EXPECT_EQ(trace.header,
-            (std::vector<std::string>{"events", "time_s", "T_kinetic_K", "p_wall_Pa", "p_window_Pa",
-                                      "p_ideal_Pa", "p_cs_Pa", "collision_rate_per_s",
-                                      "collision_rate_theory_per_s", "mean_free_path_m",
-                                      "mean_free_path_theory_m", "H", "H_equilibrium"}));
+  EXPECT_EQ(trace.header, (std::vector<std::string>{"events",
+                                                    "time_s",
+                                                    "T_kinetic_K",
+                                                    "p_wall_Pa",
+                                                    "p_window_Pa",
+                                                    "p_ideal_Pa",
+                                                    "p_cs_Pa",
+                                                    "collision_rate_per_s",
+                                                    "collision_rate_theory_per_s",
+                                                    "mean_free_path_m",
+                                                    "mean_free_path_theory_m",
+                                                    "H",
+                                                    "H_equilibrium",
+                                                    "N",
+                                                    "V_m3",
+                                                    "box_z_m",
+                                                    "heat_in_J",
+                                                    "wall_heat_J",
+                                                    "escaped",
+                                                    "pumped",
+                                                    "T_adiabat_K",
+                                                    "p_adiabat_Pa",
+                                                    "p_isotherm_Pa",
+                                                    "effusion_rate_per_s",
+                                                    "escape_rate_per_s",
+                                                    "p_over_T_Pa_per_K",
+                                                    "run",
+                                                    "gas_events",
+                                                    "gas_time_s",
+                                                    "experiment"}));
   // The slot is stored between event 4000 and 4001: rows at 250 .. 4000.
   ASSERT_EQ(trace.rows.size(), 16u);
   for (size_t r = 0; r < trace.rows.size(); ++r) {
     SCOPED_TRACE("row " + std::to_string(r + 1));
     EXPECT_EQ(trace.At(r, "events"), 250.0 * double(r + 1));
     EXPECT_GT(trace.At(r, "p_wall_Pa"), 0);
+    // No experiment: the measuring ran from the run's start, as the gas's own counters.
+    EXPECT_EQ(trace.Text(r, "gas_events"), trace.Text(r, "events"));
+    EXPECT_EQ(trace.Text(r, "gas_time_s"), trace.Text(r, "time_s"));
+    EXPECT_EQ(trace.At(r, "run"), 1);
+    EXPECT_EQ(trace.Text(r, "experiment"), "");
+    EXPECT_EQ(trace.At(r, "N"), Particles);
     if (r == 0) continue;
     EXPECT_GT(trace.At(r, "time_s"), trace.At(r - 1, "time_s"));
     // Collisions keep the energy: the kinetic temperature stays what it was.
@@ -252,3 +312,140 @@ TEST(Trace, EmptyCellsForFiguresWithoutAValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stats line's figures as printed, by name.
+std::map<std::string, std::string> StatsFigures(const std::string& line) {
+  std::map<std::string, std::string> said;
+  std::istringstream pairs(line);
+  for (std::string pair; pairs >> pair;) {
+    const size_t eq = pair.find('=');
+    said[pair.substr(0, eq)] = pair.substr(eq + 1);
+  }
+  return said;
+}
+
+// Whether a trace's row says what a stats line printed at the same moment: every figure
+// both have, to the last digit ("n/a" an empty cell).
+void ExpectSameMoment(const Csv& trace, size_t row, const std::string& statsLine) {
+  const std::map<std::string, std::string> said = StatsFigures(statsLine);
+  size_t shared = 0;
+  for (size_t c = 0; c < trace.header.size(); ++c) {
+    const auto it = said.find(trace.header[c]);
+    if (it == said.end()) continue;
+    ++shared;
+    EXPECT_EQ(it->second == "n/a" ? "" : it->second, trace.Cell(row, c)) << trace.header[c];
+  }
+  EXPECT_EQ(shared, 26u) << "the columns the trace shares with the stats line";
+}
+
+}  // namespace
+
+// Each experiment step carried out has its row, written after the step acts, at the moment
+// it is taken (after the event the wait released, as a stats step beside it); so has the
+// piston's arrival at its target.  A heat, a piston's start and its stop begin the
+// measuring afresh, and the rows every K events count from there, while the gas's own
+// counter and clock go on.
+TEST(Trace, ARowAtEachExperimentStepAtTheMomentItActs) {
+  const fs::path dir = idealgas::testing::FreshDir();
+  const Outcome o =
+      RunTool("--seed 1 --trace " + (dir / "lab.csv").string() + " --every 500 -e '" + Oxygen300 +
+              "wait 2000 wall x0 600 piston 0.9 100 stats wait 3000 stats heat 2 stats wait 4000 "
+              "<Esc>'");
+  ASSERT_EQ(o.status, 0) << o.output;
+  std::vector<std::string> lines;
+  std::istringstream output(o.output);
+  for (std::string line; std::getline(output, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u) << o.output;
+  const Csv trace = ReadCsv(dir / "lab.csv");
+
+  std::vector<size_t> steps;  // the rows with an experiment
+  for (size_t r = 0; r < trace.rows.size(); ++r)
+    if (!trace.Text(r, "experiment").empty()) steps.push_back(r);
+  ASSERT_EQ(steps.size(), 4u);
+  const size_t wall = steps[0], piston = steps[1], stop = steps[2], heat = steps[3];
+  EXPECT_EQ(trace.Text(wall, "experiment"), "wall x0 600");
+  EXPECT_EQ(trace.Text(piston, "experiment"), "piston 0.9 100");
+  EXPECT_EQ(trace.Text(stop, "experiment"), "piston stops");
+  EXPECT_EQ(trace.Text(heat, "experiment"), "heat 2");
+
+  // A thermal wall goes on measuring: its row is the row of event 2000 again.
+  ASSERT_GT(wall, 0u);
+  EXPECT_EQ(trace.At(wall, "gas_events"), 2000);
+  for (size_t c = 0; c + 1 < trace.header.size(); ++c)
+    EXPECT_EQ(trace.Cell(wall, c), trace.Cell(wall - 1, c)) << trace.header[c];
+  // The piston's start: the measuring afresh, at the same event, as the stats step after it.
+  EXPECT_EQ(piston, wall + 1);
+  EXPECT_EQ(trace.At(piston, "events"), 0);
+  EXPECT_EQ(trace.At(piston, "time_s"), 0);
+  EXPECT_EQ(trace.At(piston, "gas_events"), 2000);
+  EXPECT_EQ(trace.Text(piston, "gas_time_s"), trace.Text(wall, "gas_time_s"));
+  ExpectSameMoment(trace, piston, lines[0]);
+  // At its target the top wall rests at 0.9 of the cube's edge, the first rows' height.
+  EXPECT_EQ(trace.At(stop, "events"), 0);
+  EXPECT_GT(trace.At(stop, "gas_events"), 2000);
+  EXPECT_LT(trace.At(stop, "gas_events"), 3000);
+  EXPECT_NEAR(trace.At(stop, "box_z_m") / trace.At(0, "box_z_m"), 0.9, 1e-7);
+  // The heat: twice the temperature the stats step found just before, the energy let in.
+  EXPECT_EQ(trace.At(heat, "gas_events"), 3000);
+  EXPECT_NEAR(trace.At(heat, "T_kinetic_K") / std::stod(StatsFigures(lines[1])["T_kinetic_K"]), 2.0,
+              1e-5);
+  EXPECT_GT(trace.At(heat, "heat_in_J"), 0);
+  ExpectSameMoment(trace, heat, lines[2]);
+
+  // The rows every 500 events count from the last fresh start of the measuring.
+  double began = 0;  // the gas's count where the measuring began
+  size_t counted = 0;
+  for (size_t r = 0; r < trace.rows.size(); ++r) {
+    SCOPED_TRACE("row " + std::to_string(r + 1));
+    if (r == piston || r == stop || r == heat) {
+      began = trace.At(r, "gas_events");
+      continue;
+    }
+    if (r == wall) continue;
+    EXPECT_EQ(std::fmod(trace.At(r, "events"), 500), 0);
+    EXPECT_EQ(trace.At(r, "gas_events") - began, trace.At(r, "events"));
+    if (r > 0) {
+      EXPECT_GT(trace.At(r, "gas_time_s"), trace.At(r - 1, "gas_time_s"));
+    }
+    ++counted;
+  }
+  EXPECT_EQ(counted, 7u);  // 500 .. 2000, then 500 after the stop, 500 and 1000 after the heat
+}
+
+// Each run has its number in the trace and in the tables: the first started 1, the next
+// (a slot loaded) 2, a new gas after it 3.  The gas's counter goes on from the slot in a
+// loaded run and starts at 0 in a new one.
+TEST(Trace, RunsAreNumberedAcrossTheProgramsLife) {
+  const fs::path dir = idealgas::testing::FreshDir();
+  const std::string csv = (dir / "run").string();
+  const Outcome o =
+      RunTool("--seed 2 --dir " + dir.string() + " --trace " + (dir / "runs.csv").string() +
+              " --every 500 -e '" + Oxygen300 + "wait 1000 5 csv " + csv + "1 q 5 wait 1500 csv " +
+              csv + "2 q " + Oxygen300 + "wait 1000 csv " + csv + "3 <Esc>'");
+  ASSERT_EQ(o.status, 0) << o.output;
+  const Csv trace = ReadCsv(dir / "runs.csv");
+  std::vector<std::vector<double>> gasEvents(3);  // per run, of its rows
+  for (size_t r = 0; r < trace.rows.size(); ++r) {
+    const double run = trace.At(r, "run");
+    ASSERT_TRUE(run >= 1 && run <= 3) << trace.Text(r, "run");
+    if (r > 0) {
+      EXPECT_GE(run, trace.At(r - 1, "run"));
+    }
+    gasEvents[size_t(run) - 1].push_back(trace.At(r, "gas_events"));
+    if (run == 2) {
+      EXPECT_EQ(trace.At(r, "gas_events") - trace.At(r, "events"), 1000);
+    }
+  }
+  EXPECT_EQ(gasEvents[0], (std::vector<double>{500, 1000}));
+  EXPECT_EQ(gasEvents[1], (std::vector<double>{1500}));
+  EXPECT_EQ(gasEvents[2], (std::vector<double>{500, 1000}));
+  for (int run = 1; run <= 3; ++run)
+    for (const char* table : {"-current.csv", "-average.csv", "-speeds.csv", "-particles.csv"}) {
+      SCOPED_TRACE(std::to_string(run) + table);
+      const Csv t = ReadCsv(csv + std::to_string(run) + table);
+      ASSERT_FALSE(t.rows.empty());
+      for (size_t r = 0; r < t.rows.size(); ++r) EXPECT_EQ(t.At(r, "run"), run);
+    }
+}

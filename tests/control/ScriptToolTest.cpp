@@ -143,8 +143,18 @@ TEST(ScriptTool, StatsPrintsTheMeasurementsOfTheRunningGas) {
   std::string header, row;
   ASSERT_TRUE(std::getline(rows, header) && std::getline(rows, row));
   std::istringstream names(header), cells(row);
-  for (std::string name, cell; std::getline(names, name, ',') && std::getline(cells, cell, ',');)
-    EXPECT_EQ(said[name], cell) << name;
+  size_t shared = 0;
+  for (std::string name, cell; std::getline(names, name, ',') && std::getline(cells, cell, ',');) {
+    if (said.count(name)) {
+      EXPECT_EQ(said[name] == "n/a" ? "" : said[name], cell) << name;
+      ++shared;
+    } else {
+      said[name] = cell;  // the trace's own columns
+    }
+  }
+  EXPECT_EQ(shared, 26u);
+  EXPECT_EQ(said["run"], "1");
+  EXPECT_EQ(said["gas_events"], "2000");
   EXPECT_GT(value["time_s"], 0);
   EXPECT_NEAR(value["T_kinetic_K"], 300, 0.01);  // start A: every particle at the rms speed
   EXPECT_NEAR(value["p_ideal_Pa"], 100000, 1);   // the box is made for 100000 Pa at 300 K
@@ -307,17 +317,19 @@ TEST(ScriptTool, ASignalEndsTheTraceInAWholeRow) {
     std::istringstream lines(text);
     std::string line;
     std::getline(lines, line);
+    const auto commas = std::count(line.begin(), line.end(), ',');
     size_t rows = 0;
     for (; std::getline(lines, line); ++rows) {
+      // Every cell a number or empty (a figure without a value yet; the experiment's, as
+      // none was made), as many as the header has.
+      ASSERT_EQ(std::count(line.begin(), line.end(), ','), commas) << "row " << rows + 1;
       std::istringstream cells(line);
-      size_t n = 0;
-      for (std::string cell; std::getline(cells, cell, ','); ++n) {
-        if (cell.empty()) continue;  // a figure without a value yet (no time has passed)
+      for (std::string cell; std::getline(cells, cell, ',');) {
+        if (cell.empty()) continue;
         size_t used = 0;
         std::stod(cell, &used);
         ASSERT_EQ(used, cell.size()) << "row " << rows + 1 << ": " << line;
       }
-      ASSERT_EQ(n, 13u) << "row " << rows + 1 << ": " << line;
     }
     EXPECT_GT(rows, 100u);
   }

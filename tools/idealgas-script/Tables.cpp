@@ -32,29 +32,37 @@ double FractionFaster(double v, double t, double mass) {
 // beyond), with average[k] when given.  theory_count is N times the Maxwell-Boltzmann
 // probability of the bin's energies at the set temperature, so that the column adds up to
 // N however wide the bins are against kT; theory_curve_count beside it is the charts'
-// curve at the bin's middle, which the bars are drawn against.
+// curve at the bin's middle, which the bars are drawn against; theory_count_T_kinetic the
+// probabilities at tKinetic; run the run's number.
 Table EnergyTable(const GasState& gs, const Extended* bound, const int32_t* count, int bins,
-                  float bpj, const double* average) {
+                  float bpj, const double* average, double tKinetic, int runNumber) {
   Table t;
   t.Columns = {"bin", "E_low_J", "E_high_J", "count"};
   if (average) t.Columns.push_back("average_count");
-  t.Columns.push_back("theory_count");
-  t.Columns.push_back("theory_curve_count");
+  for (const char* c : {"theory_count", "theory_curve_count", "theory_count_T_kinetic", "run"})
+    t.Columns.push_back(c);
   const double n = gs.ParticleCount, tSet = gs.Temperature;
+  const auto atKinetic = [&](double lo, double hi) {
+    return tKinetic > 0 ? n * MaxwellEnergyProbability(lo, hi, tKinetic) : Empty;
+  };
   for (int k = 1; k <= bins; ++k) {
     const double lo = double(bound[k - 1]), hi = double(bound[k]);
     std::vector<double> row = {double(k), lo, hi, double(count[k])};
     if (average) row.push_back(average[k]);
     row.push_back(n * MaxwellEnergyProbability(lo, hi, tSet));
     row.push_back(TheoryCount(gs, bpj, k - 0.5));
+    row.push_back(atKinetic(lo, hi));
+    row.push_back(runNumber);
     t.Rows.push_back(row);
   }
   // Beyond the last bin: the tail of the distribution; the curve is not drawn there.
-  const double top = double(bound[bins]);
+  const double top = double(bound[bins]), infinite = std::numeric_limits<double>::infinity();
   std::vector<double> row = {double(bins + 1), top, Empty, double(count[0])};
   if (average) row.push_back(average[0]);
-  row.push_back(n * MaxwellEnergyProbability(top, std::numeric_limits<double>::infinity(), tSet));
+  row.push_back(n * MaxwellEnergyProbability(top, infinite, tSet));
   row.push_back(Empty);
+  row.push_back(atKinetic(top, infinite));
+  row.push_back(runNumber);
   t.Rows.push_back(row);
   return t;
 }
@@ -68,7 +76,7 @@ std::string Number(double v) {
 
 }  // namespace
 
-GasTables MakeTables(const Run& run, const GasState& gs) {
+GasTables MakeTables(const Run& run, const GasState& gs, int runNumber) {
   GasTables tables;
   // The run's bins, built afresh only if they were not made for the gas as it is.
   const EnergyBins* eb = &run.Charts.Bins;
@@ -79,8 +87,10 @@ GasTables MakeTables(const Run& run, const GasState& gs) {
     eb = rebuilt.get();
   }
   const int n = gs.ParticleCount;
+  const Measurements& m = run.Measure;
+  const double tKinetic = Figures(m, gs).TKineticK;
   tables.Current = EnergyTable(gs, eb->CurrentBound.data(), eb->CurrentCount.data(), CurrentBins,
-                               gs.CurrentBinsPerJoule, nullptr);
+                               gs.CurrentBinsPerJoule, nullptr, tKinetic, runNumber);
 
   // The mean count per accumulation, as the right chart's bars: sum / AverageSamples * N.
   double average[AverageBins + 1] = {};
@@ -93,28 +103,36 @@ GasTables MakeTables(const Run& run, const GasState& gs) {
     average[0] = double(Extended(double(gs.AverageSamples - inBins)) / gs.AverageSamples * n);
   }
   tables.Average = EnergyTable(gs, eb->AverageBound.data(), eb->AverageCount.data(), AverageBins,
-                               gs.AverageBinsPerJoule, average);
+                               gs.AverageBinsPerJoule, average, tKinetic, runNumber);
 
-  const Measurements& m = run.Measure;
   const double tSet = gs.Temperature;
+  const auto faster = [&](double v, double t) {
+    return t > 0 ? n * FractionFaster(v, t, m.Mass) : Empty;
+  };
+  const auto within = [&](double lo, double hi, double t) {
+    return t > 0 ? n * MaxwellSpeedProbability(lo, hi, t, m.Mass) : Empty;
+  };
   Table& sp = tables.Speeds;
-  sp.Columns = {"bin", "v_low_m_per_s", "v_high_m_per_s", "count", "theory_count"};
+  sp.Columns = {"bin",   "v_low_m_per_s", "v_high_m_per_s",
+                "count", "theory_count",  "theory_count_T_kinetic",
+                "run"};
   for (int b = 0; b < SpeedBins; ++b) {
     const double lo = b * m.BinWidth, hi = (b + 1) * m.BinWidth;
-    sp.Rows.push_back({double(b + 1), lo, hi, double(m.SpeedCounts[b]),
-                       n * MaxwellSpeedProbability(lo, hi, tSet, m.Mass)});
+    sp.Rows.push_back({double(b + 1), lo, hi, double(m.SpeedCounts[b]), within(lo, hi, tSet),
+                       within(lo, hi, tKinetic), double(runNumber)});
   }
   const double top = SpeedBins * m.BinWidth;
   sp.Rows.push_back({double(SpeedBins + 1), top, Empty, double(m.SpeedCounts[SpeedBins]),
-                     n * FractionFaster(top, tSet, m.Mass)});
+                     faster(top, tSet), faster(top, tKinetic), double(runNumber)});
 
   Table& pt = tables.Particles;
-  pt.Columns = {"particle", "E_J", "v_m_per_s", "vx_m_per_s", "vy_m_per_s", "vz_m_per_s"};
+  pt.Columns = {"particle",   "E_J", "v_m_per_s", "vx_m_per_s", "vy_m_per_s",
+                "vz_m_per_s", "x_m", "y_m",       "z_m",        "run"};
   for (int i = 1; i <= n; ++i) {
-    const float* v = gs.Particles[size_t(i)].Vel;
-    const double x = v[0], y = v[1], z = v[2];
+    const Particle& p = gs.Particles[size_t(i)];
+    const double x = p.Vel[0], y = p.Vel[1], z = p.Vel[2];
     pt.Rows.push_back({double(i), double(eb->Energy[size_t(i)]), std::sqrt(x * x + y * y + z * z),
-                       x, y, z});
+                       x, y, z, p.Pos[0], p.Pos[1], p.Pos[2], double(runNumber)});
   }
   return tables;
 }
@@ -191,15 +209,42 @@ std::string StatsLine(const GasFigures& f, const GasState& gs) {
 std::string TraceHeader() {
   return "events,time_s,T_kinetic_K,p_wall_Pa,p_window_Pa,p_ideal_Pa,p_cs_Pa,"
          "collision_rate_per_s,collision_rate_theory_per_s,mean_free_path_m,"
-         "mean_free_path_theory_m,H,H_equilibrium\n";
+         "mean_free_path_theory_m,H,H_equilibrium,N,V_m3,box_z_m,heat_in_J,wall_heat_J,"
+         "escaped,pumped,T_adiabat_K,p_adiabat_Pa,p_isotherm_Pa,effusion_rate_per_s,"
+         "escape_rate_per_s,p_over_T_Pa_per_K,run,gas_events,gas_time_s,experiment\n";
 }
 
-std::string TraceRow(const GasFigures& f) {
+std::string TraceRow(const GasFigures& f, const GasState& gs, int runNumber,
+                     const std::string& experiment) {
   std::string row = std::to_string(f.Events);
-  for (double v :
-       {f.TimeS, f.TKineticK, f.PWallPa, f.PWindowPa, f.PIdealPa, f.PCsPa, f.CollisionRate,
-        f.CollisionRateTheory, f.MeanFreePath, f.MeanFreePathTheory, f.H, f.HEquilibrium})
+  for (double v : {f.TimeS,
+                   f.TKineticK,
+                   f.PWallPa,
+                   f.PWindowPa,
+                   f.PIdealPa,
+                   f.PCsPa,
+                   f.CollisionRate,
+                   f.CollisionRateTheory,
+                   f.MeanFreePath,
+                   f.MeanFreePathTheory,
+                   f.H,
+                   f.HEquilibrium,
+                   double(gs.ParticleCount),
+                   f.VolumeM3,
+                   double(BoxExtent(gs, 2)),
+                   f.HeatInJ,
+                   f.WallHeatJ,
+                   double(gs.Lab.Escaped),
+                   double(gs.Lab.Pumped),
+                   f.AdiabatTK,
+                   f.AdiabatPa,
+                   f.IsothermPa,
+                   f.EffusionRatePerS,
+                   f.EscapeRatePerS,
+                   f.POverTPaPerK})
     row += "," + Number(v);
+  row += "," + std::to_string(runNumber) + "," + std::to_string(gs.EventCount) + "," +
+         Number(double(gs.SimTime)) + "," + experiment;  // words and numbers, no comma
   return row + "\n";
 }
 

@@ -22,19 +22,24 @@ struct Table {
   std::vector<std::vector<double>> Rows;  // each as long as Columns; NaN: an empty cell
 };
 
-// The tables of one csv step, each written to a file of its own.
+// The tables of one csv step, each written to a file of its own.  Each ends in the column
+// run: the number of the run within the program's life (1 for the first run started).
 struct GasTables {
   // The current histogram, 20 bins and a last row for the energies beyond them:
-  // bin, E_low_J, E_high_J, count, theory_count, theory_curve_count.
+  // bin, E_low_J, E_high_J, count, theory_count, theory_curve_count,
+  // theory_count_T_kinetic, run.
   Table Current;
   // The average histogram, 60 bins and the row beyond: bin, E_low_J, E_high_J, count
   // (particles now), average_count (mean count per accumulation, as the right chart
-  // shows it; 0 while not averaging), theory_count, theory_curve_count.
+  // shows it; 0 while not averaging), theory_count, theory_curve_count,
+  // theory_count_T_kinetic, run.
   Table Average;
   // The speed histogram of the measurements, 40 bins and the row beyond:
-  // bin, v_low_m_per_s, v_high_m_per_s, count, theory_count (Maxwell at the set T).
+  // bin, v_low_m_per_s, v_high_m_per_s, count, theory_count (Maxwell at the set T),
+  // theory_count_T_kinetic, run.
   Table Speeds;
-  // One row per particle: particle, E_J, v_m_per_s, vx_m_per_s, vy_m_per_s, vz_m_per_s.
+  // One row per particle: particle, E_J, v_m_per_s, vx_m_per_s, vy_m_per_s, vz_m_per_s,
+  // x_m, y_m, z_m (its centre), run.
   Table Particles;
 };
 
@@ -43,8 +48,11 @@ struct GasTables {
 // Maxwell-Boltzmann distribution at the set temperature puts into the bin, N times the
 // probability of its energies (of its speeds for the speed bins), the last row's that of
 // the tail beyond; theory_curve_count of the energy bins is the curve the charts draw,
-// N g(E) dE at the bin's middle (empty beyond the last bin).
-GasTables MakeTables(const Run& run, const GasState& gs);
+// N g(E) dE at the bin's middle (empty beyond the last bin); theory_count_T_kinetic is
+// theory_count at the gas's kinetic temperature instead of the set one (the two part once
+// the gas was heated or cooled, compressed, or met a thermal wall; empty while the gas has
+// no temperature).  runNumber: the run's number, for the column run.
+GasTables MakeTables(const Run& run, const GasState& gs, int runNumber);
 
 // The file names of a csv step's tables: FILE without a last ".csv", then
 // "-current.csv", "-average.csv", "-speeds.csv", "-particles.csv".
@@ -58,8 +66,12 @@ std::string CsvText(const Table& t);
 std::string StatsLine(const GasFigures& f, const GasState& gs);
 
 // The trace's header and one row of figures (names and units as the stats step's); an
-// empty cell for a figure that has no value.
+// empty cell for a figure that has no value.  A row also says where in the program's life
+// it stands: the run's number (runNumber), the gas's own event counter and clock (which
+// go on where the measuring begins afresh), and on a row of an experiment step the step
+// as a script spells it (`experiment`; "" on the rows every K events).
 std::string TraceHeader();
-std::string TraceRow(const GasFigures& f);
+std::string TraceRow(const GasFigures& f, const GasState& gs, int runNumber,
+                     const std::string& experiment);
 
 }  // namespace idealgas

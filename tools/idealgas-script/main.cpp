@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -111,19 +112,22 @@ bool PrintStats(const GasFigures& f, const GasState& gs, std::string& why) {
   return true;
 }
 
-// The trace: a header, then a row of the run's figures every `every` events measured.
-// The rows are gathered and written a batch at a time, each batch ending with a whole row,
+// The trace: a header, then a row of the run's figures every `every` events measured, a
+// row at each experiment step carried out (after the step, the measuring's count then)
+// and one where the piston reaches its target (the measuring begins afresh there).  The
+// rows are gathered and written a batch at a time, each batch ending with a whole row,
 // so that the file never ends in a part of one (a reader looking on, the program
 // stopped).  The first failing write ends it; Finish says whether every row reached the
 // file.
 struct Trace {
-  // A batch is written once it holds this many bytes: some 400 rows of 160 bytes.
+  // A batch is written once it holds this many bytes: some 300 rows of 220 bytes.
   static constexpr size_t BatchBytes = size_t(1) << 16;
   std::string Name;
   int Fd = -1;
   uint64_t Every = DefaultTraceEvery;
   std::string Batch;    // whole rows not yet written
   std::string Failure;  // why the trace is incomplete; empty: all is well so far
+  bool Moving = false;  // the piston moved when the last row was considered
 
   bool Open(const std::string& name) {
     Name = name;
@@ -144,10 +148,26 @@ struct Trace {
       Failure = "cannot write " + Name + ": " + std::strerror(errno);
     Batch.clear();
   }
-  // An experiment step taken at this point of the run.
-  void Note(const std::string& step) { (void)step; }
-  void AfterEvent(const Run& run, const GasState& gs) {
-    if (run.Measure.Events % int64_t(Every) == 0) Add(TraceRow(Figures(run.Measure, gs)));
+  void Row(const Run& run, const GasState& gs, int runNumber, const std::string& experiment) {
+    Add(TraceRow(Figures(run.Measure, gs), gs, runNumber, experiment));
+  }
+  // A run has begun.
+  void Begin(const GasState& gs) { Moving = gs.Lab.PistonSpeed != 0; }
+  // An experiment step carried out at this point of the run.
+  void Note(const std::string& step, const Run& run, const GasState& gs, int runNumber) {
+    Row(run, gs, runNumber, step);
+    Moving = gs.Lab.PistonSpeed != 0;
+  }
+  void AfterEvent(const Run& run, const GasState& gs, int runNumber) {
+    // The piston at its target: an event that is no collision, after which the measuring
+    // begins afresh.
+    if (Moving && gs.Lab.PistonSpeed == 0) {
+      Moving = false;
+      Row(run, gs, runNumber, PistonStopsText);
+      return;
+    }
+    const int64_t events = run.Measure.Events;
+    if (events > 0 && events % int64_t(Every) == 0) Row(run, gs, runNumber, "");
   }
   // Writes the rows left and closes the file; false and Failure set when a row was lost.
   bool Finish() {
@@ -157,6 +177,20 @@ struct Trace {
       Failure = "cannot write " + Name + ": " + std::strerror(errno);
     Fd = -1;
     return Failure.empty();
+  }
+  // The experiment cell of the row where the piston reaches its target.
+  static constexpr const char* PistonStopsText = "piston stops";
+};
+
+// The script's keyboard, which also tells when a run starts (before the steps at its
+// start are taken): the runs are counted so, for the trace's and the tables' column run.
+class RunCountingKeyboard : public ScriptKeyboard {
+ public:
+  using ScriptKeyboard::ScriptKeyboard;
+  std::function<void()> RunStarts;
+  void Reached(RunMoment moment) override {
+    if (moment == RunMoment::Started && RunStarts) RunStarts();
+    ScriptKeyboard::Reached(moment);
   }
 };
 
@@ -261,6 +295,7 @@ int main(int argc, char** argv) {
     }
   };
   const Services* services = nullptr;
+  int runNumber = 0;  // of the run going on or last run: 1 for the first started
   auto printStats = [&] {
     const Run* run = services ? services->CurrentRun : nullptr;
     if (!run) {
@@ -279,7 +314,7 @@ int main(int argc, char** argv) {
       std::cerr << "idealgas-script: csv outside a run: there is no running gas to write\n";
       return;
     }
-    const GasTables tables = MakeTables(*run, *gs);
+    const GasTables tables = MakeTables(*run, *gs, runNumber);
     const std::vector<std::string> names = TableFiles(file);
     const Table* parts[] = {&tables.Current, &tables.Average, &tables.Speeds, &tables.Particles};
     for (size_t i = 0; i < names.size(); ++i) {
@@ -290,8 +325,12 @@ int main(int argc, char** argv) {
       }
     }
   };
-  ScriptKeyboard kb(std::move(steps), &gs->EventCount, writePng, printStats, writeCsv);
+  RunCountingKeyboard kb(std::move(steps), &gs->EventCount, writePng, printStats, writeCsv);
   kb.SetClock(&gs->SimTime);
+  kb.RunStarts = [&] {
+    ++runNumber;
+    trace.Begin(*gs);
+  };
   kb.SetLab([&](const LabCommand& cmd) {
     Run* run = services ? services->CurrentRun : nullptr;
     const std::string what = LabCommandText(cmd);
@@ -304,14 +343,15 @@ int main(int argc, char** argv) {
     if (why != LabRefusal::None) {
       std::cerr << "idealgas-script: " << what << ": " << LabRefusalText(why) << "\n";
       labFailed = true;
+      return;
     }
-    if (trace.Fd >= 0) trace.Note(what);
+    if (trace.Fd >= 0) trace.Note(what, *run, *gs, runNumber);
   });
   Services sv{*cv, kb, dir};
   services = &sv;
   sv.Lang = lang;
-  sv.EventDone = [&trace](const Run& run, const GasState& g) {
-    if (trace.Fd >= 0) trace.AfterEvent(run, g);
+  sv.EventDone = [&trace, &runNumber](const Run& run, const GasState& g) {
+    if (trace.Fd >= 0) trace.AfterEvent(run, g, runNumber);
     if (stopSignal) throw ProgramEnd{SignalBase + stopSignal};
   };
   sv.SlotStored = [&slotFailed](const SlotStore& store) {
