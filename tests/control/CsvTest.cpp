@@ -213,6 +213,37 @@ TEST(CsvStep, EnergyTheoryCountsAreTheBinsProbabilities) {
     }
 }
 
+// theory_count_T_kinetic follows the gas where it leaves its set temperature: after a
+// heat by 4 the energy tables' first bin holds N P(3/2, E/kT) at the kinetic temperature
+// the stats step gives at the same moment, while theory_count stays that of the set one.
+TEST(CsvStep, KineticTheoryCountsFollowAHeatedGas) {
+  const fs::path dir = idealgas::testing::FreshDir();
+  const Outcome o = RunTool("--seed 3 -e '" + Oxygen300 + "wait 1000 heat 4 wait 1500 stats csv " +
+                            (dir / "hot.csv").string() + " <Esc>'");
+  ASSERT_EQ(o.status, 0) << o.output;
+  const size_t at = o.output.find(" T_kinetic_K=") + 13;
+  const double tKinetic = std::stod(o.output.substr(at));
+  // Start C: (N + 1) (2N + 1) / (2 N^2) times the set temperature, then four times that.
+  const double n = Particles;
+  EXPECT_NEAR(tKinetic, 4 * 300 * (n + 1) * (2 * n + 1) / (2 * n * n), 0.01);
+  const double k = double(idealgas::GasConstant) / double(idealgas::Avogadro);
+  for (const char* table : {"-current.csv", "-average.csv", "-speeds.csv"}) {
+    SCOPED_TRACE(table);
+    const Csv t = ReadCsv(dir / ("hot" + std::string(table)));
+    double sum = 0;
+    for (size_t r = 0; r < t.rows.size(); ++r) sum += t.At(r, "theory_count_T_kinetic");
+    EXPECT_NEAR(sum, Particles, 1e-6);
+    if (std::string(table) == "-speeds.csv") continue;
+    for (const double temperature : {tKinetic, 300.0}) {
+      const double x = t.At(0, "E_high_J") / (k * temperature);
+      const double first =
+          Particles * (std::erf(std::sqrt(x)) - 2 * std::sqrt(x / M_PI) * std::exp(-x));
+      EXPECT_NEAR(t.At(0, temperature == 300 ? "theory_count" : "theory_count_T_kinetic") / first,
+                  1, 1e-7);
+    }
+  }
+}
+
 // A trace: the stats step's names, one row every K measured events with the time going
 // on, and a run traced the same run to the last bit (the same slot stored).
 TEST(Trace, RowsEveryKEventsAndTheRunUnchanged) {
@@ -228,36 +259,14 @@ TEST(Trace, RowsEveryKEventsAndTheRunUnchanged) {
   ASSERT_EQ(p.status, 0) << p.output;
 
   const Csv trace = ReadCsv(dir / "trace.csv");
-  EXPECT_EQ(trace.header, (std::vector<std::string>{"events",
-                                                    "time_s",
-                                                    "T_kinetic_K",
-                                                    "p_wall_Pa",
-                                                    "p_window_Pa",
-                                                    "p_ideal_Pa",
-                                                    "p_cs_Pa",
-                                                    "collision_rate_per_s",
-                                                    "collision_rate_theory_per_s",
-                                                    "mean_free_path_m",
-                                                    "mean_free_path_theory_m",
-                                                    "H",
-                                                    "H_equilibrium",
-                                                    "N",
-                                                    "V_m3",
-                                                    "box_z_m",
-                                                    "heat_in_J",
-                                                    "wall_heat_J",
-                                                    "escaped",
-                                                    "pumped",
-                                                    "T_adiabat_K",
-                                                    "p_adiabat_Pa",
-                                                    "p_isotherm_Pa",
-                                                    "effusion_rate_per_s",
-                                                    "escape_rate_per_s",
-                                                    "p_over_T_Pa_per_K",
-                                                    "run",
-                                                    "gas_events",
-                                                    "gas_time_s",
-                                                    "experiment"}));
+  std::string names;
+  for (const std::string& name : trace.header) names += (names.empty() ? "" : ",") + name;
+  EXPECT_EQ(names, "events,time_s,T_kinetic_K,p_wall_Pa,p_window_Pa,p_ideal_Pa,p_cs_Pa,"
+                   "collision_rate_per_s,collision_rate_theory_per_s,mean_free_path_m,"
+                   "mean_free_path_theory_m,H,H_equilibrium,"
+                   "N,V_m3,box_z_m,heat_in_J,wall_heat_J,escaped,pumped,T_adiabat_K,p_adiabat_Pa,"
+                   "p_isotherm_Pa,effusion_rate_per_s,escape_rate_per_s,p_over_T_Pa_per_K,"
+                   "run,gas_events,gas_time_s,experiment");
   // The slot is stored between event 4000 and 4001: rows at 250 .. 4000.
   ASSERT_EQ(trace.rows.size(), 16u);
   for (size_t r = 0; r < trace.rows.size(); ++r) {
