@@ -266,6 +266,7 @@ TEST(Trace, RowsEveryKEventsAndTheRunUnchanged) {
                    "mean_free_path_theory_m,H,H_equilibrium,"
                    "N,V_m3,box_z_m,heat_in_J,wall_heat_J,escaped,pumped,T_adiabat_K,p_adiabat_Pa,"
                    "p_isotherm_Pa,effusion_rate_per_s,escape_rate_per_s,p_over_T_Pa_per_K,"
+                   "T_mean_K,piston_work_J,escapes_measured,escapes_expected,"
                    "run,gas_events,gas_time_s,experiment");
   // The slot is stored between event 4000 and 4001: rows at 250 .. 4000.
   ASSERT_EQ(trace.rows.size(), 16u);
@@ -346,16 +347,15 @@ void ExpectSameMoment(const Csv& trace, size_t row, const std::string& statsLine
     ++shared;
     EXPECT_EQ(it->second == "n/a" ? "" : it->second, trace.Cell(row, c)) << trace.header[c];
   }
-  EXPECT_EQ(shared, 26u) << "the columns the trace shares with the stats line";
+  EXPECT_EQ(shared, 30u) << "the columns the trace shares with the stats line";
 }
 
 }  // namespace
 
 // Each experiment step carried out has its row, written after the step acts, at the moment
 // it is taken (after the event the wait released, as a stats step beside it); so has the
-// piston's arrival at its target.  A heat, a piston's start and its stop begin the
-// measuring afresh, and the rows every K events count from there, while the gas's own
-// counter and clock go on.
+// piston's arrival at its target.  Each begins the measuring afresh, and the rows every K
+// events count from there, while the gas's own counter and clock go on.
 TEST(Trace, ARowAtEachExperimentStepAtTheMomentItActs) {
   const fs::path dir = idealgas::testing::FreshDir();
   const Outcome o =
@@ -379,17 +379,17 @@ TEST(Trace, ARowAtEachExperimentStepAtTheMomentItActs) {
   EXPECT_EQ(trace.Text(stop, "experiment"), "piston stops");
   EXPECT_EQ(trace.Text(heat, "experiment"), "heat 2");
 
-  // A thermal wall goes on measuring: its row is the row of event 2000 again.
+  // The wall and the piston's start: the measuring afresh each time, after event 2000 (the
+  // row before them), the piston's row as the stats step after it.
   ASSERT_GT(wall, 0u);
-  EXPECT_EQ(trace.At(wall, "gas_events"), 2000);
-  for (size_t c = 0; c + 1 < trace.header.size(); ++c)
-    EXPECT_EQ(trace.Cell(wall, c), trace.Cell(wall - 1, c)) << trace.header[c];
-  // The piston's start: the measuring afresh, at the same event, as the stats step after it.
   EXPECT_EQ(piston, wall + 1);
-  EXPECT_EQ(trace.At(piston, "events"), 0);
-  EXPECT_EQ(trace.At(piston, "time_s"), 0);
-  EXPECT_EQ(trace.At(piston, "gas_events"), 2000);
-  EXPECT_EQ(trace.Text(piston, "gas_time_s"), trace.Text(wall, "gas_time_s"));
+  EXPECT_EQ(trace.At(wall - 1, "events"), 2000);
+  for (const size_t r : {wall, piston}) {
+    EXPECT_EQ(trace.At(r, "events"), 0);
+    EXPECT_EQ(trace.At(r, "time_s"), 0);
+    EXPECT_EQ(trace.At(r, "gas_events"), 2000);
+    EXPECT_EQ(trace.Text(r, "gas_time_s"), trace.Text(wall - 1, "gas_time_s"));
+  }
   ExpectSameMoment(trace, piston, lines[0]);
   // At its target the top wall rests at 0.9 of the cube's edge, the first rows' height.
   EXPECT_EQ(trace.At(stop, "events"), 0);
@@ -408,11 +408,10 @@ TEST(Trace, ARowAtEachExperimentStepAtTheMomentItActs) {
   size_t counted = 0;
   for (size_t r = 0; r < trace.rows.size(); ++r) {
     SCOPED_TRACE("row " + std::to_string(r + 1));
-    if (r == piston || r == stop || r == heat) {
+    if (r == wall || r == piston || r == stop || r == heat) {
       began = trace.At(r, "gas_events");
       continue;
     }
-    if (r == wall) continue;
     EXPECT_EQ(std::fmod(trace.At(r, "events"), 500), 0);
     EXPECT_EQ(trace.At(r, "gas_events") - began, trace.At(r, "events"));
     if (r > 0) {

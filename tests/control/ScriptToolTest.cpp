@@ -152,7 +152,7 @@ TEST(ScriptTool, StatsPrintsTheMeasurementsOfTheRunningGas) {
       said[name] = cell;  // the trace's own columns
     }
   }
-  EXPECT_EQ(shared, 26u);
+  EXPECT_EQ(shared, 30u);
   EXPECT_EQ(said["run"], "1");
   EXPECT_EQ(said["gas_events"], "2000");
   EXPECT_GT(value["time_s"], 0);

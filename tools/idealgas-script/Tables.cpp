@@ -211,7 +211,8 @@ std::string TraceHeader() {
          "collision_rate_per_s,collision_rate_theory_per_s,mean_free_path_m,"
          "mean_free_path_theory_m,H,H_equilibrium,N,V_m3,box_z_m,heat_in_J,wall_heat_J,"
          "escaped,pumped,T_adiabat_K,p_adiabat_Pa,p_isotherm_Pa,effusion_rate_per_s,"
-         "escape_rate_per_s,p_over_T_Pa_per_K,run,gas_events,gas_time_s,experiment\n";
+         "escape_rate_per_s,p_over_T_Pa_per_K,T_mean_K,piston_work_J,escapes_measured,"
+         "escapes_expected,run,gas_events,gas_time_s,experiment\n";
 }
 
 std::string TraceRow(const GasFigures& f, const GasState& gs, int runNumber,
@@ -241,7 +242,11 @@ std::string TraceRow(const GasFigures& f, const GasState& gs, int runNumber,
                    f.IsothermPa,
                    f.EffusionRatePerS,
                    f.EscapeRatePerS,
-                   f.POverTPaPerK})
+                   f.POverTPaPerK,
+                   f.TMeanK,
+                   f.PistonWorkJ,
+                   f.MeasuredEscapes,
+                   f.ExpectedEscapes})
     row += "," + Number(v);
   row += "," + std::to_string(runNumber) + "," + std::to_string(gs.EventCount) + "," +
          Number(double(gs.SimTime)) + "," + experiment;  // words and numbers, no comma
