@@ -354,18 +354,22 @@ void ExpectSameMoment(const Csv& trace, size_t row, const std::string& statsLine
 
 // Each experiment step carried out has its row, written after the step acts, at the moment
 // it is taken (after the event the wait released, as a stats step beside it); so has the
-// piston's arrival at its target.  Each begins the measuring afresh, and the rows every K
-// events count from there, while the gas's own counter and clock go on.
+// piston's arrival at its target; a step refused (more molecules than the box may hold)
+// has none.  Each begins the measuring afresh, and the rows every K events count from
+// there, while the gas's own counter and clock go on.
 TEST(Trace, ARowAtEachExperimentStepAtTheMomentItActs) {
   const fs::path dir = idealgas::testing::FreshDir();
   const Outcome o =
       RunTool("--seed 1 --trace " + (dir / "lab.csv").string() + " --every 500 -e '" + Oxygen300 +
-              "wait 2000 wall x0 600 piston 0.9 100 stats wait 3000 stats heat 2 stats wait 4000 "
-              "<Esc>'");
-  ASSERT_EQ(o.status, 0) << o.output;
-  std::vector<std::string> lines;
+              "wait 2000 pump 2400 300 wall x0 600 piston 0.9 100 stats wait 3000 "
+              "stats heat 2 stats wait 4000 <Esc>'");
+  ASSERT_EQ(o.status, 6) << o.output;
+  EXPECT_NE(o.output.find("pump 2400 300: the box holds at most 2600 molecules"),
+            std::string::npos);
+  std::vector<std::string> lines;  // the stats lines
   std::istringstream output(o.output);
-  for (std::string line; std::getline(output, line);) lines.push_back(line);
+  for (std::string line; std::getline(output, line);)
+    if (line.rfind("events=", 0) == 0) lines.push_back(line);
   ASSERT_EQ(lines.size(), 3u) << o.output;
   const Csv trace = ReadCsv(dir / "lab.csv");
 

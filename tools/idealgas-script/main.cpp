@@ -120,7 +120,7 @@ bool PrintStats(const GasFigures& f, const GasState& gs, std::string& why) {
 // stopped).  The first failing write ends it; Finish says whether every row reached the
 // file.
 struct Trace {
-  // A batch is written once it holds this many bytes: some 300 rows of 220 bytes.
+  // A batch is written once it holds this many bytes: some 250 rows of 260 bytes.
   static constexpr size_t BatchBytes = size_t(1) << 16;
   std::string Name;
   int Fd = -1;
