@@ -31,7 +31,10 @@ const Texts GermanTexts = {
                     "Teilchenort ung\x81ltig", "Teilchengeschwindigkeit ung\x81ltig",
                     "Sto\xe1z\x84hler ung\x81ltig", "Durchschnitt ung\x81ltig",
                     "Ma\xe1stab ung\x81ltig", "Klassenbreite ung\x81ltig", "Datei zu kurz",
-                    "Datei fehlt", "Datei nicht lesbar"},
+                    "Datei fehlt", "Datei nicht lesbar", "keine Labordatei", "Version unbekannt",
+                    "Dateil\x84nge falsch", "Pr\201fsumme falsch", "Kastenh\x94he ung\x81ltig",
+                    "Kolben ung\x81ltig", "Wandtemperatur ung\x81ltig", "Loch ung\x81ltig",
+                    "Versuchsz\x84hler ung\x81ltig", "Zufallsgenerator ung\x81ltig"},
 
     .CommandsTitle = "Befehle:",
     .UpKey = "hoch ",
@@ -122,7 +125,10 @@ const Texts EnglishTexts = {
                     "edge length invalid", "time invalid", "particle position invalid",
                     "particle velocity invalid", "collision counters invalid", "average invalid",
                     "scale invalid", "bin width invalid", "file too short", "file missing",
-                    "file not readable"},
+                    "file not readable", "not a lab file", "unknown version",
+                    "wrong file length", "wrong checksum", "box height invalid",
+                    "piston invalid", "wall temperature invalid", "hole invalid",
+                    "experiment counters invalid", "random generator invalid"},
 
     .CommandsTitle = "Commands:",
     .UpKey = "up ",

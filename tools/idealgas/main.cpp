@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
   Services sv{*cv, kb, slotDir};
   sv.Lang = lang;
   sv.SlotStored = [](const SlotStore& store) {
-    if (!store.Stored) std::fprintf(stderr, "idealgas: %s\n", StoreFailureText(store).c_str());
+    if (store.Failure != StoreFailure::None)
+      std::fprintf(stderr, "idealgas: %s\n", StoreFailureText(store).c_str());
   };
 
   std::unique_ptr<SdlViewWindow> view;
