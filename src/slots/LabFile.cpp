@@ -178,7 +178,8 @@ constexpr bool FieldsFillTheHeader() {
   }
   return at == LabOffset::Particles;
 }
-static_assert(LabOffset::Version == LabMagic.size() && LabOffset::Length == LabOffset::Version + 2 &&
+static_assert(LabOffset::Version == LabMagic.size() &&
+              LabOffset::Length == LabOffset::Version + 2 &&
               LabOffset::ParticleCount == LabOffset::Length + 4);
 static_assert(FieldsFillTheHeader<GasState>() && FieldsFillTheHeader<SaveRecord>());
 

@@ -121,7 +121,7 @@ SlotRefusal CheckBoxEdge(const SaveRecord& rec);
 constexpr Extended LargestSquaredSpeeds = 1e12;  // m^2/s^2
 // Where the centres in use may lie and how fast the particles may be.
 struct MotionLimits {
-  std::array<Extended, 3> Extent{};  // m: the box along x, y and z
+  std::array<Extended, 3> Extent{};   // m: the box along x, y and z
   Extended LargestSquaredSpeeds = 0;  // m^2/s^2, summed over the particles in use
 };
 // The clock (0..1e13 s), the particles in use (centres up to 2^20 extents outside the box,

@@ -518,8 +518,10 @@ std::string StoreFailureText(const SlotStore& store) {
   const std::string slot = std::string("slot ") + store.Digit;
   std::string text;
   if (store.Stored)
-    text = slot + " stored in its lab file, but its old slot file is left (a load takes the lab "
-                  "file first): " + why;
+    text = slot +
+           " stored in its lab file, but its old slot file is left (a load takes the lab "
+           "file first): " +
+           why;
   else if (store.Removal)
     text = slot + " not stored: its lab file, which a load takes first, cannot be removed: " + why;
   else

@@ -87,8 +87,8 @@ TEST(LabFileScenario, LoadedLabStateGoesOnAsTheRunThatWasNeverStored) {
     EXPECT_EQ(loaded.gs->SlotChar, '5');
     // The run never stored, one event further: the load's counters are those before the
     // store's pass.
-    const ScenarioResult through = RunScenario(
-        Oxygen200 + c.experiments + "wait " + std::to_string(storedCount + 701) + " <Esc>");
+    const ScenarioResult through = RunScenario(Oxygen200 + c.experiments + "wait " +
+                                               std::to_string(storedCount + 701) + " <Esc>");
     ASSERT_EQ(through.status, 0);
     EXPECT_EQ(loaded.gs->EventCount + 1, through.gs->EventCount);
     ExpectSameRun(*loaded.gs, *through.gs);
@@ -117,8 +117,8 @@ TEST(LabFileScenario, StateTheSlotHoldsGoesIntoTheSlotFileAndReplacesTheLabFile)
 // the next digit loads.
 TEST(LabFileScenario, RefusedLabFileAtTheTitleScreenSaysWhyAndAsksAgain) {
   const fs::path dir = FreshDir();
-  ASSERT_EQ(RunScenario(Oxygen200 + "wait 20 3 wait 40 piston 2 100 wait 50 4 <Esc>", 7, dir).status,
-            0);
+  ASSERT_EQ(
+      RunScenario(Oxygen200 + "wait 20 3 wait 40 piston 2 100 wait 50 4 <Esc>", 7, dir).status, 0);
   ASSERT_TRUE(fs::exists(dir / "save3.dat"));
   ASSERT_TRUE(fs::exists(dir / "save4.lab"));
   Bytes lab = ReadBytes(dir / "save4.lab");
@@ -136,7 +136,8 @@ TEST(LabFileScenario, RefusedLabFileAtTheTitleScreenSaysWhyAndAsksAgain) {
   Canvas expected = test::FontCanvas();
   expected.SetTextStyle(TriplexFont, HorizDir, 1);
   expected.SetColor(White);
-  const std::string message = "Speicherplatz 4: Pr\x81" "fsumme falsch";
+  const std::string message = "Speicherplatz 4: Pr\x81"
+                              "fsumme falsch";
   expected.OutTextXY(CentredX(expected, 320, message), 200, message);
   const Canvas& shot = r.shots.at("refused");
   for (int y = 190; y < 480; ++y)

@@ -47,8 +47,8 @@ ScenarioResult RunScenario(const std::string& script, uint64_t seed,
   kb.SetClock(&r.gs->SimTime);
   // The experiment steps through the run's owner, as idealgas-script takes them.
   kb.SetLab([&](const LabCommand& cmd) {
-    const LabRefusal why =
-        sv.CurrentRun ? RunExperiment(*sv.CurrentRun, *r.gs, cmd) : LabRefusal::NoGas;
+    const LabRefusal why = sv.CurrentRun ? RunExperiment(*sv.CurrentRun, *r.gs, cmd)
+                                         : LabRefusal::NoGas;
     if (why != LabRefusal::None) r.labRefused.push_back(LabCommandText(cmd));
   });
   try {

@@ -881,7 +881,7 @@ TEST_F(SlotFiles, FailedStoreKeepsTheDigitsFilesAndALeftSlotFileIsSaid) {
   beyond->Particles[3].Vel[0] = 3e17f;  // beyond what a lab file may hold
   const struct {
     const char* name;
-    bool lab;                                 // a lab state is stored, else a slot state
+    bool lab;  // a lab state is stored, else a slot state
     std::function<void(const fs::path&)> prepare;
     bool stored;
     StoreFailure failure;
@@ -925,7 +925,8 @@ TEST_F(SlotFiles, FailedStoreKeepsTheDigitsFilesAndALeftSlotFileIsSaid) {
     };
     const Bytes slotBefore = contents("save5.dat"), labBefore = contents("save5.lab");
     auto gs = c.state ? std::make_unique<GasState>(*c.state)
-                      : c.lab ? MakeLabGas(2600) : slottest::MakeSampleState(2600);
+              : c.lab ? MakeLabGas(2600)
+                      : slottest::MakeSampleState(2600);
     gs->SlotChar = '2';
     SlotStore store;
     {
@@ -1002,10 +1003,10 @@ TEST_F(SlotFiles, LoadTakesTheLabFileFirstAndRefusesABadOneWithoutTouchingTheGas
        SlotRefusal::LabLength},
       {"a slot record under the lab file's name",
        [&] { WriteBytes(dir / "save1.lab", Encoded(*slot)); }, SlotRefusal::LabMagic},
-      {"a directory under the lab file's name",
-       [&] { fs::create_directory(dir / "save1.lab"); }, SlotRefusal::Unreadable},
-      {"a link to no file: no lab file",
-       [&] { fs::create_symlink("gone.lab", dir / "save1.lab"); }, SlotRefusal::None},
+      {"a directory under the lab file's name", [&] { fs::create_directory(dir / "save1.lab"); },
+       SlotRefusal::Unreadable},
+      {"a link to no file: no lab file", [&] { fs::create_symlink("gone.lab", dir / "save1.lab"); },
+       SlotRefusal::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1021,7 +1022,7 @@ TEST_F(SlotFiles, LoadTakesTheLabFileFirstAndRefusesABadOneWithoutTouchingTheGas
     } else {
       EXPECT_EQ(gs->SlotChar, '1');
       EXPECT_TRUE(fs::is_symlink(dir / "save1.lab") ? Encoded(*gs) == Encoded(*slot)
-                                                     : EncodeLabFile(*gs) == lab);
+                                                    : EncodeLabFile(*gs) == lab);
     }
   }
 }

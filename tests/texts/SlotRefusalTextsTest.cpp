@@ -63,7 +63,8 @@ TEST(SlotRefusalTexts, GermanWordsAreTheScreensOwn) {
       {SlotRefusal::LabMagic, "keine Labordatei"},
       {SlotRefusal::LabVersion, "Version unbekannt"},
       {SlotRefusal::LabLength, "Dateil\x84nge falsch"},
-      {SlotRefusal::LabChecksum, "Pr\x81" "fsumme falsch"},
+      {SlotRefusal::LabChecksum, "Pr\x81"
+                                 "fsumme falsch"},
       {SlotRefusal::BoxHeight, "Kastenh\x94he ung\x81ltig"},
       {SlotRefusal::Piston, "Kolben ung\x81ltig"},
       {SlotRefusal::WallTemperature, "Wandtemperatur ung\x81ltig"},
