@@ -78,9 +78,7 @@ LabRefusal RunExperiment(Run& run, GasState& gs, const LabCommand& cmd) {
     case LabCommand::Wall:
       lab.WallTemperature[size_t(cmd.Side)] = cmd.Off ? Extended(0) : cmd.A;
       return LabRefusal::None;
-    case LabCommand::Hole:
-      lab.HoleFraction[size_t(cmd.Side)] = cmd.A;
-      return LabRefusal::None;
+    case LabCommand::Hole: lab.HoleFraction[size_t(cmd.Side)] = cmd.A; return LabRefusal::None;
     case LabCommand::Piston: {
       if (!lab.Shaped) {
         lab.Shaped = true;

@@ -58,10 +58,10 @@ void HeatGas(Run& run, GasState& gs, Extended factor);
 // Why an experiment was not carried out (nothing changed then).
 enum class LabRefusal : uint8_t {
   None,
-  NoGas,         // no molecule in the box to act on
-  HeatTooHot,    // the heated speeds would leave the range a stored state may hold
-  PumpFull,      // the box holds MaxParticles molecules at most
-  PumpNoRoom,    // no free place found for a new molecule
+  NoGas,       // no molecule in the box to act on
+  HeatTooHot,  // the heated speeds would leave the range a stored state may hold
+  PumpFull,    // the box holds MaxParticles molecules at most
+  PumpNoRoom,  // no free place found for a new molecule
 };
 // The refusal in English words, for the script tool's messages ("" for None).
 const char* LabRefusalText(LabRefusal why);

@@ -20,7 +20,9 @@ struct BoxWalls {
   Extended Top = 0;       // m
   Extended TopSpeed = 0;  // m/s
 };
-inline BoxWalls WallsOf(const GasState& gs) { return {gs.BoxEdge, TopWall(gs), gs.Lab.PistonSpeed}; }
+inline BoxWalls WallsOf(const GasState& gs) {
+  return {gs.BoxEdge, TopWall(gs), gs.Lab.PistonSpeed};
+}
 
 // Time until spheres A and B touch, rounded to a 32-bit float, or -1.
 Extended PairCollisionTime(Particle A, Particle B, float Diameter);

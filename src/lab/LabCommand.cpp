@@ -26,8 +26,8 @@ bool SideOf(const std::string& word, WallSide& side) {
 
 // A decimal number within lo < x <= hi (or lo <= x when `closed`).
 // The limits are decimals of their own, read as the number is.
-bool Number(const std::string& word, const std::string& what, const char* symbol,
-            const char* low, const char* high, bool closed, Extended& x, std::string& error) {
+bool Number(const std::string& word, const std::string& what, const char* symbol, const char* low,
+            const char* high, bool closed, Extended& x, std::string& error) {
   Extended lo = 0, hi = 0;
   ParseDecimal(low, lo);
   ParseDecimal(high, hi);
@@ -36,8 +36,8 @@ bool Number(const std::string& word, const std::string& what, const char* symbol
     return false;
   }
   if ((closed ? x < lo : x <= lo) || x > hi) {
-    error = what + " " + word + " is outside " + low + (closed ? " <= " : " < ") +
-            symbol + " <= " + high;
+    error = what + " " + word + " is outside " + low + (closed ? " <= " : " < ") + symbol +
+            " <= " + high;
     return false;
   }
   return true;
@@ -51,18 +51,23 @@ int LabWordCount(const std::string& word) {
   return -1;
 }
 
-bool ParseLabCommand(const std::string& word, const std::vector<std::string>& args,
-                     LabCommand& cmd, std::string& error) {
+bool ParseLabCommand(const std::string& word, const std::vector<std::string>& args, LabCommand& cmd,
+                     std::string& error) {
   cmd = LabCommand{};
   if (LabWordCount(word) < 0) {
     error = "'" + word + "' names no experiment";
     return false;
   }
   if (args.size() != size_t(LabWordCount(word))) {
-    static const char* const needs[] = {"heat needs a factor", "wall needs a wall and a temperature or off",
-                                        "piston needs a height and a speed",
-                                        "hole needs a wall and an area", "pump needs a count and a temperature"};
-    const int which = word == "heat" ? 0 : word == "wall" ? 1 : word == "piston" ? 2 : word == "hole" ? 3 : 4;
+    static const char* const needs[] = {
+        "heat needs a factor", "wall needs a wall and a temperature or off",
+        "piston needs a height and a speed", "hole needs a wall and an area",
+        "pump needs a count and a temperature"};
+    const int which = word == "heat"     ? 0
+                      : word == "wall"   ? 1
+                      : word == "piston" ? 2
+                      : word == "hole"   ? 3
+                                         : 4;
     error = needs[which];
     return false;
   }
@@ -86,8 +91,7 @@ bool ParseLabCommand(const std::string& word, const std::vector<std::string>& ar
   }
   if (word == "piston") {
     cmd.kind = LabCommand::Piston;
-    return Number(args[0], "piston height", "H", "0.2", "5", true, cmd.A,
-                  error) &&
+    return Number(args[0], "piston height", "H", "0.2", "5", true, cmd.A, error) &&
            Number(args[1], "piston speed", "U", "0", "100000", false, cmd.B, error);
   }
   cmd.kind = LabCommand::Pump;

@@ -34,8 +34,8 @@ struct LabCommand {
 int LabWordCount(const std::string& word);
 // Parses `word` and its arguments into `cmd`; false with the reason in `error` (English,
 // naming the limit) when a word is unknown or a number outside its limits.
-bool ParseLabCommand(const std::string& word, const std::vector<std::string>& args,
-                     LabCommand& cmd, std::string& error);
+bool ParseLabCommand(const std::string& word, const std::vector<std::string>& args, LabCommand& cmd,
+                     std::string& error);
 // The command as a script step would spell it ("piston 0.5 20").
 std::string LabCommandText(const LabCommand& cmd);
 

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstring>
 
-
 namespace idealgas {
 
 namespace {

@@ -254,17 +254,15 @@ GasFigures Figures(const Measurements& m, const GasState& gs) {
   const double t = f.TKineticK;
   const bool timed = f.TimeS > 0;
   // Before any time has passed nothing is measured per second.
-  f.PWallPa = !timed    ? NotAvailable
+  f.PWallPa = !timed     ? NotAvailable
               : m.Shaped ? m.WallMomentum / m.AreaTime
                          : m.WallMomentum / (m.WallArea * f.TimeS);
   f.CollisionRate = timed && count > 0 ? 2.0 * m.Pairs / (count * f.TimeS) : NotAvailable;
   // The window: from the oldest block end kept to now (the whole run until it is full).
   const int oldest = m.BlocksDone > WindowBlocks ? m.BlocksDone % (WindowBlocks + 1) : 0;
   const double span = m.Time - m.BlockTime[oldest];
-  const double areaTime =
-      m.Shaped ? m.AreaTime - m.BlockAreaTime[oldest] : m.WallArea * span;
-  f.PWindowPa =
-      span > 0 ? (m.WallMomentum - m.BlockMomentum[oldest]) / areaTime : NotAvailable;
+  const double areaTime = m.Shaped ? m.AreaTime - m.BlockAreaTime[oldest] : m.WallArea * span;
+  f.PWindowPa = span > 0 ? (m.WallMomentum - m.BlockMomentum[oldest]) / areaTime : NotAvailable;
   f.PIdealPa = n * k * t;
   f.PackingFraction = PackingFraction(n, d);
   // The hard spheres' corrections only where the spheres can be a fluid.
@@ -309,8 +307,8 @@ GasFigures Figures(const Measurements& m, const GasState& gs) {
       if (k != axis) wall *= double(BoxExtent(gs, k));
     holeArea += fraction * wall;
   }
-  f.EffusionRatePerS =
-      holeArea > 0 && t > 0 ? n * MeanSpeed(t, m.Mass) * holeArea / 4 : NotAvailable;
+  f.EffusionRatePerS = holeArea > 0 && t > 0 ? n * MeanSpeed(t, m.Mass) * holeArea / 4
+                                             : NotAvailable;
   f.EscapeRatePerS = holeArea > 0 && timed ? m.Escapes / f.TimeS : NotAvailable;
   double wallHeat = 0;
   for (double q : lab.WallHeat) wallHeat += q;

@@ -112,13 +112,13 @@ struct GasFigures {
   double HeatInJ = 0;              // J, Measurements::HeatIn
   double POverTPaPerK = 0;         // Pa/K, PWallPa / TKineticK: at fixed volume N k / V
   // The experiments beside their laws.  NotAvailable where none runs.
-  double VolumeM3 = 0;         // m^3, the box now
-  double AdiabatTK = 0;        // K, T0 (V0 / V)^(2/3) from the piston journey's start
-  double AdiabatPa = 0;        // Pa, p0 (V0 / V)^(5/3): p V^(5/3) = const
-  double IsothermPa = 0;       // Pa, p0 V0 / V
+  double VolumeM3 = 0;          // m^3, the box now
+  double AdiabatTK = 0;         // K, T0 (V0 / V)^(2/3) from the piston journey's start
+  double AdiabatPa = 0;         // Pa, p0 (V0 / V)^(5/3): p V^(5/3) = const
+  double IsothermPa = 0;        // Pa, p0 V0 / V
   double EffusionRatePerS = 0;  // 1/s, n <v> A / 4 over every open hole, <v> at T kinetic
-  double EscapeRatePerS = 0;   // 1/s, molecules out through the holes while measuring
-  double WallHeatJ = 0;        // J the thermal walls gave the gas since the run began
+  double EscapeRatePerS = 0;    // 1/s, molecules out through the holes while measuring
+  double WallHeatJ = 0;         // J the thermal walls gave the gas since the run began
 };
 GasFigures Figures(const Measurements& m, const GasState& gs);
 // True where the fluid's formulas hold: 0 <= eta <= FluidPackingLimit.

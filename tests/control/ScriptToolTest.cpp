@@ -172,8 +172,7 @@ TEST(ScriptTool, StatsSaysNotAvailableForFiguresWithoutAValue) {
   } cases[] = {
       {"dilute oxygen", Oxygen10 + "wait 2000 stats <Esc>", lab},
       {"dense ethanol", "n q 300<Enter> 100<Enter> 9999999<Enter> A wait 500 stats <Esc>", theory},
-      {"one molecule",
-       "n b 300<Enter> 1<Enter> 100000<Enter> A wait 10 stats <Esc>", single},
+      {"one molecule", "n b 300<Enter> 1<Enter> 100000<Enter> A wait 10 stats <Esc>", single},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
