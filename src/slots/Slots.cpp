@@ -1,11 +1,11 @@
 // Storing and loading the slot files and the lab files.  A store goes to a new file
-// beside the slot,
-// which is flushed to disk and then renamed over the slot, so the slot on disk is
-// always either the old record or the new one.  A slot that is a symbolic link
-// keeps the link: its final target is replaced.  The replaced file's permission
-// bits (and, where allowed, owner) carry over.  Only a slot file that may be
-// written in a directory that may not be changed is overwritten in place.  No
-// failure ends the program.
+// beside the slot, which is flushed to disk and then renamed over the slot, so the slot
+// on disk is always either the old record or the new one.  A slot that is a symbolic
+// link keeps the link: its final target is replaced.  The replaced file's permission
+// bits (and, where allowed, owner) carry over.  Only a slot file that may be written in
+// a directory that may not be changed is overwritten in place.  Then the digit's file of
+// the other kind (its lab file after a slot file, and the other way round) is removed,
+// by the same way.  No failure ends the program.
 //
 // The way from the slot directory to the file replaced is gone one name at a time,
 // each directory held open: every link on the way is judged before it is followed
@@ -472,10 +472,14 @@ SlotStore SaveSlot(GasState& gs, char digit, const std::filesystem::path& slotDi
     EncodeRecord(gs, *record);
     bytes.assign(record->begin(), record->end());
     // A lab file beside the slot file would be loaded in its place: one that may not
-    // go keeps the digit as it was, before anything is written.
+    // go keeps the digit as it was, before anything is written.  (Where the slot file
+    // itself cannot be reached, that is what is said.)
     Target t;
-    if (Failure f = FindRemovable(slotDir, LabFileName(digit), t); f.Why != StoreFailure::None)
-      return fail(f, true);
+    if (Failure f = FindRemovable(slotDir, LabFileName(digit), t); f.Why != StoreFailure::None) {
+      Target slot;
+      const Failure way = FindTarget(slotDir, SlotFileName(digit), slot);
+      return way.Why != StoreFailure::None ? fail(way, false) : fail(f, true);
+    }
   }
   const std::string name = lab ? LabFileName(digit) : SlotFileName(digit);
   const std::string other = lab ? SlotFileName(digit) : LabFileName(digit);

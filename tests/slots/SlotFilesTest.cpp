@@ -1035,6 +1035,11 @@ TEST(SlotStores, IntoAMissingDirectoryFails) {
   const SlotStore store = SaveSlot(*gs, '9', "/nonexistent-slot-directory");
   EXPECT_FALSE(store.Stored);
   EXPECT_EQ(store.SlotChar, '?');
+  EXPECT_EQ(StoreFailureText(store).rfind("slot 9 not stored: the way to the slot file cannot be "
+                                          "followed (/nonexistent-slot-directory): ",
+                                          0),
+            0u)
+      << StoreFailureText(store);
 }
 
 }  // namespace
