@@ -41,9 +41,6 @@ void Restart(Run& run, const GasState& gs) {
   run.Measure.HeatIn = heatIn;
 }
 
-// The largest speed component a heat may leave: a stored state's limit with room to spare.
-constexpr double LargestHeatedSpeed = 1e15;
-
 // The top wall has come to its target: at rest there, the search prepared for the box.
 void StopPiston(Run& run, GasState& gs) {
   gs.Lab.Height = gs.Lab.PistonTarget;

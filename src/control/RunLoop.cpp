@@ -128,6 +128,7 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
           if (store.Stored && sv.KeepSlot && !sv.KeepSlot(store.Digit)) {
             store.Stored = false;  // not kept: the slot row goes on showing the slot before
             store.Failure = StoreFailure::NotKept;
+            store.Removal = false;
             gs.SlotChar = store.SlotChar = shownBefore;
           }
           ShowSlotStore(cv, store.Digit, store.Stored, store.SlotChar, TextsOf(gs.Lang));

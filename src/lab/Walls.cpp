@@ -30,14 +30,15 @@ WallSide SideOfWallEvent(const GasState& gs, int i, int partnerCode) {
 
 void SeedLabRandom(GasState& gs) {
   if (gs.Lab.Seeded) return;
-  // FNV-1a over the particles' bytes and the counters: a seed of the gas itself.
+  // FNV-1a over the particles' bytes and their count: a seed of the gas itself.  Not of the
+  // event counters: a state stored by a digit holds the gas after an event and the counters
+  // before it, and its load must draw the numbers the run that went on draws.
   uint64_t h = 0xcbf29ce484222325ULL;
   auto mix = [&h](const void* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (size_t k = 0; k < size; ++k) h = (h ^ bytes[k]) * 0x100000001b3ULL;
   };
   mix(&gs.Particles[1], sizeof(Particle) * size_t(gs.ParticleCount));
-  mix(&gs.EventCount, sizeof gs.EventCount);
   mix(&gs.ParticleCount, sizeof gs.ParticleCount);
   SeedRandom(gs.Lab.Random, h);
   gs.Lab.Seeded = true;

@@ -17,8 +17,8 @@ namespace idealgas {
 // top wall for PistonAxis.
 WallSide SideOfWallEvent(const GasState& gs, int i, int partnerCode);
 
-// Seeds gs.Lab.Random from the gas as it is (its particles, clock and counters) unless
-// it is seeded already.
+// Seeds gs.Lab.Random from the gas as it is (its particles and their count) unless it is
+// seeded already.
 void SeedLabRandom(GasState& gs);
 
 // A uniformly distributed number in (0, 1), never 0 or 1: (m + 1/2) 2^-63 for 63 random

@@ -23,6 +23,12 @@ constexpr uint8_t PistonAxis = 4;
 // takes part, the top wall comes to rest there.
 constexpr int16_t PistonStops = -5;
 
+// The largest speed component a heat may leave, m/s: the run's owner refuses a heat beyond
+// it, and the lab file's limit of the squared speeds (slots/LabFile.h) is made for it.
+constexpr double LargestHeatedSpeed = 1e15;
+
+// Every field is stored in a lab file (slots/LabFile.cpp, LabFields): a new one needs its
+// place there, and the file a new format version.
 struct LabState {
   // True once the top wall left the cube's edge or a piston journey began: Height then
   // holds the top wall's plane.  False: the top wall lies at BoxEdge like the others.

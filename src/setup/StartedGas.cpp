@@ -21,6 +21,7 @@ void ResetState(GasState& gs) {
   gs.OutputOn = true;
   gs.TheoryOn = true;
   gs.SlotChar = '?';
+  gs.Lab = LabState{};  // a plain cube, the experiments at rest
 }
 
 void SetDistribution(GasState& gs, char key) {

@@ -23,7 +23,7 @@ struct GasChoice {
 };
 
 // Defaults of the run variables before each setup: counters, time, histogram scales,
-// averaging off, output and theory on, no slot.
+// averaging off, output and theory on, no slot, the experiments at rest.
 void ResetState(GasState& gs);
 
 // The start distribution of menu key 'A', 'B' or 'C' (any other key: none).

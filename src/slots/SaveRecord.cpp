@@ -9,12 +9,13 @@
 
 #include "model/DisplayLimits.h"
 #include "model/InitialConditions.h"
+#include "slots/LittleEndian.h"
 
 namespace idealgas {
 
 // The record keeps 80-bit values as the 10 bytes of the x87 double-extended format: the
-// 64-bit significand, then sign and exponent, each little-endian, on every processor.
-static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
+// 64-bit significand, then sign and exponent, each little-endian, on every processor
+// (slots/LittleEndian.h).
 
 namespace {
 
@@ -30,19 +31,12 @@ constexpr std::size_t NameField = 256;
 constexpr Extended LeastBoxEdge = ExtendedConstant(0x3FCD, 0x901D7CF73AB0ACD9);    // 1e-15 m
 constexpr Extended LargestBoxEdge = ExtendedConstant(0x3FF5, 0x83126E978D4FDF3B);  // 1e-3 m
 
-// The sum of the squared speeds of the particles in use: a gas from the dialogs holds at
-// most 2600 particles of 5 km/s rms speed (1 u at 999 K), some 6.5e10 m^2/s^2, which the
-// collisions only pass from particle to particle.  The limit, 15 times that (as if one
-// particle carried 10^6 m/s), leaves room for the roundings of a long run; far faster
-// crafted particles, meeting at rest ones, ran their rounding errors up to infinite
-// speeds within a few hundred events.
-constexpr Extended LargestSquaredSpeeds = 1e12;  // m^2/s^2
-
 // Centres in use lie in the box, and a run keeps them there: a centre moves towards the
 // wall it reaches next and is reflected there, and one found outside is reflected at once
-// if it moves further out.  A loaded centre may lie up to 2^20 box edges outside; farther
-// out its long way back let the others fly, between two events, beyond the float range.
-constexpr Extended CentreReach = 0x1p20;  // box edges
+// if it moves further out.  A loaded centre may lie up to 2^20 box edges (the box's
+// extent along its axis) outside; farther out its long way back let the others fly,
+// between two events, beyond the float range.
+constexpr Extended CentreReach = 0x1p20;  // box extents
 
 // The diameter is at least 2^-23 box edges (the dialogs give at least 3e-7, some
 // 2^-21.7): centres near the far wall are floats 2^-24 box edges apart, and a contact
@@ -62,44 +56,8 @@ constexpr Extended LargestDiameter = 1e-7;  // m
 // The panel shows the molar mass as a whole number of u in 32 bits.
 constexpr Extended LargestMolarMass = 2147483.0;  // kg/mol
 
-void Put16(uint8_t* p, int16_t v) {
-  const auto u = uint16_t(v);
-  p[0] = uint8_t(u);
-  p[1] = uint8_t(u >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t u) {
-  for (int k = 0; k < 4; ++k) p[k] = uint8_t(u >> (8 * k));
-}
-
-void PutInt(uint8_t* p, int32_t v) { Put32(p, uint32_t(v)); }
-void PutFloat(uint8_t* p, float v) { Put32(p, std::bit_cast<uint32_t>(v)); }
-void Put64(uint8_t* p, uint64_t u) {
-  for (int k = 0; k < 8; ++k) p[k] = uint8_t(u >> (8 * k));
-}
-
-void PutExtended(uint8_t* p, Extended v) {
-  const ExtendedBits bits = BitsOf(v);
-  Put64(p, bits.Significand);
-  Put16(p + 8, int16_t(bits.SignExponent));
-}
-void PutBool(uint8_t* p, bool v) { p[0] = v ? 1 : 0; }
-
-int16_t Get16(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
-
-uint32_t Get32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-int32_t GetInt(const uint8_t* p) { return int32_t(Get32(p)); }
-float GetFloat(const uint8_t* p) { return std::bit_cast<float>(Get32(p)); }
-bool GetBool(const uint8_t* p) { return p[0] != 0; }
-
-uint64_t Get64(const uint8_t* p) { return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32; }
-
-Extended GetExtended(const uint8_t* p) {
-  return ExtendedFromBits({Get64(p), uint16_t(Get16(p + 8))});
-}
+void PutInt(uint8_t* p, int32_t v) { le::Put32(p, uint32_t(v)); }
+int32_t GetInt(const uint8_t* p) { return int32_t(le::Get32(p)); }
 
 using Particles = std::array<Particle, MaxParticles + 1>;
 using Histogram = std::array<int32_t, AverageBins + 1>;
@@ -108,11 +66,11 @@ using Histogram = std::array<int32_t, AverageBins + 1>;
 // little-endian, extended values in 10 bytes, booleans as 1 or 0 (read: any non-zero is
 // true), the name as a length byte and its characters (zeros behind them, as the record
 // is cleared first), the particles 1..2600 and the bins 1..60 one after the other.
-void Put(uint8_t* p, int16_t v) { Put16(p, v); }
+void Put(uint8_t* p, int16_t v) { le::Put16(p, uint16_t(v)); }
 void Put(uint8_t* p, int32_t v) { PutInt(p, v); }
-void Put(uint8_t* p, float v) { PutFloat(p, v); }
-void Put(uint8_t* p, Extended v) { PutExtended(p, v); }
-void Put(uint8_t* p, bool v) { PutBool(p, v); }
+void Put(uint8_t* p, float v) { le::PutFloat(p, v); }
+void Put(uint8_t* p, Extended v) { le::PutExtended(p, v); }
+void Put(uint8_t* p, bool v) { p[0] = v ? 1 : 0; }
 void Put(uint8_t* p, const std::string& name) {
   const std::size_t length = std::min<std::size_t>(name.size(), NameField - 1);
   p[0] = uint8_t(length);
@@ -122,26 +80,26 @@ void Put(uint8_t* p, const std::string& name) {
 }
 void Put(uint8_t* p, const Particles& particles) {
   for (int i = 1; i <= MaxParticles; ++i, p += ParticleBytes) {
-    for (int k = 0; k < 3; ++k) PutFloat(p + 4 * k, particles[i].Pos[k]);
-    for (int k = 0; k < 3; ++k) PutFloat(p + 12 + 4 * k, particles[i].Vel[k]);
+    for (int k = 0; k < 3; ++k) le::PutFloat(p + 4 * k, particles[i].Pos[k]);
+    for (int k = 0; k < 3; ++k) le::PutFloat(p + 12 + 4 * k, particles[i].Vel[k]);
   }
 }
 void Put(uint8_t* p, const Histogram& bins) {
   for (int j = 1; j <= AverageBins; ++j) PutInt(p + std::size_t(j - 1) * 4, bins[j]);
 }
 
-void Get(const uint8_t* p, int16_t& v) { v = Get16(p); }
+void Get(const uint8_t* p, int16_t& v) { v = int16_t(le::Get16(p)); }
 void Get(const uint8_t* p, int32_t& v) { v = GetInt(p); }
-void Get(const uint8_t* p, float& v) { v = GetFloat(p); }
-void Get(const uint8_t* p, Extended& v) { v = GetExtended(p); }
-void Get(const uint8_t* p, bool& v) { v = GetBool(p); }
+void Get(const uint8_t* p, float& v) { v = le::GetFloat(p); }
+void Get(const uint8_t* p, Extended& v) { v = le::GetExtended(p); }
+void Get(const uint8_t* p, bool& v) { v = p[0] != 0; }
 void Get(const uint8_t* p, std::string& name) {
   name.assign(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 void Get(const uint8_t* p, Particles& particles) {
   for (int i = 1; i <= MaxParticles; ++i, p += ParticleBytes) {
-    for (int k = 0; k < 3; ++k) particles[i].Pos[k] = GetFloat(p + 4 * k);
-    for (int k = 0; k < 3; ++k) particles[i].Vel[k] = GetFloat(p + 12 + 4 * k);
+    for (int k = 0; k < 3; ++k) particles[i].Pos[k] = le::GetFloat(p + 4 * k);
+    for (int k = 0; k < 3; ++k) particles[i].Vel[k] = le::GetFloat(p + 12 + 4 * k);
   }
 }
 void Get(const uint8_t* p, Histogram& bins) {
@@ -247,8 +205,7 @@ SaveRecord DecodeRecord(std::span<const uint8_t, SaveRecordSize> bytes) {
   return rec;
 }
 
-SlotRefusal ValidateRecord(const SaveRecord& rec) {
-  if (rec.ParticleCount < 1 || rec.ParticleCount > MaxParticles) return SlotRefusal::ParticleCount;
+SlotRefusal CheckGasParameters(const SaveRecord& rec) {
   if (rec.Temperature < 1 || rec.Temperature > 999) return SlotRefusal::Temperature;
   if (rec.Pressure < 1 || rec.Pressure > 9999999) return SlotRefusal::Pressure;
   if (!FinitePositive(rec.Diameter) || rec.Diameter > LargestDiameter) return SlotRefusal::Diameter;
@@ -260,22 +217,18 @@ SlotRefusal ValidateRecord(const SaveRecord& rec) {
       float(Extended(rec.RmsSpeed) * rec.RmsSpeed * 0.5 * Extended(rec.MolarMass) / Avogadro);
   if (!FinitePositive(meanEnergy) || !std::isfinite(float(Extended(46) / meanEnergy)))
     return SlotRefusal::Speed;
-  // The volume and the box edge are computed in one place only, ComputeBox at the start
-  // of a new gas: Volume = GasVolume(N, T, p) of the record's own particle count,
-  // temperature and pressure, BoxEdge = CubeRoot(Volume).  No later step changes any of
-  // the five values, and a load takes them over as stored, so by induction every record
-  // the program writes holds exactly these two.  The arithmetic is fixed to the last bit
-  // (extended precision, every rounding the same on every processor), so computing both
-  // again here gives the very bits a run stores: a volume or an edge that differs in one
-  // bit is one no run has.  (An unrelated volume of 3.4e-4932 m^3 made the densities of
-  // the measurements infinite.)
-  if (!FinitePositive(rec.Volume) ||
-      rec.Volume != GasVolume(rec.ParticleCount, rec.Temperature, rec.Pressure))
-    return SlotRefusal::Volume;
+  return SlotRefusal::None;
+}
+
+SlotRefusal CheckBoxEdge(const SaveRecord& rec) {
   if (!FinitePositive(rec.BoxEdge) || rec.BoxEdge < LeastBoxEdge || rec.BoxEdge > LargestBoxEdge ||
       rec.BoxEdge != CubeRoot(rec.Volume))
     return SlotRefusal::BoxEdge;
   if (Extended(rec.Diameter) < rec.BoxEdge * LeastDiameterPerEdge) return SlotRefusal::Diameter;
+  return SlotRefusal::None;
+}
+
+SlotRefusal CheckMotion(const SaveRecord& rec, const MotionLimits& limits) {
   if (!IsFiniteExtended(rec.SimTime) || rec.SimTime < 0.0 || rec.SimTime > LargestSimTime)
     return SlotRefusal::Time;
   // Only the particles in use take part; the ones behind them are carried along.
@@ -283,7 +236,7 @@ SlotRefusal ValidateRecord(const SaveRecord& rec) {
   for (int i = 1; i <= rec.ParticleCount; ++i) {
     const Particle& p = rec.Particles[i];
     for (int k = 0; k < 3; ++k) {
-      const Extended x = p.Pos[k], b = rec.BoxEdge;
+      const Extended x = p.Pos[k], b = limits.Extent[std::size_t(k)];
       if (!(x >= -CentreReach * b && x <= (1 + CentreReach) * b))
         return SlotRefusal::ParticlePosition;
     }
@@ -292,7 +245,7 @@ SlotRefusal ValidateRecord(const SaveRecord& rec) {
     if (!std::isfinite(KineticEnergy(p.Vel, rec.MolarMass))) return SlotRefusal::ParticleVelocity;
     for (float v : p.Vel) squaredSpeeds += Extended(v) * v;
   }
-  if (!(squaredSpeeds <= LargestSquaredSpeeds)) return SlotRefusal::ParticleVelocity;
+  if (!(squaredSpeeds <= limits.LargestSquaredSpeeds)) return SlotRefusal::ParticleVelocity;
   // The wall count shown is EventCount - PairCollisions.
   if (rec.PairCollisions < 0 || rec.EventCount < rec.PairCollisions) return SlotRefusal::Counters;
   int64_t counted = 0;
@@ -308,6 +261,25 @@ SlotRefusal ValidateRecord(const SaveRecord& rec) {
       !BinsPerJouleShowable(rec.AverageBinsPerJoule))
     return SlotRefusal::BinWidth;
   return SlotRefusal::None;
+}
+
+SlotRefusal ValidateRecord(const SaveRecord& rec) {
+  if (rec.ParticleCount < 1 || rec.ParticleCount > MaxParticles) return SlotRefusal::ParticleCount;
+  if (const SlotRefusal why = CheckGasParameters(rec); why != SlotRefusal::None) return why;
+  // The volume and the box edge are computed in one place only, ComputeBox at the start
+  // of a new gas: Volume = GasVolume(N, T, p) of the record's own particle count,
+  // temperature and pressure, BoxEdge = CubeRoot(Volume).  No later step changes any of
+  // the five values, and a load takes them over as stored, so by induction every record
+  // the program writes holds exactly these two.  The arithmetic is fixed to the last bit
+  // (extended precision, every rounding the same on every processor), so computing both
+  // again here gives the very bits a run stores: a volume or an edge that differs in one
+  // bit is one no run has.  (An unrelated volume of 3.4e-4932 m^3 made the densities of
+  // the measurements infinite.)
+  if (!FinitePositive(rec.Volume) ||
+      rec.Volume != GasVolume(rec.ParticleCount, rec.Temperature, rec.Pressure))
+    return SlotRefusal::Volume;
+  if (const SlotRefusal why = CheckBoxEdge(rec); why != SlotRefusal::None) return why;
+  return CheckMotion(rec, {{rec.BoxEdge, rec.BoxEdge, rec.BoxEdge}, LargestSquaredSpeeds});
 }
 
 SlotRefusal DecodeSlotFile(std::span<const uint8_t> file, SaveRecord& rec) {

@@ -101,6 +101,34 @@ SlotRefusal ValidateRecord(const SaveRecord& rec);
 // Returns the refusal, or None with `rec` filled.
 SlotRefusal DecodeSlotFile(std::span<const uint8_t> file, SaveRecord& rec);
 
+// The parts of ValidateRecord that the lab file's check (slots/LabFile.h) shares, each
+// returning the first value found wrong or None.
+//
+// Temperature 1..999 K, pressure 1..9999999 Pa, a diameter up to 1e-7 m, a molar mass the
+// panel can show and an rms speed whose mean energy the particle chart can draw.
+SlotRefusal CheckGasParameters(const SaveRecord& rec);
+// The box edge: the volume's cube root to the last bit, within 1e-15..1e-3 m, and a
+// diameter of at least 2^-23 edges (the box's floats resolve it).  The volume is the
+// caller's to check first.
+SlotRefusal CheckBoxEdge(const SaveRecord& rec);
+
+// The sum of the squared speeds of the particles in use a slot may hold: a gas from the
+// dialogs holds at most 2600 particles of 5 km/s rms speed (1 u at 999 K), some 6.5e10
+// m^2/s^2, which the collisions only pass from particle to particle.  The limit, 15 times
+// that (as if one particle carried 10^6 m/s), leaves room for the roundings of a long run;
+// far faster crafted particles, meeting at rest ones, ran their rounding errors up to
+// infinite speeds within a few hundred events.
+constexpr Extended LargestSquaredSpeeds = 1e12;  // m^2/s^2
+// Where the centres in use may lie and how fast the particles may be.
+struct MotionLimits {
+  std::array<Extended, 3> Extent{};   // m: the box along x, y and z
+  Extended LargestSquaredSpeeds = 0;  // m^2/s^2, summed over the particles in use
+};
+// The clock (0..1e13 s), the particles in use (centres up to 2^20 extents outside the box,
+// finite velocities and energies, squared speeds within the limit), the counters, the
+// averaged histogram and the charts' scales and bins per joule.
+SlotRefusal CheckMotion(const SaveRecord& rec, const MotionLimits& limits);
+
 // Copies the record's variables into the state one by one; touches nothing else.
 void ApplyRecord(const SaveRecord& rec, GasState& gs);
 

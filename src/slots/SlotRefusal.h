@@ -1,5 +1,5 @@
-// Why a slot cannot be loaded: a value, which the setup words in the screen's language
-// (the texts' SlotReasons, in this order after None).
+// Why a slot cannot be loaded, from its slot file or its lab file: a value, which the
+// setup words in the screen's language (the texts' SlotReasons, in this order after None).
 #pragma once
 #include <cstddef>
 
@@ -7,7 +7,7 @@ namespace idealgas {
 
 enum class SlotRefusal {
   None,              // loaded, or a record that may be loaded
-  ParticleCount,     // not 1..2600
+  ParticleCount,     // not 1..2600 (in a lab file 0..2600)
   Temperature,       // not 1..999 K
   Pressure,          // not 1..9999999 Pa
   Diameter,          // not a positive float up to 1e-7 m, or too small for the box's floats
@@ -22,13 +22,26 @@ enum class SlotRefusal {
   Average,           // the averaged histogram and its sample count
   Scale,             // a chart's scale the captions cannot show
   BinWidth,          // a chart's bins per joule the captions cannot show
-  TooShort,          // the file is shorter than a record
+  TooShort,          // the file is shorter than a record (a lab file: than its header)
   Missing,           // no slot file
   Unreadable,        // a slot file that cannot be read (a directory, a pipe, no permission)
+  // The lab file's own (slots/LabFile.h):
+  LabMagic,         // the file does not begin as a lab file
+  LabVersion,       // a format version this program does not read
+  LabLength,        // the length in the header is not the file's, or not that of its count
+  LabChecksum,      // the checksum does not match the bytes
+  BoxHeight,        // the top wall: none unless shaped, else 0.2..5 box edges
+  Piston,           // its speed, its target, or where its journey began
+  WallTemperature,  // not 0..100000 K
+  Hole,             // not 0..1 of its wall
+  LabCounters,      // the heat the walls gave, the molecules escaped or pumped
+  LabRandom,        // the experiments' generator
 };
 
-// The refusals after None.
-constexpr std::size_t SlotRefusalCount = 18;
-static_assert(std::size_t(SlotRefusal::Unreadable) == SlotRefusalCount);
+// The refusals after None: those of a slot file (ParticleCount .. Unreadable), and all.
+constexpr std::size_t SlotFileRefusalCount = 18;
+constexpr std::size_t SlotRefusalCount = 28;
+static_assert(std::size_t(SlotRefusal::Unreadable) == SlotFileRefusalCount);
+static_assert(std::size_t(SlotRefusal::LabRandom) == SlotRefusalCount);
 
 }  // namespace idealgas

@@ -1,10 +1,11 @@
-// Storing and loading the slot files.  A store goes to a new file beside the slot,
-// which is flushed to disk and then renamed over the slot, so the slot on disk is
-// always either the old record or the new one.  A slot that is a symbolic link
-// keeps the link: its final target is replaced.  The replaced file's permission
-// bits (and, where allowed, owner) carry over.  Only a slot file that may be
-// written in a directory that may not be changed is overwritten in place.  No
-// failure ends the program.
+// Storing and loading the slot files and the lab files.  A store goes to a new file
+// beside the slot, which is flushed to disk and then renamed over the slot, so the slot
+// on disk is always either the old record or the new one.  A slot that is a symbolic
+// link keeps the link: its final target is replaced.  The replaced file's permission
+// bits (and, where allowed, owner) carry over.  Only a slot file that may be written in
+// a directory that may not be changed is overwritten in place.  Then the digit's file of
+// the other kind (its lab file after a slot file, and the other way round) is removed,
+// by the same way.  No failure ends the program.
 //
 // The way from the slot directory to the file replaced is gone one name at a time,
 // each directory held open: every link on the way is judged before it is followed
@@ -30,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "slots/LabFile.h"
 #include "slots/SaveRecord.h"
 
 namespace idealgas {
@@ -322,7 +324,7 @@ bool DirectoryRefused(int err) { return err == EACCES || err == EPERM || err == 
 // truncated first, so that a store cut short leaves a file too short to load rather
 // than a mix of two records.  `refused` is the failure that led here, reported when the
 // file cannot be opened.
-Failure StoreInPlace(const Target& t, const RecordBytes& bytes, const Failure& refused) {
+Failure StoreInPlace(const Target& t, std::span<const uint8_t> bytes, const Failure& refused) {
   const Descriptor fd(::openat(t.Dir.Get(), t.Name.c_str(),
                                O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (fd.Get() < 0) return refused;
@@ -342,7 +344,7 @@ Failure StoreInPlace(const Target& t, const RecordBytes& bytes, const Failure& r
 // it; only where the directory refuses that but the slot file itself may be written
 // is the slot overwritten in place.
 Failure WriteSlotFile(const fs::path& slotDir, const std::string& slotName,
-                      const RecordBytes& bytes) {
+                      std::span<const uint8_t> bytes) {
   Target t;
   if (Failure f = FindTarget(slotDir, slotName, t); f.Why != StoreFailure::None) return f;
   // A device or a pipe (a link to /dev/null, say) is no slot: renamed over, it would be
@@ -376,8 +378,31 @@ Failure WriteSlotFile(const fs::path& slotDir, const std::string& slotName,
   return DirectoryRefused(refused.Error) && replacing ? StoreInPlace(t, bytes, refused) : refused;
 }
 
-// Reads up to one record from the file; None on success.
-SlotRefusal ReadSlotFile(const std::filesystem::path& file, RecordBytes& bytes, std::size_t& got) {
+// Finds the file a removal of `name` takes away, by the way a store goes (the final
+// target of its links), and judges it as a store would judge the file it replaces: none
+// there (t.Exists false), or a regular file the user may write.
+Failure FindRemovable(const fs::path& slotDir, const std::string& name, Target& t) {
+  if (Failure f = FindTarget(slotDir, name, t); f.Why != StoreFailure::None) return f;
+  if (t.Exists && !S_ISREG(t.Status.st_mode)) return {StoreFailure::NotAFile, 0, t.Shown};
+  if (t.Exists && !UserMayWrite(t.Status)) return {StoreFailure::ReadOnly, 0, t.Shown};
+  return {};
+}
+
+// Removes the file `name` of the slot directory (the final target of its links, which
+// stay), if it is there and may go.
+Failure RemoveSlotFile(const fs::path& slotDir, const std::string& name) {
+  Target t;
+  if (Failure f = FindRemovable(slotDir, name, t); f.Why != StoreFailure::None) return f;
+  if (!t.Exists) return {};
+  if (::unlinkat(t.Dir.Get(), t.Name.c_str(), 0) != 0 && errno != ENOENT)
+    return {StoreFailure::NotRemoved, errno, t.Shown};
+  SyncDirectory(t);
+  return {};
+}
+
+// Reads up to buffer.size() bytes of the file; None on success.
+SlotRefusal ReadSlotFile(const std::filesystem::path& file, std::span<uint8_t> bytes,
+                         std::size_t& got) {
   got = 0;
   // Without blocking, so that a pipe under the slot's name cannot hang the setup.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -402,20 +427,76 @@ SlotRefusal ReadSlotFile(const std::filesystem::path& file, RecordBytes& bytes, 
   return SlotRefusal::None;
 }
 
+// The lab file of the digit, read and checked into `gs`; Missing when there is none.
+SlotRefusal LoadLabFile(GasState& gs, char digit, const std::filesystem::path& slotDir) {
+  // One byte more than the longest lab file, so that a longer one is seen to be longer.
+  std::vector<uint8_t> bytes(LargestLabFileSize + 1);
+  std::size_t got = 0;
+  SlotRefusal why = ReadSlotFile(slotDir / LabFileName(digit), bytes, got);
+  if (why != SlotRefusal::None) return why;
+  auto rec = std::make_unique<LabRecord>();
+  why = DecodeLabFile(std::span<const uint8_t>(bytes.data(), got), *rec);
+  if (why != SlotRefusal::None) return why;
+  ApplyLabRecord(*rec, gs);
+  return SlotRefusal::None;
+}
+
 }  // namespace
 
 std::string SlotFileName(char digit) { return std::string("save") + digit + ".dat"; }
+std::string LabFileName(char digit) { return std::string("save") + digit + ".lab"; }
 
 SlotStore SaveSlot(GasState& gs, char digit, const std::filesystem::path& slotDir) {
   const char previous = gs.SlotChar;
   gs.SlotChar = digit;
-  auto bytes = std::make_unique<RecordBytes>();
-  EncodeRecord(gs, *bytes);
-  const Failure f = WriteSlotFile(slotDir, SlotFileName(digit), *bytes);
-  if (f.Why == StoreFailure::None) return {digit, true, digit, StoreFailure::None, 0, {}};
-  // Nothing was stored: the run stays with the slot that holds it, if any.
-  gs.SlotChar = previous;
-  return {digit, false, previous, f.Why, f.Error, f.Where};
+  const bool lab = !SlotRecordHolds(gs);
+  SlotStore store{digit, false, previous, StoreFailure::None, 0, {}, lab, false};
+  auto fail = [&](const Failure& f, bool removal) {
+    // Nothing was stored: the run stays with the slot that holds it, if any.
+    gs.SlotChar = previous;
+    store.Failure = f.Why;
+    store.Error = f.Error;
+    store.Where = f.Where;
+    store.Removal = removal;
+    return store;
+  };
+  std::vector<uint8_t> bytes;
+  if (lab) {
+    bytes = EncodeLabFile(gs);
+    // A state its load would refuse is not stored over the digit's file.
+    auto rec = std::make_unique<LabRecord>();
+    if (DecodeLabFile(bytes, *rec) != SlotRefusal::None)
+      return fail({StoreFailure::NotLoadable, 0, slotDir / LabFileName(digit)}, false);
+  } else {
+    auto record = std::make_unique<RecordBytes>();
+    EncodeRecord(gs, *record);
+    bytes.assign(record->begin(), record->end());
+    // A lab file beside the slot file would be loaded in its place: one that may not
+    // go keeps the digit as it was, before anything is written.  (Where the slot file
+    // itself cannot be reached, that is what is said.)
+    Target t;
+    if (Failure f = FindRemovable(slotDir, LabFileName(digit), t); f.Why != StoreFailure::None) {
+      Target slot;
+      const Failure way = FindTarget(slotDir, SlotFileName(digit), slot);
+      return way.Why != StoreFailure::None ? fail(way, false) : fail(f, true);
+    }
+  }
+  const std::string name = lab ? LabFileName(digit) : SlotFileName(digit);
+  const std::string other = lab ? SlotFileName(digit) : LabFileName(digit);
+  if (Failure f = WriteSlotFile(slotDir, name, bytes); f.Why != StoreFailure::None)
+    return fail(f, false);
+  // The new file is in place; the other kind goes.  A lab file is the digit's even if
+  // the old slot file stays (a load takes the lab file first): stored, and said so.
+  if (Failure f = RemoveSlotFile(slotDir, other); f.Why != StoreFailure::None) {
+    if (!lab) return fail(f, true);
+    store.Failure = f.Why;
+    store.Error = f.Error;
+    store.Where = f.Where;
+    store.Removal = true;
+  }
+  store.Stored = true;
+  store.SlotChar = digit;
+  return store;
 }
 
 std::string StoreFailureText(const SlotStore& store) {
@@ -433,22 +514,43 @@ std::string StoreFailureText(const SlotStore& store) {
     case StoreFailure::NotReplaced: why = "the new file cannot replace the slot"; break;
     case StoreFailure::NotKept: why = "the browser's storage refused the record"; break;
     case StoreFailure::NotAFile: why = "the slot is no regular file"; break;
+    case StoreFailure::NotRemoved: why = "the file cannot be removed from its directory"; break;
+    case StoreFailure::NotLoadable:
+      why = "the state is beyond what a lab file may hold, so that it could not be loaded";
+      break;
   }
-  std::string text = std::string("slot ") + store.Digit + " not stored: " + why;
+  const std::string slot = std::string("slot ") + store.Digit;
+  std::string text;
+  if (store.Stored)
+    text = slot +
+           " stored in its lab file, but its old slot file is left (a load takes the lab "
+           "file first): " +
+           why;
+  else if (store.Removal)
+    text = slot + " not stored: its lab file, which a load takes first, cannot be removed: " + why;
+  else
+    text = slot + " not stored: " + why;
   if (!store.Where.empty()) text += " (" + store.Where.string() + ")";
   if (store.Error != 0) text += ": " + std::string(std::strerror(store.Error));
   return text;
 }
 
 SlotRefusal LoadSlot(GasState& gs, char digit, const std::filesystem::path& slotDir) {
+  SlotRefusal why = LoadLabFile(gs, digit, slotDir);
+  if (why == SlotRefusal::None) {
+    gs.SlotChar = digit;
+    return why;
+  }
+  if (why != SlotRefusal::Missing) return why;
   auto bytes = std::make_unique<RecordBytes>();
   std::size_t got = 0;
-  SlotRefusal why = ReadSlotFile(slotDir / SlotFileName(digit), *bytes, got);
+  why = ReadSlotFile(slotDir / SlotFileName(digit), *bytes, got);
   if (why != SlotRefusal::None) return why;
   auto rec = std::make_unique<SaveRecord>();
   why = DecodeSlotFile(std::span<const uint8_t>(bytes->data(), got), *rec);
   if (why != SlotRefusal::None) return why;
   ApplyRecord(*rec, gs);
+  gs.Lab = LabState{};  // a slot holds no experiment: a plain cube
   gs.SlotChar = digit;
   return SlotRefusal::None;
 }

@@ -12,7 +12,7 @@
 namespace idealgas {
 
 constexpr std::size_t CatalogueSize = 18;  // the gases A..R of the setup's menu
-constexpr std::size_t SlotReasonCount = 18;
+constexpr std::size_t SlotReasonCount = 28;
 
 // The box view, 8 x 8 font; its panel holds 43 characters a line.
 struct BoxTexts {
@@ -43,8 +43,8 @@ struct Texts {
   std::string_view TemperatureQuestion, CountQuestion, PressureQuestion;
   std::string_view DistributionQuestion;
   std::array<std::string_view, 3> DistributionMenu;
-  // Why a slot cannot be loaded, in the order of the refusals of the slot reading
-  // (slots/SlotRefusal.h, after None); behind SlotLead, centred.
+  // Why a slot cannot be loaded, in the order of the refusals of the slot and lab file
+  // reading (slots/SlotRefusal.h, after None); behind SlotLead, centred.
   std::array<std::string_view, SlotReasonCount> SlotReasons;
 
   // The panel, 8 x 8 font.  Legend descriptions from column 55 up to column 400

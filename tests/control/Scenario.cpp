@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/Program.h"
+#include "control/Run.h"
 #include "screen/Fonts.h"
 #include "headless/ScriptKeyboard.h"
 #include "TestFonts.h"
@@ -43,6 +44,13 @@ ScenarioResult RunScenario(const std::string& script, uint64_t seed,
   ScriptKeyboard kb(std::move(steps), &r.gs->EventCount,
                     [&](const std::string& name) { r.shots[name] = *r.cv; });
   Services sv{*r.cv, kb, dir, std::move(keepSlot), lang};
+  kb.SetClock(&r.gs->SimTime);
+  // The experiment steps through the run's owner, as idealgas-script takes them.
+  kb.SetLab([&](const LabCommand& cmd) {
+    const LabRefusal why = sv.CurrentRun ? RunExperiment(*sv.CurrentRun, *r.gs, cmd)
+                                         : LabRefusal::NoGas;
+    if (why != LabRefusal::None) r.labRefused.push_back(LabCommandText(cmd));
+  });
   try {
     r.status = RunProgram(*r.gs, sv, seed);
   } catch (const ProgramEnd& end) {

@@ -1,5 +1,6 @@
 // Runs the whole program in this process, as idealgas-script does: keys from a
-// script, the screen kept in memory.  Scenario tests inspect the state and pixels.
+// script (its until and experiment steps taken as there), the screen kept in memory.
+// Scenario tests inspect the state and pixels.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/GasState.h"
 #include "model/Language.h"
@@ -19,6 +21,7 @@ struct ScenarioResult {
   std::unique_ptr<Canvas> cv;           // the screen at the end
   std::map<std::string, Canvas> shots;  // the screen at each "png NAME" step
   int status = -1;                      // 0: Esc; 3: script used up while waiting
+  std::vector<std::string> labRefused;  // the experiment steps refused (or outside a run)
 };
 
 // A fresh empty directory for slot files, removed at the end of the test program.

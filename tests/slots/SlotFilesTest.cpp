@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "model/InitialConditions.h"
+#include "slots/LabFile.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotTestData.h"
 #include "slots/Slots.h"
@@ -805,6 +806,227 @@ TEST_F(SlotFiles, StoreRefusesASlotThatIsNoRegularFile) {
   EXPECT_TRUE(fs::is_fifo(dir / "save3.dat"));
 }
 
+// ---- Lab files: a state the slot record cannot hold goes into saveN.lab.
+
+// A gas the slot record cannot hold: a thermal wall at work.
+std::unique_ptr<GasState> MakeLabGas(int16_t count) {
+  auto gs = slottest::MakeSampleState(count);
+  gs->Lab.WallTemperature[1] = 450;
+  return gs;
+}
+
+std::unique_ptr<GasState> Loaded(char digit, const fs::path& slotDir, SlotRefusal& why) {
+  auto gs = std::make_unique<GasState>();
+  why = LoadSlot(*gs, digit, slotDir);
+  return gs;
+}
+
+// Each store leaves the digit one file, of the kind its state needs, and the load brings
+// back that state: a lab state removes the slot file once its lab file is in place, and a
+// state the slot holds the lab file.
+TEST_F(SlotFiles, StoreLeavesTheDigitOneFileOfTheKindItsStateNeeds) {
+  auto slot = slottest::MakeSampleState(10);
+  auto lab = MakeLabGas(2600);
+  SlotStore store = SaveSlot(*slot, '5', dir);
+  EXPECT_TRUE(store.Stored && !store.Lab);
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"save5.dat"});
+
+  store = SaveSlot(*lab, '5', dir);
+  EXPECT_TRUE(store.Stored && store.Lab);
+  EXPECT_EQ(store.Failure, StoreFailure::None);
+  EXPECT_EQ(StoreFailureText(store), "");
+  EXPECT_EQ(lab->SlotChar, '5');
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"save5.lab"});
+  EXPECT_TRUE(ReadBytes(dir / "save5.lab") == EncodeLabFile(*lab));
+  SlotRefusal why;
+  auto back = Loaded('5', dir, why);
+  ASSERT_EQ(why, SlotRefusal::None);
+  EXPECT_TRUE(EncodeLabFile(*back) == EncodeLabFile(*lab));
+  EXPECT_EQ(back->SlotChar, '5');
+
+  store = SaveSlot(*slot, '5', dir);
+  EXPECT_TRUE(store.Stored && !store.Lab);
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"save5.dat"});
+  back->Lab.HoleFraction[0] = 1;  // a gas with an experiment on loads the slot's at rest
+  ASSERT_EQ(LoadSlot(*back, '5', dir), SlotRefusal::None);
+  EXPECT_TRUE(Encoded(*back) == Encoded(*slot));
+  EXPECT_TRUE(LabAtRest(back->Lab));
+}
+
+// A slot file that is a link stays one: a lab store removes the file at the end of the
+// chain, and the next slot store makes it again there.
+TEST_F(SlotFiles, LabStoreRemovesTheFileAtTheEndOfTheSlotsLinkAndKeepsTheLink) {
+  fs::create_directory(dir / "class");
+  fs::create_symlink("class/reference.dat", dir / "save2.dat");
+  auto slot = slottest::MakeSampleState(10);
+  ASSERT_TRUE(SaveSlot(*slot, '2', dir).Stored);
+  ASSERT_TRUE(fs::is_regular_file(dir / "class/reference.dat"));
+  ASSERT_TRUE(SaveSlot(*MakeLabGas(10), '2', dir).Stored);
+  EXPECT_FALSE(fs::exists(dir / "class/reference.dat"));
+  EXPECT_TRUE(fs::is_symlink(dir / "save2.dat"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "save2.lab"));
+  ASSERT_TRUE(SaveSlot(*slot, '2', dir).Stored);
+  EXPECT_TRUE(ReadBytes(dir / "class/reference.dat") == Encoded(*slot));
+  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"class", "save2.dat"}));
+}
+
+// A store that fails keeps the digit's state: its files as they were (no temporary left)
+// and the run's slot.  A slot file is not written beside a lab file that may not go (the
+// load would take the lab file); a lab file stored whose old slot file may not go is the
+// digit's all the same, and says what is left.
+TEST_F(SlotFiles, FailedStoreKeepsTheDigitsFilesAndALeftSlotFileIsSaid) {
+  const Bytes oldSlot = Encoded(*slottest::MakeSampleState(20));
+  const Bytes oldLab = EncodeLabFile(*MakeLabGas(20));
+  auto beyond = MakeLabGas(10);
+  beyond->Particles[3].Vel[0] = 3e17f;  // beyond what a lab file may hold
+  const struct {
+    const char* name;
+    bool lab;  // a lab state is stored, else a slot state
+    std::function<void(const fs::path&)> prepare;
+    bool stored;
+    StoreFailure failure;
+    bool removal;
+    std::unique_ptr<GasState> state = {};
+  } cases[] = {
+      {"a lab file onto a full disk", true,
+       [&](const fs::path& d) { WriteBytes(d / "save5.dat", oldSlot); }, false,
+       StoreFailure::WriteFailed, false},
+      {"a slot file onto a full disk beside a lab file", false,
+       [&](const fs::path& d) { WriteBytes(d / "save5.lab", oldLab); }, false,
+       StoreFailure::WriteFailed, false},
+      {"a slot file beside a write-protected lab file", false,
+       [&](const fs::path& d) {
+         WriteBytes(d / "save5.dat", oldSlot);
+         WriteBytes(d / "save5.lab", oldLab);
+         ::chmod((d / "save5.lab").c_str(), 0444);
+       },
+       false, StoreFailure::ReadOnly, true},
+      {"a slot file beside a directory of the lab file's name", false,
+       [&](const fs::path& d) { fs::create_directory(d / "save5.lab"); }, false,
+       StoreFailure::NotAFile, true},
+      {"a state beyond a lab file's", true,
+       [&](const fs::path& d) { WriteBytes(d / "save5.lab", oldLab); }, false,
+       StoreFailure::NotLoadable, false, std::move(beyond)},
+      {"a lab file beside a write-protected slot file", true,
+       [&](const fs::path& d) {
+         WriteBytes(d / "save5.dat", oldSlot);
+         ::chmod((d / "save5.dat").c_str(), 0444);
+       },
+       true, StoreFailure::ReadOnly, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.prepare(dir);
+    const auto filesBefore = FilesIn(dir);
+    const auto contents = [&](const char* name) {
+      return fs::is_regular_file(dir / name) ? ReadBytes(dir / name) : Bytes{};
+    };
+    const Bytes slotBefore = contents("save5.dat"), labBefore = contents("save5.lab");
+    auto gs = c.state ? std::make_unique<GasState>(*c.state)
+              : c.lab ? MakeLabGas(2600)
+                      : slottest::MakeSampleState(2600);
+    gs->SlotChar = '2';
+    SlotStore store;
+    {
+      std::unique_ptr<FileSizeLimit> limit;
+      if (c.failure == StoreFailure::WriteFailed) {
+        limit = std::make_unique<FileSizeLimit>(4096);
+        ASSERT_TRUE(limit->ok());
+      }
+      store = SaveSlot(*gs, '5', dir);
+    }
+    EXPECT_EQ(store.Stored, c.stored);
+    EXPECT_EQ(store.Lab, c.lab);
+    EXPECT_EQ(int(store.Failure), int(c.failure));
+    EXPECT_EQ(store.Removal, c.removal);
+    EXPECT_EQ(gs->SlotChar, c.stored ? '5' : '2');
+    EXPECT_EQ(store.SlotChar, gs->SlotChar);
+    SlotRefusal why;
+    auto back = Loaded('5', dir, why);
+    if (c.stored) {
+      // The lab file is in place and loads; the old slot file stays beside it, said so.
+      EXPECT_TRUE(contents("save5.lab") == EncodeLabFile(*gs));
+      EXPECT_TRUE(contents("save5.dat") == slotBefore);
+      ASSERT_EQ(why, SlotRefusal::None);
+      EXPECT_TRUE(EncodeLabFile(*back) == EncodeLabFile(*gs));
+      EXPECT_EQ(StoreFailureText(store),
+                "slot 5 stored in its lab file, but its old slot file is left (a load takes the "
+                "lab file first): the slot file is write-protected (" +
+                    (dir / "save5.dat").string() + ")");
+      continue;
+    }
+    EXPECT_EQ(FilesIn(dir), filesBefore);
+    EXPECT_TRUE(contents("save5.dat") == slotBefore);
+    EXPECT_TRUE(contents("save5.lab") == labBefore);
+    if (!labBefore.empty()) {
+      ASSERT_EQ(why, SlotRefusal::None);  // the digit's state is its lab file's, as before
+      EXPECT_TRUE(EncodeLabFile(*back) == labBefore);
+    }
+    if (c.removal) {
+      const std::string said = StoreFailureText(store);
+      EXPECT_EQ(said.rfind("slot 5 not stored: its lab file, which a load takes first, cannot be "
+                           "removed: ",
+                           0),
+                0u)
+          << said;
+    }
+  }
+}
+
+// The load takes the digit's lab file first, and a lab file that is there but refused is
+// not passed over for the slot file: the load says why and leaves the gas as it was.
+TEST_F(SlotFiles, LoadTakesTheLabFileFirstAndRefusesABadOneWithoutTouchingTheGas) {
+  auto slot = slottest::MakeSampleState(10);
+  WriteBytes(dir / "save1.dat", Encoded(*slot));
+  const Bytes lab = EncodeLabFile(*MakeLabGas(10));
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    SlotRefusal why;
+  } cases[] = {
+      {"a lab file", [&] { WriteBytes(dir / "save1.lab", lab); }, SlotRefusal::None},
+      {"a lab file of a wrong checksum",
+       [&] {
+         Bytes bad = lab;
+         bad[LabOffset::Particles] ^= 1;
+         WriteBytes(dir / "save1.lab", bad);
+       },
+       SlotRefusal::LabChecksum},
+      {"a lab file longer than any",
+       [&] {
+         Bytes longer = lab;
+         longer.resize(LargestLabFileSize + 100);
+         WriteBytes(dir / "save1.lab", longer);
+       },
+       SlotRefusal::LabLength},
+      {"a slot record under the lab file's name",
+       [&] { WriteBytes(dir / "save1.lab", Encoded(*slot)); }, SlotRefusal::LabMagic},
+      {"a directory under the lab file's name", [&] { fs::create_directory(dir / "save1.lab"); },
+       SlotRefusal::Unreadable},
+      {"a link to no file: no lab file", [&] { fs::create_symlink("gone.lab", dir / "save1.lab"); },
+       SlotRefusal::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "save1.lab");
+    c.prepare();
+    auto gs = slottest::MakeSampleState(30);
+    gs->Lab.Shaped = true;
+    const Bytes before = EncodeLabFile(*gs);
+    EXPECT_EQ(LoadSlot(*gs, '1', dir), c.why);
+    if (c.why != SlotRefusal::None) {
+      EXPECT_TRUE(EncodeLabFile(*gs) == before);
+      EXPECT_EQ(gs->SlotChar, '?');
+    } else {
+      EXPECT_EQ(gs->SlotChar, '1');
+      EXPECT_TRUE(fs::is_symlink(dir / "save1.lab") ? Encoded(*gs) == Encoded(*slot)
+                                                    : EncodeLabFile(*gs) == lab);
+    }
+  }
+}
+
 // A store into a directory that is not there fails and leaves the run without a slot.
 // (The setup's words for a refusal are tested with the texts, the panel's message of a
 // failed store with the panel.)
@@ -813,6 +1035,11 @@ TEST(SlotStores, IntoAMissingDirectoryFails) {
   const SlotStore store = SaveSlot(*gs, '9', "/nonexistent-slot-directory");
   EXPECT_FALSE(store.Stored);
   EXPECT_EQ(store.SlotChar, '?');
+  EXPECT_EQ(StoreFailureText(store).rfind("slot 9 not stored: the way to the slot file cannot be "
+                                          "followed (/nonexistent-slot-directory): ",
+                                          0),
+            0u)
+      << StoreFailureText(store);
 }
 
 }  // namespace

@@ -59,10 +59,10 @@ inline std::unique_ptr<GasState> MakeSampleState(int16_t count) {
   return gs;
 }
 
-// Every refusal a load can give for a slot file.
+// Every refusal a load can give for a slot file (those of a lab file come after them).
 inline std::set<SlotRefusal> EveryRefusal() {
   std::set<SlotRefusal> all;
-  for (std::size_t k = 1; k <= SlotRefusalCount; ++k) all.insert(SlotRefusal(k));
+  for (std::size_t k = 1; k <= SlotFileRefusalCount; ++k) all.insert(SlotRefusal(k));
   return all;
 }
 

@@ -36,7 +36,7 @@ TEST(SlotRefusalTexts, EveryRefusalHasItsOwnWordsInEveryLanguageThatFitTheScreen
   EXPECT_EQ(&TextsOf(GasState{}.Lang), &GermanTexts);  // a state no one set speaks German
 }
 
-// Code page 437: \x81 is u umlaut, \x84 a umlaut, \xe1 sharp s.
+// Code page 437: \x81 is u umlaut, \x84 a umlaut, \x94 o umlaut, \xe1 sharp s.
 TEST(SlotRefusalTexts, GermanWordsAreTheScreensOwn) {
   const struct {
     SlotRefusal why;
@@ -60,6 +60,17 @@ TEST(SlotRefusalTexts, GermanWordsAreTheScreensOwn) {
       {SlotRefusal::TooShort, "Datei zu kurz"},
       {SlotRefusal::Missing, "Datei fehlt"},
       {SlotRefusal::Unreadable, "Datei nicht lesbar"},
+      {SlotRefusal::LabMagic, "keine Labordatei"},
+      {SlotRefusal::LabVersion, "Version unbekannt"},
+      {SlotRefusal::LabLength, "Dateil\x84nge falsch"},
+      {SlotRefusal::LabChecksum, "Pr\x81"
+                                 "fsumme falsch"},
+      {SlotRefusal::BoxHeight, "Kastenh\x94he ung\x81ltig"},
+      {SlotRefusal::Piston, "Kolben ung\x81ltig"},
+      {SlotRefusal::WallTemperature, "Wandtemperatur ung\x81ltig"},
+      {SlotRefusal::Hole, "Loch ung\x81ltig"},
+      {SlotRefusal::LabCounters, "Versuchsz\x84hler ung\x81ltig"},
+      {SlotRefusal::LabRandom, "Zufallsgenerator ung\x81ltig"},
   };
   static_assert(std::size(cases) == SlotRefusalCount);
   for (const auto& c : cases) EXPECT_EQ(SlotRefusalText(GermanTexts, c.why), c.words) << int(c.why);

@@ -139,8 +139,9 @@ async function pageSlot(page, n) {
   return b64 === null ? null : Buffer.from(b64, 'base64');
 }
 
-// The bytes IndexedDB holds for slot n (database "idealgas", store "slots"), or null.
-async function storedSlot(page, n) {
+// The bytes IndexedDB holds for slot n (database "idealgas", store "slots"), its slot file
+// or (ext 'lab') its lab file, or null.
+async function storedSlot(page, n, ext = 'dat') {
   const b64 = await page.eval(`new Promise(async (resolve, reject) => {
     // Never opened here before the page made it: that would make it without its store.
     if (!(await indexedDB.databases()).some(d => d.name === 'idealgas')) { resolve(null); return; }
@@ -149,7 +150,7 @@ async function storedSlot(page, n) {
     open.onsuccess = () => {
       const db = open.result;
       if (!db.objectStoreNames.contains('slots')) { db.close(); resolve(null); return; }
-      const get = db.transaction('slots').objectStore('slots').get('save${n}.dat');
+      const get = db.transaction('slots').objectStore('slots').get('save${n}.${ext}');
       get.onerror = () => reject(get.error);
       get.onsuccess = () => {
         db.close();
@@ -171,13 +172,13 @@ async function chooseSlot(page, n) {
   await page.eval(`(() => { const s = document.getElementById('slot'); s.value = '${n}';
                             s.dispatchEvent(new Event('change')); })()`);
 }
-async function downloadSlot(page, n) {
+async function downloadSlot(page, n, ext = 'dat') {
   await chooseSlot(page, n);
   const before = browser.downloaded.length;
   await page.click('#download');
   let d;
-  await page.poll(`the download of save${n}.dat`, async () =>
-    (d = browser.downloaded.slice(before).find(x => x.name === `save${n}.dat`)) !== undefined &&
+  await page.poll(`the download of save${n}.${ext}`, async () =>
+    (d = browser.downloaded.slice(before).find(x => x.name === `save${n}.${ext}`)) !== undefined &&
     d.state === 'completed', () => d ? `the download is ${d.state}` : 'no download began');
   return readFileSync(d.path);
 }
@@ -804,6 +805,50 @@ test('slots: an upload is checked as the load prompt does and asks first', async
     }, 'a good file, the slot replaced');
     sameBytes(await storedSlot(page, 1), other.bytes, 'a good file, the slot replaced: save1.dat in IndexedDB');
     sameBytes(await pageSlot(page, 1), other.bytes, 'a good file, the slot replaced: idealgasSlot(1)');
+  });
+});
+
+// A lab file (a state the slot record cannot hold: a thermal wall, a hole, the piston on
+// its way) is checked as the load prompt does before it goes into a slot, where it takes
+// the place of the digit's slot file; loaded, it goes on as on the desktop, and the page
+// stores the lab state it goes on to as the desktop's lab file, byte for byte.
+test('slots: a lab file put into the page, continued and stored as on the desktop', async () => {
+  const made = desktop(`${setupKeys('B', 300, 200, 1000000, 'A')} wait 300 wall x0 600 ` +
+                       'hole z0 0.05 piston 0.6 2000 wait 600 7 <Esc>', 161);
+  const labPath = join(made.dir, 'save7.lab');
+  const lab = readFileSync(labPath);
+  const spoiled = Buffer.from(lab), dir = freshDir(), bad = join(dir, 'bad.lab');
+  spoiled[900] ^= 1;
+  writeFileSync(bad, spoiled);
+  const go = '7 wait 1500 7 wait 1600 k';
+  writeFileSync(join(dir, 'save7.lab'), lab);
+  const cont = desktop(`${go} <Esc>`, 162, dir);
+  const again = readFileSync(join(dir, 'save7.lab'));
+  const old = slotFile(setupKeys('H', 50, 100, 2000, 'B') + ' wait 300', 163, 7).bytes;
+  await withPage(pageUrl(undefined, 162), async page => {
+    await page.waitFor('the load prompt', s => s.ready && s.waiting);
+    await putSlot(page, 7, old);
+    const why = await messageAfter(page, 'bleibt', () => uploadSlot(page, 7, bad), 'a spoiled lab file');
+    assert(why.includes('Prüfsumme falsch'), `a spoiled lab file: the page says '${why}'`);
+    sameBytes(await storedSlot(page, 7), old, 'a spoiled lab file: save7.dat in IndexedDB');
+    await messageAfter(page, 'liegt jetzt', async () => {
+      await uploadSlot(page, 7, labPath);
+      await answer(page, true, 'the lab file replacing slot 7');
+    }, 'the lab file put into slot 7');
+    sameBytes(await storedSlot(page, 7, 'lab'), lab, 'save7.lab in IndexedDB');
+    assert(await storedSlot(page, 7) === null, 'the slot file of digit 7 is left beside its lab file');
+    sameBytes(await pageSlot(page, 7), lab, 'idealgasSlot(7) after the lab file was put there');
+    sameBytes(await downloadSlot(page, 7, 'lab'), lab, 'save7.lab downloaded');
+
+    // The link's 7 stores into the slot it loaded, which holds a gas: asked, and replaced.
+    await page.navigate(pageUrl(go, 162));
+    await answer(page, true, 'the lab state stored over slot 7');
+    await page.waitFor('the lab file continued, output off', s => s.scriptDone && !s.waiting);
+    let stored = null;
+    await page.poll('the lab state stored in the page as the desktop stores it', async () =>
+      (stored = await storedSlot(page, 7, 'lab')) !== null && stored.equals(again),
+      () => (stored ? `${stored.length} bytes, not the desktop's ${again.length}` : 'none'));
+    await expectCanvas(page, cont.final, 'the lab file continued, output off');
   });
 });
 

@@ -355,9 +355,9 @@ int main(int argc, char** argv) {
     if (stopSignal) throw ProgramEnd{SignalBase + stopSignal};
   };
   sv.SlotStored = [&slotFailed](const SlotStore& store) {
-    if (store.Stored) return;
+    if (store.Failure == StoreFailure::None) return;
     std::cerr << "idealgas-script: " << StoreFailureText(store) << "\n";
-    slotFailed = true;
+    if (!store.Stored) slotFailed = true;  // a lab file stored beside an old slot file is stored
   };
   CatchStopSignals();
   int status;

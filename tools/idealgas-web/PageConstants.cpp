@@ -1,6 +1,6 @@
 // What the page (page.js) reads from the module instead of keeping copies of its own: the
-// screen's colours, the codes the program reads for the keys that type no character, and
-// the size of a slot file.
+// screen's colours, the codes the program reads for the keys that type no character, the
+// size of a slot file and the first bytes of a lab file.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -8,6 +8,7 @@
 
 #include "screen/Canvas.h"
 #include "screen/Keyboard.h"
+#include "slots/LabFile.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotRefusal.h"
 #include "web/WebKeyboard.h"
@@ -53,7 +54,10 @@ std::string PageConstants() {
     first = false;
   }
   json += "},\"slotRecordBytes\":" + std::to_string(SaveRecordSize) +
-          ",\"slotAccepted\":" + std::to_string(int(SlotRefusal::None)) + "}";
+          ",\"slotAccepted\":" + std::to_string(int(SlotRefusal::None)) + ",\"labMagic\":[";
+  for (std::size_t k = 0; k < LabMagic.size(); ++k)
+    json += (k ? "," : "") + std::to_string(LabMagic[k]);
+  json += "]}";
   return json;
 }
 
@@ -62,7 +66,8 @@ std::string PageConstants() {
 // The constants as a JSON object: palette (16 colours as 0xRRGGBB, by palette index),
 // rawCode (what the page adds to a program code, web/WebKeyboard.h), keys (a key's name
 // -> the codes the program reads for it), slotRecordBytes and slotAccepted (what
-// idealgas_check_slot returns for a file the load prompt takes).  Kept for the page's life.
+// idealgas_check_slot and idealgas_check_lab return for a file the load prompt takes),
+// labMagic (the first bytes of a lab file).  Kept for the page's life.
 extern "C" const char* idealgas_page_constants() {
   static const std::string text = PageConstants();
   return text.c_str();

@@ -1,6 +1,6 @@
-// The program's own load check for a file the page is about to put into a slot: the
-// page keeps a slot the load prompt would refuse out of the browser's storage, and says
-// why in the words the load prompt uses.
+// The program's own load check for a file the page is about to put into a slot, a slot
+// file or a lab file: the page keeps a file the load prompt would refuse out of the
+// browser's storage, and says why in the words the load prompt uses.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "model/Language.h"
 #include "screen/Fonts.h"
+#include "slots/LabFile.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotRefusal.h"
 #include "texts/Texts.h"
@@ -20,6 +21,12 @@ using namespace idealgas;
 extern "C" int idealgas_check_slot(const uint8_t* bytes, std::size_t size) {
   auto rec = std::make_unique<SaveRecord>();  // some 62 kB: not on the stack
   return int(DecodeSlotFile(std::span<const uint8_t>(bytes, size), *rec));
+}
+
+// The same for a lab file (saveN.lab), by the lab file's own check.
+extern "C" int idealgas_check_lab(const uint8_t* bytes, std::size_t size) {
+  auto rec = std::make_unique<LabRecord>();
+  return int(DecodeLabFile(std::span<const uint8_t>(bytes, size), *rec));
 }
 
 // Why the load prompt refuses a slot (a SlotRefusal after None) in the screen's words,

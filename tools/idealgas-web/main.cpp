@@ -9,6 +9,8 @@
 // the "--" is the link's data, never an option, whatever it begins with.  The slot files
 // live in /slots, which the page fills from the browser's storage before the program
 // starts and which every store writes back.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -104,11 +106,15 @@ int main(int argc, char** argv) {
   Services sv{*cv, *kb, "/slots"};
   // A digit among the link's keys asks before it replaces a slot the browser holds: a
   // link is someone else's keys, and the slot may be the user's own work.
+  // The store left one file for the digit, its slot file or its lab file: that one.
   sv.KeepSlot = [&](char digit) {
-    return KeepSlotFile("/slots/" + SlotFileName(digit), kb->LastKeyFromLink());
+    const std::string lab = "/slots/" + LabFileName(digit);
+    const bool isLab = ::access(lab.c_str(), F_OK) == 0;
+    return KeepSlotFile(isLab ? lab : "/slots/" + SlotFileName(digit), kb->LastKeyFromLink());
   };
   sv.SlotStored = [](const SlotStore& store) {  // standard error: the browser's console
-    if (!store.Stored) std::fprintf(stderr, "idealgas: %s\n", StoreFailureText(store).c_str());
+    if (store.Failure != StoreFailure::None)
+      std::fprintf(stderr, "idealgas: %s\n", StoreFailureText(store).c_str());
   };
   if (box) {
     view = std::make_unique<WebViewPort>(ViewWidth, ViewHeight, *kb);

@@ -10,7 +10,8 @@
   // (tools/idealgas-web/PageConstants.cpp): palette, the 16 screen colours as the
   // desktop's PNG files have them (0xRRGGBB); rawCode, added to a program code so that it
   // is no character (web/WebKeyboard.h); keys, the program codes of the keys that type no
-  // character, by name; slotRecordBytes, the size of a slot file.
+  // character, by name; slotRecordBytes, the size of a slot file; labMagic, the first bytes
+  // of a lab file.
   let program = null;
 
   const screen = document.getElementById('screen');
@@ -251,11 +252,14 @@
   let turnDone = null;
   channel.port1.onmessage = () => { const r = turnDone; turnDone = null; r(); };
 
-  // ---- The slots in IndexedDB: database "idealgas", store "slots", key "saveN.dat".
-  // What the session holds is what the storage holds: a slot goes into the storage
-  // first and into `kept` and the program's /slots only once the storage has it, and a
-  // tab that stored a slot tells the others, which read it back from the storage.
+  // ---- The slots in IndexedDB: database "idealgas", store "slots", key "saveN.dat" for a
+  // slot file or "saveN.lab" for a lab file (a state the slot record cannot hold), one of
+  // the two for a digit.  What the session holds is what the storage holds: a slot goes
+  // into the storage first (and the digit's file of the other kind out of it, in the same
+  // transaction) and into `kept` and the program's /slots only once the storage has it,
+  // and a tab that stored a slot tells the others, which read it back from the storage.
   const kept = {};  // file name -> bytes, as the browser's storage has them
+  const SlotFileName = /^save[0-9]\.(dat|lab)$/;
   const tabs = typeof BroadcastChannel === 'function' ? new BroadcastChannel('idealgas-slots') : null;
   function openDb() {
     return new Promise((resolve, reject) => {
@@ -275,7 +279,7 @@
         cursor.onsuccess = () => {
           const c = cursor.result;
           if (!c) return;
-          if (/^save[0-9]\.dat$/.test(c.key)) kept[c.key] = new Uint8Array(c.value);
+          if (SlotFileName.test(c.key)) kept[c.key] = new Uint8Array(c.value);
           c.continue();
         };
         tx.oncomplete = resolve;
@@ -298,14 +302,19 @@
     toProgram(name, bytes);
     showSlotInfo();
   }
+  // The digit's file `name` holds `bytes`, and the digit's file of the other kind is gone.
   function putKept(name, bytes) {
     if (!db) return Promise.reject(new Error('kein Speicher'));
+    const other = otherName(name);
     return new Promise((resolve, reject) => {
       const tx = db.transaction('slots', 'readwrite');
-      tx.objectStore('slots').put(bytes, name);
+      const store = tx.objectStore('slots');
+      store.put(bytes, name);
+      store.delete(other);
       tx.oncomplete = () => {
         holdKept(name, bytes);
-        if (tabs) tabs.postMessage(name);
+        holdKept(other, null);
+        if (tabs) { tabs.postMessage(name); tabs.postMessage(other); }
         resolve();
       };
       tx.onerror = () => reject(tx.error);
@@ -325,11 +334,20 @@
   }
   if (tabs) {
     tabs.onmessage = e => {
-      if (typeof e.data === 'string' && /^save[0-9]\.dat$/.test(e.data))
+      if (typeof e.data === 'string' && SlotFileName.test(e.data))
         readKept(e.data).catch(err => say('Der Speicher des Browsers ist nicht lesbar: ' + err));
     };
   }
   function slotName(n) { return 'save' + n + '.dat'; }
+  function labName(n) { return 'save' + n + '.lab'; }
+  function otherName(name) { return name.endsWith('.lab') ? name.replace(/lab$/, 'dat') : name.replace(/dat$/, 'lab'); }
+  // The name of the file digit n holds (its lab file first, as the load prompt takes it),
+  // or null.
+  function heldName(n) { return kept[labName(n)] ? labName(n) : kept[slotName(n)] ? slotName(n) : null; }
+  // Whether the bytes begin as a lab file does.
+  function isLabFile(bytes) {
+    return bytes.length >= program.labMagic.length && program.labMagic.every((b, k) => bytes[k] === b);
+  }
 
   // ---- PNG files, byte for byte those of the desktop's libpng: palette, no filter,
   // zlib's deflate at its default level, IDAT chunks of 8192 bytes.
@@ -423,8 +441,9 @@
   }
   const slotSelect = document.getElementById('slot');
   function showSlotInfo() {
-    const bytes = kept[slotName(slotSelect.value)];
-    document.getElementById('slotinfo').textContent = bytes ? '(belegt)' : '(leer)';
+    const name = heldName(slotSelect.value);
+    document.getElementById('slotinfo').textContent =
+        !name ? '(leer)' : name.endsWith('.lab') ? '(belegt, Labordatei)' : '(belegt)';
   }
   slotSelect.addEventListener('change', showSlotInfo);
 
@@ -497,22 +516,27 @@
     },
     // The program has stored a slot into its /slots; a slot the storage does not take
     // goes back to what the storage holds.
+    // The program removed the digit's file of the other kind: it comes back with the slot.
     async keepSlot(path, fromLink) {
-      const name = path.replace(/^.*\//, ''), n = name.replace(/\D/g, '');
+      const name = path.replace(/^.*\//, ''), n = name.replace(/\D/g, ''), other = otherName(name);
       const bytes = Module.FS.readFile(path);
+      const back = () => {
+        toProgram(name, kept[name] || null);
+        toProgram(other, kept[other] || null);
+      };
       try {
-        if (fromLink && await readKept(name) &&
+        if (fromLink && ((await readKept(name)) || (await readKept(other))) &&
             !(await ask('Die Tasten des Links speichern in Platz ' + n + ', der schon belegt ist.  ' +
                         'Den Platz ersetzen?'))) {
           say('Platz ' + n + ' bleibt, wie er war.');
-          toProgram(name, kept[name]);
+          back();
           return false;
         }
         await putKept(name, bytes);
         return true;
       } catch (err) {
         say('Der Browser hat den Speicherplatz nicht gespeichert: ' + err);
-        toProgram(name, kept[name] || null);
+        back();
         return false;
       }
     },
@@ -529,12 +553,15 @@
   // canvas shows the last one), and the program's waits for input.
   window.idealgasView = () => view && {open: view.open, frames: view.frames, painted: view.painted,
                                         upToDate: !view.pending, waits: page.waits};
-  window.idealgasSlot = n => (kept[slotName(n)] ? new Uint8Array(kept[slotName(n)]) : null);
+  // The bytes of the file digit n holds (its lab file or its slot file), or null, and the
+  // file's name.
+  window.idealgasSlot = n => (heldName(n) ? new Uint8Array(kept[heldName(n)]) : null);
+  window.idealgasSlotName = n => heldName(n);
   window.idealgasPutSlot = async (n, bytes) => {
     if (!(n >= 0 && n <= 9)) throw new Error('slot ' + n + ' is not 0 to 9');
     bytes = new Uint8Array(bytes);
     await started;
-    await putKept(slotName(n), bytes);
+    await putKept(isLabFile(bytes) ? labName(n) : slotName(n), bytes);
   };
   let runtimeReady;
   const runtime = new Promise(resolve => { runtimeReady = resolve; });
@@ -543,12 +570,14 @@
     return Module._idealgas_bench(count, pressure, seconds);
   };
 
-  // The load check of the program (slots/SaveRecord.h) on a file's bytes: null when the
-  // load prompt would take it, else why not, in the page's language.
+  // The load check of the program (slots/SaveRecord.h, of a lab file slots/LabFile.h) on a
+  // file's bytes: null when the load prompt would take it, else why not, in the page's
+  // language.
   function refusal(bytes) {
     const at = Module._malloc(bytes.length);
     Module.HEAPU8.set(bytes, at);
-    const r = Module._idealgas_check_slot(at, bytes.length);
+    const r = isLabFile(bytes) ? Module._idealgas_check_lab(at, bytes.length)
+                               : Module._idealgas_check_slot(at, bytes.length);
     Module._free(at);
     if (r === program.slotAccepted) return null;
     return Module.UTF8ToString(Module._idealgas_slot_refusal_text(r, document.documentElement.lang === 'en'));
@@ -556,16 +585,19 @@
 
   document.getElementById('download').addEventListener('click', async () => {
     const n = slotSelect.value;
-    let bytes;
+    let bytes, name;
     try {
-      bytes = await readKept(slotName(n));
+      await readKept(slotName(n));
+      await readKept(labName(n));
+      name = heldName(n);
+      bytes = name && kept[name];
     } catch (err) {
       say('Der Speicher des Browsers ist nicht lesbar: ' + err);
       return;
     }
     if (!bytes) { say('Speicherplatz ' + n + ' ist leer.'); return; }
-    download(new Blob([bytes], {type: 'application/octet-stream'}), slotName(n));
-    say(slotName(n) + ' wird heruntergeladen.');
+    download(new Blob([bytes], {type: 'application/octet-stream'}), name);
+    say(name + ' wird heruntergeladen.');
   });
   document.getElementById('upload').addEventListener('change', async e => {
     const input = e.target;
@@ -575,9 +607,11 @@
     try {
       const bytes = new Uint8Array(await file.arrayBuffer());
       await runtime;
-      if (bytes.length !== program.slotRecordBytes) {
-        say(file.name + ' ist keine Datei eines Speicherplatzes (' + bytes.length +
-            ' Bytes statt ' + program.slotRecordBytes + '): Platz ' + n + ' bleibt, wie er war.');
+      const lab = isLabFile(bytes);
+      if (!lab && bytes.length !== program.slotRecordBytes) {
+        say(file.name + ' ist weder die Datei eines Speicherplatzes (' + bytes.length +
+            ' Bytes statt ' + program.slotRecordBytes + ') noch eine Labordatei: Platz ' + n +
+            ' bleibt, wie er war.');
         return;
       }
       const why = refusal(bytes);
@@ -585,7 +619,7 @@
         say(file.name + ' lässt sich nicht laden (' + why + '): Platz ' + n + ' bleibt, wie er war.');
         return;
       }
-      if (await readKept(slotName(n)) &&
+      if (((await readKept(slotName(n))) || (await readKept(labName(n)))) &&
           !(await ask('Platz ' + n + ' ist schon belegt.  Durch ' + file.name + ' ersetzen?'))) {
         say('Platz ' + n + ' bleibt, wie er war.');
         return;

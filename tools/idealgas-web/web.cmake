@@ -53,7 +53,7 @@ target_link_options(idealgas-web PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[\"operator.new*\"]"
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_idealgas_bench,_idealgas_page_constants,_idealgas_check_slot,_idealgas_slot_refusal_text,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_idealgas_bench,_idealgas_page_constants,_idealgas_check_slot,_idealgas_check_lab,_idealgas_slot_refusal_text,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,HEAPU8,UTF8ToString,addRunDependency,removeRunDependency
   --embed-file ${font_dir}@/fonts)
 # emcc's JavaScript tools find their modules (acorn) only in Debian's node path, whichever

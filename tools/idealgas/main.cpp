@@ -35,11 +35,12 @@ const char* const Footer =
     "\n"
     "Files:\n"
     "  A digit key during a run stores the state in the slot file save0.dat ...\n"
-    "  save9.dat, in the current directory unless --dir or --data-dir names another;\n"
-    "  the load prompt reads the slots from there.  The data directory is\n"
-    "  $XDG_DATA_HOME/idealgas, or ~/.local/share/idealgas when XDG_DATA_HOME is not\n"
-    "  set; it is created when the program starts with --data-dir, as the desktop's\n"
-    "  menu entry starts it.\n"
+    "  save9.dat (a state after experiments that a slot cannot hold in the lab file\n"
+    "  save0.lab ... save9.lab), in the current directory unless --dir or --data-dir\n"
+    "  names another; the load prompt reads the slots from there.  The data directory\n"
+    "  is $XDG_DATA_HOME/idealgas, or ~/.local/share/idealgas when XDG_DATA_HOME is\n"
+    "  not set; it is created when the program starts with --data-dir, as the\n"
+    "  desktop's menu entry starts it.\n"
     "\n"
     "Environment:\n"
     "  IDEALGAS_LANG  de or en: the language of the screens when --lang is not given";
@@ -125,7 +126,8 @@ int main(int argc, char** argv) {
   Services sv{*cv, kb, slotDir};
   sv.Lang = lang;
   sv.SlotStored = [](const SlotStore& store) {
-    if (!store.Stored) std::fprintf(stderr, "idealgas: %s\n", StoreFailureText(store).c_str());
+    if (store.Failure != StoreFailure::None)
+      std::fprintf(stderr, "idealgas: %s\n", StoreFailureText(store).c_str());
   };
 
   std::unique_ptr<SdlViewWindow> view;
