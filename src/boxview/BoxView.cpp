@@ -110,9 +110,18 @@ Projected ProjectShaped(const Turns& r, const InCube& in, double x, double y, do
 
 int Round(double x) { return int(std::lround(x)); }
 
+// b over a by a256 / 256, each channel rounded: a whole face's pixels blended quickly.
+uint32_t Blend(uint32_t a, uint32_t b, uint32_t a256) {
+  const uint32_t keep = 256 - a256;
+  const uint32_t rb = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * a256 + 0x800080) >> 8 & 0xFF00FF;
+  const uint32_t g = ((a & 0x00FF00) * keep + (b & 0x00FF00) * a256 + 0x008000) >> 8 & 0x00FF00;
+  return rb | g;
+}
+
 // Fills the convex polygon of n corners, blending `colour` over what is there by
 // `alpha` (1: paints it).
 void FillConvex(RgbCanvas& cv, const Projected* p, int n, uint32_t colour, double alpha) {
+  const uint32_t a = uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 256));
   double top = p[0].Y, bottom = p[0].Y;
   for (int k = 1; k < n; ++k) {
     top = std::min(top, p[k].Y);
@@ -136,15 +145,14 @@ void FillConvex(RgbCanvas& cv, const Projected* p, int n, uint32_t colour, doubl
               x1 = std::min(cv.Width - 1, int(std::floor(right - 0.5)));
     for (int x = x0; x <= x1; ++x) {
       uint32_t& px = cv.Pixels[std::size_t(y) * cv.Width + x];
-      px = alpha >= 1 ? colour : Mix(px, colour, alpha);
+      px = alpha >= 1 ? colour : Blend(px, colour, a);
     }
   }
 }
 
 void Outline(RgbCanvas& cv, const Projected* p, int n, uint32_t colour) {
   for (int k = 0; k < n; ++k)
-    cv.Line(Round(p[k].X), Round(p[k].Y), Round(p[(k + 1) % n].X), Round(p[(k + 1) % n].Y),
-            colour);
+    cv.Line(Round(p[k].X), Round(p[k].Y), Round(p[(k + 1) % n].X), Round(p[(k + 1) % n].Y), colour);
 }
 
 // The four corners of a rectangle in the plane of wall `side` (m): across its two other
@@ -329,7 +337,6 @@ std::string Whole(long x, const char* unit) {
   std::snprintf(text, sizeof text, "%ld %s", x, unit);
   return text;
 }
-
 
 void DrawColourScale(RgbCanvas& cv, const GasState& gs, const BoxTexts& tx, int top) {
   cv.Text(PanelLeft, top, tx.EnergyTitle, HeadColour);

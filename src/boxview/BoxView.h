@@ -80,8 +80,7 @@ constexpr uint32_t HoleColour = 0xFFD040;    // the outline of a hole in a wall
 // from blue for a wall at half the gas's temperature or colder through violet for one as
 // warm as the gas to red at twice its temperature or warmer.
 uint32_t WallTint(double t, double tGas);
-constexpr uint32_t ColdWallColour = 0x2060FF, EvenWallColour = 0xB050E0,
-                   WarmWallColour = 0xFF3010;
+constexpr uint32_t ColdWallColour = 0x2060FF, EvenWallColour = 0xB050E0, WarmWallColour = 0xFF3010;
 
 // How the run is paced, as the view tells it.
 struct PaceShown {
@@ -113,8 +112,7 @@ constexpr int LabFigureRowCount = 8;
 // walls' or the adiabat's), p/T (beside N k / V), molecules (beside those pumped in), the
 // heat let in by heating, that given by the thermal walls, the molecules escaped, and the
 // rate of escape (beside the effusion's n <v> A / 4).
-std::array<LabFigureRow, LabFigureRowCount> LabFigureRows(const GasState& gs,
-                                                          const Measurements& m,
+std::array<LabFigureRow, LabFigureRowCount> LabFigureRows(const GasState& gs, const Measurements& m,
                                                           const BoxTexts& tx);
 
 // What the view says of the last experiment asked for in it (code page 437): the
@@ -123,6 +121,9 @@ struct LabNote {
   std::string Text;
   bool Refused = false;
 };
+// The note's colours under the buttons: carried out, refused.
+constexpr uint32_t NoteDoneColour = 0xA0E0A0, NoteRefusedColour = 0xFF5050;
+constexpr int NoteTop = 672;  // its row of text
 
 // Draws the whole view for the gas as it is shown `ahead` s after its last event
 // (positions interpolated along the free flights, for the picture only).

@@ -12,8 +12,8 @@
 namespace idealgas {
 
 enum class ViewButton : uint8_t {
-  Pause,  // as Space
-  Step,   // as '.'
+  Pause,   // as Space
+  Step,    // as '.'
   Slower,  // as '-'
   Faster,  // as '+'
   Heat,

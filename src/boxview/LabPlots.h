@@ -18,7 +18,7 @@
 
 namespace idealgas {
 
-constexpr int LabSamples = 320;     // samples kept
+constexpr int LabSamples = 320;      // samples kept
 constexpr int LabSampleEvents = 64;  // events between samples: the particles, at least this
 
 // The laws the view sets beside the measured values.
@@ -43,10 +43,10 @@ LabLaws LawsOf(const GasState& gs, const GasFigures& f);
 double ThermalWallTemperature(const GasState& gs);
 
 struct LabSample {
-  double Time = 0;           // s, simulated
-  double T = NotAvailable;   // K, kinetic
-  double P = NotAvailable;   // Pa on the walls since the sample before
-  double V = 0;              // m^3
+  double Time = 0;             // s, simulated
+  double T = NotAvailable;     // K, kinetic
+  double P = NotAvailable;     // Pa on the walls since the sample before
+  double V = 0;                // m^3
   double TLaw = NotAvailable;  // K, LabLaws::T
   double PLaw = NotAvailable;  // Pa, LabLaws::P
 };

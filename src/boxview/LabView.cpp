@@ -27,10 +27,8 @@ constexpr uint32_t ButtonFace = 0x1C2228, ButtonEdge = 0x707880;
 constexpr uint32_t ActiveFace = 0x305878, ActiveEdge = 0xFFFFFF;
 constexpr uint32_t LawColour = 0x40D0FF;      // the law's curve beside the measured one
 constexpr uint32_t AdiabatColour = 0xFF6040;  // the p-V plane's adiabat
-constexpr uint32_t DoneColour = 0xA0E0A0, RefusedColour = 0xFF5050;
 
-// The places under the box.
-constexpr int NoteTop = 672;
+// The places under the box (the note's row: NoteTop).
 constexpr int PlotTop = 688, PlotFrameTop = PlotTop + 24, PlotFrameBottom = 866;
 constexpr int PlotWidth = 304, PlotStep = 320;
 constexpr int FiguresTop = 896, FiguresColumn = 480;
@@ -176,8 +174,7 @@ void DrawOverTime(RgbCanvas& cv, const LabPlots& lp, int left, std::string_view 
   p.Y.Widen();
   Polyline lawLine(cv, p, LawColour), line(cv, p, CurveColour);
   for (int k = 0; k < lp.Count; ++k) lawLine.To(LabSampleAt(lp, k).Time, LabSampleAt(lp, k).*law);
-  for (int k = 0; k < lp.Count; ++k)
-    line.To(LabSampleAt(lp, k).Time, LabSampleAt(lp, k).*measured);
+  for (int k = 0; k < lp.Count; ++k) line.To(LabSampleAt(lp, k).Time, LabSampleAt(lp, k).*measured);
   Scale(cv, p, "s", unit);
 }
 
@@ -188,8 +185,9 @@ void DrawPV(RgbCanvas& cv, const GasState& gs, const LabPlots& lp, int left, con
   const LabState& lab = gs.Lab;
   const bool journey = lab.JourneyVolume > 0 && lab.JourneyPressure > 0;
   const int x = Key(cv, left, tx.MeasuredCurve, CurveColour);
-  if (journey) Key(cv, Key(cv, x, tx.Laws[size_t(LabLaw::Adiabat)], AdiabatColour),
-                   tx.Laws[size_t(LabLaw::Isotherm)], LawColour);
+  if (journey)
+    Key(cv, Key(cv, x, tx.Laws[size_t(LabLaw::Adiabat)], AdiabatColour),
+        tx.Laws[size_t(LabLaw::Isotherm)], LawColour);
   for (int k = 0; k < lp.Count; ++k) {
     const LabSample& s = LabSampleAt(lp, k);
     if (!std::isfinite(s.P)) continue;
@@ -245,7 +243,7 @@ void DrawLabFigures(RgbCanvas& cv, const GasState& gs, const Measurements& m, co
     cv.Text(measured, FiguresTop, tx.MeasuredHead, HeadColour);
     cv.Text(law, FiguresTop, tx.LawHead, HeadColour);
     for (int r = 0; r < Rows; ++r) {
-      const LabFigureRow& row = rows[size_t(column * Rows + r)];
+      const LabFigureRow& row = rows[size_t(column) * Rows + size_t(r)];
       const int y = FiguresTop + 11 * (r + 1);
       cv.Text(x, y, row.Name, TextColour);
       cv.Text(measured, y, row.Measured, TextColour);
@@ -260,7 +258,8 @@ void DrawLabParts(RgbCanvas& cv, const GasState& gs, const Measurements& m, cons
                   const PaceShown& pace, const BoxTexts& tx, const LabNote& note) {
   cv.Line(0, BoxArea, ViewWidth - 1, BoxArea, FrameColour);
   DrawButtons(cv, gs, pace, tx);
-  if (!note.Text.empty()) cv.Text(8, NoteTop, note.Text, note.Refused ? RefusedColour : DoneColour);
+  if (!note.Text.empty())
+    cv.Text(8, NoteTop, note.Text, note.Refused ? NoteRefusedColour : NoteDoneColour);
   const LabLaws laws = LawsOf(gs, Figures(m, gs));
   DrawOverTime(cv, t.Lab, 8, tx.TPlotTitle, &LabSample::T, &LabSample::TLaw,
                tx.Laws[size_t(laws.TLaw)], "K", tx);
@@ -272,8 +271,7 @@ void DrawLabParts(RgbCanvas& cv, const GasState& gs, const Measurements& m, cons
 
 }  // namespace view
 
-std::array<LabFigureRow, LabFigureRowCount> LabFigureRows(const GasState& gs,
-                                                          const Measurements& m,
+std::array<LabFigureRow, LabFigureRowCount> LabFigureRows(const GasState& gs, const Measurements& m,
                                                           const BoxTexts& tx) {
   const GasFigures f = Figures(m, gs);
   const LabLaws laws = LawsOf(gs, f);

@@ -222,9 +222,9 @@ void Experiment(GasState& gs, Run& run, ViewPort& vp, std::vector<ViewAction>& l
     const std::string label(tx.ButtonLabels[size_t(ButtonOf(action))]);
     vl.Note.Refused = why != LabRefusal::None;
     vl.Note.Text = label + ": " +
-                   (vl.Note.Refused ? std::string(tx.Refused) +
-                                          std::string(tx.LabRefusals[size_t(why) - 1])
-                                    : steps);
+                   (vl.Note.Refused
+                        ? std::string(tx.Refused) + std::string(tx.LabRefusals[size_t(why) - 1])
+                        : steps);
     ++(vl.Note.Refused ? vl.Count.Refused : vl.Count.Done);
     SampleLab(run.Box.Lab, gs, run.Measure);
   }

@@ -35,9 +35,9 @@ struct ViewActionKey {
   ViewAction Action;
 };
 constexpr ViewActionKey ViewActionKeys[] = {
-    {U'*', ViewAction::Heat},      {U'/', ViewAction::Cool},     {U'<', ViewAction::PistonIn},
-    {U'>', ViewAction::PistonOut}, {U'w', ViewAction::Walls},    {U'W', ViewAction::Walls},
-    {U'x', ViewAction::Hole},      {U'X', ViewAction::Hole},     {U'u', ViewAction::Pump},
+    {U'*', ViewAction::Heat},      {U'/', ViewAction::Cool},  {U'<', ViewAction::PistonIn},
+    {U'>', ViewAction::PistonOut}, {U'w', ViewAction::Walls}, {U'W', ViewAction::Walls},
+    {U'x', ViewAction::Hole},      {U'X', ViewAction::Hole},  {U'u', ViewAction::Pump},
     {U'U', ViewAction::Pump},
 };
 // The experiment of the character typed, None for every other.

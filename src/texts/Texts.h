@@ -26,8 +26,8 @@ struct BoxTexts {
   std::string_view NotAvailable;  // in place of a figure that has no value, 13 characters
   std::string_view HTitle;        // the plot of H over time
   std::string_view Paused, FullSpeed, SlowMotion, Crossing, Events;
-  std::string_view Marked;               // what the white molecule is
-  std::array<std::string_view, 4> Keys;  // the view's keys
+  std::string_view Marked;                  // what the white molecule is
+  std::array<std::string_view, 4> Keys;     // the view's keys
   std::array<std::string_view, 3> LabKeys;  // the experiments' keys, 43 characters each
 
   // The buttons, in the order of boxview's ViewButton: a label and the key's name under

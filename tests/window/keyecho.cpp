@@ -78,7 +78,8 @@ void DrawViewPicture(RgbCanvas& cv) {
 }
 
 void PrintInput(const ViewInput& in) {
-  static const char* const names[] = {"click", "heat", "cool", "in", "out", "walls", "hole", "pump"};
+  static const char* const names[] = {"click", "heat",  "cool", "in",
+                                      "out",   "walls", "hole", "pump"};
   if (in.Action == ViewAction::None)
     std::printf("input click %d %d\n", in.X, in.Y);
   else

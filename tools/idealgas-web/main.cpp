@@ -57,11 +57,15 @@ int main(int argc, char** argv) {
     ShowPageError("keys=: " + error);
     return 2;
   }
-  // A link's keys run the program as typed keys do; heating the gas is the script program's
-  // (idealgas-script) alone, so a link that asks for it is refused as a whole.
+  // A link's keys run the program as typed keys do; the experiments as steps (heat, wall,
+  // piston, hole, pump) are the script program's (idealgas-script) alone, so a link that
+  // asks for one is refused as a whole.  (On the page they are the box view's keys and
+  // buttons.)
   for (const ScriptStep& step : steps)
-    if (step.kind == ScriptStep::Heat) {
-      ShowPageError("keys=: heat is a step of idealgas-script, not of the page");
+    if (step.kind == ScriptStep::Lab) {
+      const std::string what = LabCommandText(step.lab);
+      ShowPageError("keys=: " + what.substr(0, what.find(' ')) +
+                    " is a step of idealgas-script, not of the page");
       return 2;
     }
   auto fonts = std::make_unique<Fonts>();
