@@ -1,13 +1,15 @@
 #!/bin/bash
 # Makes docs/box-view.png, the README's picture of the box view beside the
 # charts: `idealgas --box` under its own Xvfb, 1000 oxygen molecules from start
-# C at 9 999 999 Pa (so that the free paths are shorter than the box) after a few seconds
+# C at 9 999 999 Pa (so that the free paths are shorter than the box) after a few seconds,
+# then the piston pushed in by the view's `<` and the run paused on its way.  The
+# program's window is made 640 x 480 (its screen at its own size) and put beside the view.
 #   docs/box-view.sh BUILD-DIR
 set -euo pipefail
 build=$(cd "${1:?usage: docs/box-view.sh BUILD-DIR}" && pwd)
 out=$(cd "$(dirname "$0")" && pwd)/box-view.png
 work=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x600x24 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x960x24 3>"$work/display" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 until [ -s "$work/display" ]; do sleep 0.1; done
@@ -17,6 +19,8 @@ cd "$work"
 program=$!
 until main=$(xdotool search --onlyvisible --name '^idealgas$' | head -1) && [ -n "$main" ]; do sleep 0.1; done
 until view=$(xdotool search --onlyvisible --name '^idealgas .+ Box$' | head -1) && [ -n "$view" ]; do sleep 0.1; done
+xdotool windowsize --sync "$main" 640 480 windowmove --sync "$main" 0 240
+xdotool windowmove --sync "$view" 640 0
 xdotool windowfocus --sync "$main"
 for k in n B "3 0 0 Return" "1 0 0 0 Return" "9 9 9 9 9 9 9 Return" C; do
   xdotool key --delay 40 $k
@@ -24,6 +28,8 @@ for k in n B "3 0 0 Return" "1 0 0 0 Return" "9 9 9 9 9 9 9 Return" C; do
 done
 sleep 4
 xdotool windowfocus --sync "$view"
+xdotool key less
+sleep 0.7
 xdotool key space
 sleep 0.5
 "$build/tests/window/winshot" "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" --save "$out"

@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "boxview/Drawing.h"
+
 namespace idealgas {
+
+using view::Cat;
+using view::Figure;
+using view::Mix;
+using view::Number;
 
 namespace {
 
@@ -15,14 +22,6 @@ namespace {
 // its centre) stay 20 pixels inside the box area however it is turned.
 constexpr double Focal =
     (BoxArea / 2.0 - 20) * (EyeDistance - 0.8660254037844386) / 0.8660254037844386;
-
-uint32_t Mix(uint32_t a, uint32_t b, double f) {
-  auto part = [&](int shift) {
-    const double x = double((a >> shift) & 0xFF) * (1 - f) + double((b >> shift) & 0xFF) * f;
-    return uint32_t(std::lround(x)) << shift;
-  };
-  return part(16) | part(8) | part(0);
-}
 
 // A molecule as drawn: its place on the canvas and its colour.
 struct Disc {
@@ -75,40 +74,206 @@ Projected Project(const Camera& c, double x, double y, double z) {
 
 uint32_t EnergyColour(double e, double t) { return EnergyColourAt(e, Boltzmann() * t); }
 
-void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam,
-             double ahead) {
-  // The 12 edges: between corners that differ in one coordinate.
-  const Turns turns(cam);
-  std::array<Projected, 8> corner;
-  for (int k = 0; k < 8; ++k) corner[k] = ProjectTurned(turns, k & 1, (k >> 1) & 1, (k >> 2) & 1);
+uint32_t WallTint(double t, double tGas) {
+  if (!(t > 0) || !(tGas > 0)) return EvenWallColour;
+  const double r = std::clamp(std::log2(t / tGas), -1.0, 1.0);
+  return r < 0 ? Mix(EvenWallColour, ColdWallColour, -r) : Mix(EvenWallColour, WarmWallColour, r);
+}
+
+BoxShape ShapeShown(const GasState& gs, double ahead) {
+  BoxShape b{static_cast<double>(gs.BoxEdge), static_cast<double>(TopWall(gs))};
+  const LabState& lab = gs.Lab;
+  if (lab.PistonSpeed != 0 && ahead > 0) {
+    const double target = static_cast<double>(lab.PistonTarget);
+    const double moved = b.Top + static_cast<double>(lab.PistonSpeed) * ahead;
+    b.Top = lab.PistonSpeed > 0 ? std::min(moved, target) : std::max(moved, target);
+  }
+  return b;
+}
+
+namespace {
+
+// A point of the box (m) in the picture's cube, in its edges: the box on the floor of a
+// cube of edge max(Edge, Top), centred across.
+struct InCube {
+  double Edge, Frame;
+  explicit InCube(const BoxShape& b) : Edge(b.Edge), Frame(std::max(b.Edge, b.Top)) {}
+  bool Drawable() const { return Edge > 0 && Frame > 0; }
+  // (Edge = Frame in the cube: x / Edge, as the cube was drawn before it could change.)
+  double X(double x) const { return (x + (Frame - Edge) / 2) / Frame; }
+  double Z(double z) const { return z / Frame; }
+};
+
+Projected ProjectShaped(const Turns& r, const InCube& in, double x, double y, double z) {
+  return ProjectTurned(r, in.X(x), in.X(y), in.Z(z));
+}
+
+int Round(double x) { return int(std::lround(x)); }
+
+// b over a by a256 / 256, each channel rounded: a whole face's pixels blended quickly.
+uint32_t Blend(uint32_t a, uint32_t b, uint32_t a256) {
+  const uint32_t keep = 256 - a256;
+  const uint32_t rb = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * a256 + 0x800080) >> 8 & 0xFF00FF;
+  const uint32_t g = ((a & 0x00FF00) * keep + (b & 0x00FF00) * a256 + 0x008000) >> 8 & 0x00FF00;
+  return rb | g;
+}
+
+// Fills the convex polygon of n corners, blending `colour` over what is there by
+// `alpha` (1: paints it).
+void FillConvex(RgbCanvas& cv, const Projected* p, int n, uint32_t colour, double alpha) {
+  const uint32_t a = uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 256));
+  double top = p[0].Y, bottom = p[0].Y;
+  for (int k = 1; k < n; ++k) {
+    top = std::min(top, p[k].Y);
+    bottom = std::max(bottom, p[k].Y);
+  }
+  const int y0 = std::max(0, int(std::ceil(top - 0.5))),
+            y1 = std::min(cv.Height - 1, int(std::floor(bottom - 0.5)));
+  for (int y = y0; y <= y1; ++y) {
+    const double at = y + 0.5;
+    double left = 1e300, right = -1e300;
+    for (int k = 0; k < n; ++k) {
+      const Projected& a = p[k];
+      const Projected& b = p[(k + 1) % n];
+      if ((a.Y <= at && b.Y > at) || (b.Y <= at && a.Y > at)) {
+        const double x = a.X + (at - a.Y) / (b.Y - a.Y) * (b.X - a.X);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    const int x0 = std::max(0, int(std::ceil(left - 0.5))),
+              x1 = std::min(cv.Width - 1, int(std::floor(right - 0.5)));
+    for (int x = x0; x <= x1; ++x) {
+      uint32_t& px = cv.Pixels[std::size_t(y) * cv.Width + x];
+      px = alpha >= 1 ? colour : Blend(px, colour, a);
+    }
+  }
+}
+
+void Outline(RgbCanvas& cv, const Projected* p, int n, uint32_t colour) {
+  for (int k = 0; k < n; ++k)
+    cv.Line(Round(p[k].X), Round(p[k].Y), Round(p[(k + 1) % n].X), Round(p[(k + 1) % n].Y), colour);
+}
+
+// The four corners of a rectangle in the plane of wall `side` (m): across its two other
+// axes from lo to hi each (lo, hi indexed by axis).
+std::array<Projected, 4> WallRectangle(const Turns& r, const InCube& in, int side,
+                                       const std::array<double, 3>& extent,
+                                       const std::array<double, 3>& lo,
+                                       const std::array<double, 3>& hi) {
+  const int axis = side / 2;
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  std::array<Projected, 4> q{};
+  for (int k = 0; k < 4; ++k) {
+    std::array<double, 3> at{};
+    at[size_t(axis)] = side % 2 ? extent[size_t(axis)] : 0;
+    const bool first = k == 1 || k == 2, second = k >= 2;  // round the rectangle
+    at[size_t(u)] = first ? hi[size_t(u)] : lo[size_t(u)];
+    at[size_t(v)] = second ? hi[size_t(v)] : lo[size_t(v)];
+    q[size_t(k)] = ProjectShaped(r, in, at[0], at[1], at[2]);
+  }
+  return q;
+}
+
+// The kinetic temperature of the particles, K (0 without any).
+double KineticTemperature(const GasState& gs, double mass) {
+  double sum = 0;
+  for (int i = 1; i <= gs.ParticleCount; ++i) {
+    const float* v = gs.Particles[size_t(i)].Vel;
+    sum += double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2];
+  }
+  return gs.ParticleCount > 0 ? mass * sum / (3 * Boltzmann() * gs.ParticleCount) : 0;
+}
+
+// Whether wall `side` faces the eye: its centre nearer than the box's.
+bool FacesEye(const Turns& r, const InCube& in, int side, const std::array<double, 3>& extent) {
+  std::array<double, 3> c = {extent[0] / 2, extent[1] / 2, extent[2] / 2};
+  const double middle = ProjectShaped(r, in, c[0], c[1], c[2]).Depth;
+  c[size_t(side / 2)] = side % 2 ? extent[size_t(side / 2)] : 0;
+  return ProjectShaped(r, in, c[0], c[1], c[2]).Depth < middle;
+}
+
+// The walls as the experiments made them, those that face the eye (front) or the others:
+// thermal ones tinted, holes cut into them.  The far walls are drawn before the molecules,
+// a hole in them showing the dark outside; the near ones after them, a tint as of
+// coloured glass and a hole as its outline.
+void DrawWalls(RgbCanvas& cv, const GasState& gs, const Turns& turns, const InCube& in,
+               const BoxShape& shape, double tGas, bool front) {
+  const LabState& lab = gs.Lab;
+  const std::array<double, 3> extent = {shape.Edge, shape.Edge, shape.Top};
+  const std::array<double, 3> zero{};
+  for (int side = 0; side < WallSides; ++side) {
+    const double t = static_cast<double>(lab.WallTemperature[size_t(side)]);
+    const double fraction = static_cast<double>(lab.HoleFraction[size_t(side)]);
+    if (!(t > 0) && !(fraction > 0)) continue;
+    if (FacesEye(turns, in, side, extent) != front) continue;
+    if (t > 0) {
+      const auto face = WallRectangle(turns, in, side, extent, zero, extent);
+      FillConvex(cv, face.data(), 4, WallTint(t, tGas), 0.22);
+    }
+    if (!(fraction > 0)) continue;
+    // Centred, sqrt(A) of the wall's extent on each of its axes (lab/Walls.h).
+    const double root = std::sqrt(std::min(fraction, 1.0));
+    std::array<double, 3> lo{}, hi{};
+    for (int k = 0; k < 3; ++k) {
+      lo[size_t(k)] = extent[size_t(k)] / 2 * (1 - root);
+      hi[size_t(k)] = extent[size_t(k)] / 2 * (1 + root);
+    }
+    auto hole = WallRectangle(turns, in, side, extent, lo, hi);
+    if (!front) FillConvex(cv, hole.data(), 4, ViewBackground, 1);
+    Outline(cv, hole.data(), 4, HoleColour);
+    for (Projected& q : hole) q.X += 1;  // two pixels wide
+    Outline(cv, hole.data(), 4, HoleColour);
+  }
+}
+
+// The 12 edges: between corners that differ in one coordinate; the top wall's in the
+// piston's colour once it is one, with its rod up to the picture's cube.
+void DrawEdges(RgbCanvas& cv, const GasState& gs, const Turns& turns, const InCube& in,
+               const BoxShape& shape) {
+  const bool piston = gs.Lab.Shaped;
+  std::array<Projected, 8> corner{};
+  for (int k = 0; k < 8; ++k)
+    corner[size_t(k)] = ProjectShaped(turns, in, (k & 1) * shape.Edge, ((k >> 1) & 1) * shape.Edge,
+                                      ((k >> 2) & 1) * shape.Top);
   for (int a = 0; a < 8; ++a)
     for (int bit = 1; bit < 8; bit <<= 1)
-      if (!(a & bit))
-        cv.Line(int(std::lround(corner[a].X)), int(std::lround(corner[a].Y)),
-                int(std::lround(corner[a | bit].X)), int(std::lround(corner[a | bit].Y)),
-                EdgeColour);
+      if (!(a & bit)) {
+        const bool top = piston && (a & 4) && bit != 4;
+        cv.Line(Round(corner[size_t(a)].X), Round(corner[size_t(a)].Y),
+                Round(corner[size_t(a | bit)].X), Round(corner[size_t(a | bit)].Y),
+                top ? PistonColour : EdgeColour);
+      }
+  if (piston && shape.Top < in.Frame) {
+    const Projected from = ProjectShaped(turns, in, shape.Edge / 2, shape.Edge / 2, shape.Top);
+    const Projected to = ProjectShaped(turns, in, shape.Edge / 2, shape.Edge / 2, in.Frame);
+    for (int d = -1; d <= 1; ++d)
+      cv.Line(Round(from.X) + d, Round(from.Y), Round(to.X) + d, Round(to.Y), PistonColour);
+  }
+}
 
+void DrawMolecules(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Turns& turns,
+                   const InCube& in, const BoxShape& shape, double mass, double ahead) {
   const int n = gs.ParticleCount;
-  const double edge = static_cast<double>(gs.BoxEdge);
-  if (n < 1 || !(edge > 0)) return;
-  const double mass = double(gs.MolarMass) / static_cast<double>(Avogadro);
-  const double diameter = double(gs.Diameter) / edge;  // box edges
+  if (n < 1) return;
+  const double diameter = double(gs.Diameter) / in.Frame;  // the picture cube's edges
   const double kT = Boltzmann() * gs.Temperature;
+  const std::array<double, 3> extent = {shape.Edge, shape.Edge, shape.Top};
   auto shownAt = [&](const Particle& p, int k) {
-    return std::clamp((double(p.Pos[k]) + double(p.Vel[k]) * ahead) / edge, 0.0, 1.0);
+    return std::clamp(double(p.Pos[k]) + double(p.Vel[k]) * ahead, 0.0, extent[size_t(k)]);
   };
-  std::vector<Disc> discs(n);
+  std::vector<Disc> discs(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
-    const Particle& p = gs.Particles[i];
-    const Projected q = ProjectTurned(turns, shownAt(p, 0), shownAt(p, 1), shownAt(p, 2));
+    const Particle& p = gs.Particles[size_t(i)];
+    const Projected q = ProjectShaped(turns, in, shownAt(p, 0), shownAt(p, 1), shownAt(p, 2));
     const double v2 =
         double(p.Vel[0]) * p.Vel[0] + double(p.Vel[1]) * p.Vel[1] + double(p.Vel[2]) * p.Vel[2];
-    discs[i - 1] = {q.X,
-                    q.Y,
-                    q.Depth,
-                    std::clamp(q.Scale * diameter / 2, 2.0, BoxArea / 8.0),
-                    EnergyColourAt(0.5 * mass * v2, kT),
-                    i};
+    discs[size_t(i - 1)] = {q.X,
+                            q.Y,
+                            q.Depth,
+                            std::clamp(q.Scale * diameter / 2, 2.0, BoxArea / 8.0),
+                            EnergyColourAt(0.5 * mass * v2, kT),
+                            i};
   }
   // Painter's order: the farthest first.
   std::sort(discs.begin(), discs.end(), [](const Disc& a, const Disc& b) {
@@ -127,33 +292,44 @@ void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera&
   int px = 0, py = 0;
   for (int k = 0; k < t.PathCount; ++k) {
     const auto& at = PathPoint(t, k);
-    const Projected q = Project(cam, at[0] / edge, at[1] / edge, at[2] / edge);
-    const int x = int(std::lround(q.X)), y = int(std::lround(q.Y));
+    const Projected q = ProjectShaped(turns, in, at[0], at[1], at[2]);
+    const int x = Round(q.X), y = Round(q.Y);
     if (k > 0) cv.Line(px, py, x, y, MarkColour);
     px = x;
     py = y;
   }
-  if (t.PathCount > 0)
-    cv.Line(px, py, int(std::lround(marked->X)), int(std::lround(marked->Y)), MarkColour);
+  if (t.PathCount > 0) cv.Line(px, py, Round(marked->X), Round(marked->Y), MarkColour);
+}
+
+}  // namespace
+
+void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam,
+             double ahead) {
+  const Turns turns(cam);
+  const BoxShape shape = ShapeShown(gs, ahead);
+  const InCube in(shape);
+  if (!in.Drawable()) return;
+  const double mass = double(gs.MolarMass) / static_cast<double>(Avogadro);
+  const double tGas = KineticTemperature(gs, mass);
+  DrawWalls(cv, gs, turns, in, shape, tGas, false);
+  DrawEdges(cv, gs, turns, in, shape);
+  DrawMolecules(cv, gs, t, turns, in, shape, mass, ahead);
+  DrawWalls(cv, gs, turns, in, shape, tGas, true);
+}
+
+Projected ProjectInBox(const Camera& c, const BoxShape& b, double x, double y, double z) {
+  return ProjectShaped(Turns(c), InCube(b), x, y, z);
 }
 
 namespace {
 
-// The panel beside the box: from column PanelLeft to the canvas's right edge.
-constexpr int PanelLeft = BoxArea + 8;
-constexpr int PanelRight = ViewWidth - 8;
-constexpr int Char = 8;  // pixels per character of the 8 x 8 font
-constexpr uint32_t FrameColour = 0x606060;
-constexpr uint32_t BarColour = 0x3070C0;
-constexpr uint32_t CurveColour = 0xFFE600;
-constexpr uint32_t HeadColour = 0xFFFFFF;
-
-// A number in 4 significant digits and its unit, for the view's texts only.
-std::string Number(double x, const char* unit) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.4g %s", x, unit);
-  return text;
-}
+using view::BarColour;
+using view::Char;
+using view::CurveColour;
+using view::FrameColour;
+using view::HeadColour;
+using view::PanelLeft;
+using view::PanelRight;
 
 // A set value, a whole number as typed in the setup.
 std::string Whole(long x, const char* unit) {
@@ -161,8 +337,6 @@ std::string Whole(long x, const char* unit) {
   std::snprintf(text, sizeof text, "%ld %s", x, unit);
   return text;
 }
-
-std::string Cat(std::string_view a, const std::string& b) { return std::string(a) + b; }
 
 void DrawColourScale(RgbCanvas& cv, const GasState& gs, const BoxTexts& tx, int top) {
   cv.Text(PanelLeft, top, tx.EnergyTitle, HeadColour);
@@ -218,11 +392,6 @@ void DrawSpeedHistogram(RgbCanvas& cv, const GasState& gs, const Measurements& m
   const int key = PanelRight - 7 * Char;  // "Maxwell" at the right end of the title line
   cv.Bar(key - 12, top + 2, key - 5, top + 5, CurveColour);
   cv.Text(key, top, "Maxwell", CurveColour);
-}
-
-// A figure in 4 significant digits and its unit, or the view's word for no value.
-std::string Figure(double x, const char* unit, const BoxTexts& tx) {
-  return std::isnan(x) ? std::string(tx.NotAvailable) : Number(x, unit);
 }
 
 void DrawFigures(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTexts& tx,
@@ -301,7 +470,8 @@ std::array<FigureRow, FigureRowCount> FigureRows(const GasState& gs, const Measu
 }
 
 void DrawBoxView(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,
-                 const Camera& cam, const PaceShown& pace, double ahead, const Texts& tx) {
+                 const Camera& cam, const PaceShown& pace, double ahead, const Texts& tx,
+                 const LabNote& note) {
   if (cv.Width != ViewWidth || cv.Height != ViewHeight) cv.Resize(ViewWidth, ViewHeight);
   cv.Clear(ViewBackground);
   DrawBox(cv, gs, t, cam, ahead);
@@ -309,14 +479,22 @@ void DrawBoxView(RgbCanvas& cv, const GasState& gs, const Measurements& m, const
   cv.Text(8, 8, bx.Title, HeadColour);
   cv.Disc(12, BoxArea - 12, 4, MarkColour);
   cv.Text(22, BoxArea - 16, bx.Marked, TextColour);
-  cv.Line(BoxArea, 0, BoxArea, ViewHeight - 1, FrameColour);
+  cv.Line(BoxArea, 0, BoxArea, BoxArea - 1, FrameColour);
   DrawColourScale(cv, gs, bx, 8);
   DrawSpeedHistogram(cv, gs, m, bx, 70, 220);
   DrawFigures(cv, gs, m, bx, 228);
   DrawHPlot(cv, t, bx, 308, 400);
   DrawPace(cv, gs, pace, bx, 412);
-  for (int k = 0; k < int(bx.Keys.size()); ++k)
-    cv.Text(PanelLeft, 500 + 12 * k, bx.Keys[k], TextColour);
+  int y = 452;
+  for (std::string_view line : bx.Keys) {
+    cv.Text(PanelLeft, y, line, TextColour);
+    y += 12;
+  }
+  for (std::string_view line : bx.LabKeys) {
+    cv.Text(PanelLeft, y, line, TextColour);
+    y += 12;
+  }
+  view::DrawLabParts(cv, gs, m, t, pace, bx, note);
 }
 
 }  // namespace idealgas

@@ -27,6 +27,8 @@ void StartTrack(BoxTrack& t, const GasState& gs, const Measurements& m) {
   t = BoxTrack{};
   t.Particle = 1;
   t.SampleEvents = std::max(gs.ParticleCount / 4, 1);
+  t.Count = gs.ParticleCount;
+  StartLabPlots(t.Lab, gs, m);
   if (gs.ParticleCount < 1) return;
   NotePosition(t, gs);
   SampleH(t, gs, m);
@@ -34,7 +36,15 @@ void StartTrack(BoxTrack& t, const GasState& gs, const Measurements& m) {
 
 void NoteTrackEvent(BoxTrack& t, const GasState& gs, const Measurements& m, int first,
                     int partnerCode) {
-  if (first == t.Particle || partnerCode == t.Particle) NotePosition(t, gs);
+  NoteLabEvent(t.Lab, gs, m);
+  const bool left = gs.ParticleCount < t.Count && first == t.Particle;
+  t.Count = gs.ParticleCount;
+  if (t.Particle > gs.ParticleCount) {
+    t.PathCount = t.PathNext = 0;  // no molecule to follow
+    return;
+  }
+  if (left) t.PathCount = t.PathNext = 0;
+  if (first == t.Particle || partnerCode == t.Particle || t.PathCount == 0) NotePosition(t, gs);
   if (++t.SinceSample >= t.SampleEvents) SampleH(t, gs, m);
 }
 

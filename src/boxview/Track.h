@@ -1,11 +1,13 @@
 // What the box view shows of a run's past: the path of one marked particle (its
-// positions at its last events) and Boltzmann's H over simulated time.  Kept by the
-// run's owner at each event while a view is open; it reads the gas, never writes it.
+// positions at its last events), Boltzmann's H over simulated time and the plots of the
+// experiments (LabPlots).  Kept by the run's owner at each event while a view is open;
+// it reads the gas, never writes it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "boxview/LabPlots.h"
 #include "measure/Measurements.h"
 #include "model/GasState.h"
 
@@ -27,6 +29,10 @@ struct BoxTrack {
   int HCount = 0, HNext = 0;
   int SampleEvents = 1;  // events between samples: a quarter of the particles, at least 1
   int SinceSample = 0;   // events since the last sample
+  // The particles at the last event: when the marked one leaves through a hole, another
+  // takes its place (and its index), and the path begins afresh there.
+  int Count = 0;
+  LabPlots Lab;  // temperature, pressure and volume over time beside their laws
 };
 
 // Begins afresh for the particles of gs: the path at the marked particle's position,

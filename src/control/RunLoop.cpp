@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "boxview/BoxView.h"
+#include "boxview/Controls.h"
 #include "boxview/Pacing.h"
 #include "charts/Charts.h"
 #include "charts/EnergyBins.h"
@@ -167,27 +170,81 @@ void CompletePass(GasState& gs, Services& sv, Run& run, const Event& ev, bool tr
   sv.kb.Reached(RunMoment::EventShown);
 }
 
-// Takes the view's commands for the pacing and the camera; false when there were none
-// (then the clock is not read).
-bool TakeCommands(ViewPort& vp, Pacing& pc, Camera& cam, double simTime, double due) {
-  const ViewCommands cmd = vp.TakeCommands();
+// Takes the view's commands for the pacing and the camera, a click on a pacing button as
+// its key; the experiments asked for by their keys and buttons go to `lab`, in order.
+// False when there were none (then the clock is not read).
+bool TakeCommands(ViewPort& vp, Pacing& pc, Camera& cam, double simTime, double due,
+                  std::vector<ViewAction>& lab) {
+  ViewCommands cmd = vp.TakeCommands();
   if (!cmd.Any()) return false;
+  for (const ViewInput& in : cmd.Inputs) {
+    ViewAction action = in.Action;
+    ViewButton button{};
+    if (action == ViewAction::None && ButtonAt(in.X, in.Y, button)) {
+      action = ActionOf(button);
+      AddPaceClick(button, cmd);
+    }
+    if (action != ViewAction::None) lab.push_back(action);
+  }
   pc.Take(cmd, vp.Now(), simTime, due);
   TurnCamera(cam, cmd.Yaw, cmd.Pitch);
   return true;
 }
 
+// What the view has to say of the experiments asked for in it.
+struct ViewLab {
+  LabNote Note;
+  ViewExperiments Count;
+};
+
+static_assert(std::tuple_size_v<decltype(BoxTexts::LabRefusals)> == int(LabRefusal::PumpNoRoom),
+              "the view's words for every refusal of an experiment");
+
+// The button of an action (its label names the experiment in the view's note).
+ViewButton ButtonOf(ViewAction action) {
+  for (const ButtonPlace& b : ViewButtons())
+    if (ActionOf(b.Button) == action) return b.Button;
+  return ViewButton::Heat;
+}
+
+// Carries out the experiments asked for in the view, between passes: each action's
+// commands through the run's owner, up to the first that is refused.  The plots take a
+// sample of the gas as the experiment left it.
+void Experiment(GasState& gs, Run& run, ViewPort& vp, std::vector<ViewAction>& lab, ViewLab& vl) {
+  const BoxTexts& tx = TextsOf(gs.Lang).Box;
+  for (ViewAction action : lab) {
+    std::string steps;
+    LabRefusal why = LabRefusal::None;
+    for (const LabCommand& cmd : ViewLabCommands(gs, action)) {
+      why = RunExperiment(run, gs, cmd);
+      if (why != LabRefusal::None) break;
+      steps += (steps.empty() ? "" : "; ") + LabCommandText(cmd);
+    }
+    const std::string label(tx.ButtonLabels[size_t(ButtonOf(action))]);
+    vl.Note.Refused = why != LabRefusal::None;
+    vl.Note.Text = label + ": " +
+                   (vl.Note.Refused
+                        ? std::string(tx.Refused) + std::string(tx.LabRefusals[size_t(why) - 1])
+                        : steps);
+    ++(vl.Note.Refused ? vl.Count.Refused : vl.Count.Done);
+    SampleLab(run.Box.Lab, gs, run.Measure);
+  }
+  lab.clear();
+  vp.Experimented(vl.Count);
+}
+
 // Draws the view as shown at simulated time `shown` and presents it.
 void ShowView(ViewPort& vp, const Pacing& pc, const Camera& cam, const GasState& gs, const Run& run,
-              double shown) {
+              const ViewLab& vl, double shown) {
   DrawBoxView(vp.Canvas(), gs, run.Measure, run.Box, cam, PaceShown{pc.Paused(), pc.Pace()},
-              shown - static_cast<double>(gs.SimTime), TextsOf(gs.Lang));
+              shown - static_cast<double>(gs.SimTime), TextsOf(gs.Lang), vl.Note);
   vp.Paced(pc.Report());
   vp.Present();
 }
 
-// The run loop with the box view open: the same passes as without it, paced by the view.
-// Returns when the run ends, or when the view was closed (then with no event in hand).
+// The run loop with the box view open: the same passes as without it, paced by the view,
+// and the experiments the view asks for carried out between them.  Returns when the run
+// ends, or when the view was closed (then with no event in hand).
 void RunWithView(GasState& gs, Services& sv, Run& run) {
   ViewPort& vp = *sv.View;
   const auto simTime = [&] { return static_cast<double>(gs.SimTime); };
@@ -199,9 +256,23 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
   const auto due = [&] {
     return inHand ? simTime() + static_cast<double>(ev.EventTime) : simTime();
   };
-  // What was typed in the view during the setup counts from the run's start.
-  TakeCommands(vp, pc, cam, simTime(), due());
-  ShowView(vp, pc, cam, gs, run, simTime());
+  std::vector<ViewAction> lab;  // experiments asked for and not yet carried out
+  ViewLab vl;
+  // The view's commands; the experiments among them carried out at once, and the event in
+  // hand, which they may have changed, found again.  True when there were any.
+  const auto take = [&] {
+    if (!TakeCommands(vp, pc, cam, simTime(), due(), lab)) return false;
+    if (!lab.empty()) {
+      Experiment(gs, run, vp, lab, vl);
+      inHand = false;
+    }
+    return true;
+  };
+  // What was typed in the view during the setup counts from the run's start; an
+  // experiment asked for then had no gas to act on.
+  TakeCommands(vp, pc, cam, simTime(), due(), lab);
+  lab.clear();
+  ShowView(vp, pc, cam, gs, run, vl, simTime());
   pc.FrameShown(vp.Now());
   while (!gs.StopRun) {
     // Nothing can collide (nothing moves), or paused: no event, no processor time until a
@@ -213,8 +284,7 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
       }
       vp.Wait(-1);
       if (!vp.Open()) break;
-      if (TakeCommands(vp, pc, cam, simTime(), due()))
-        ShowView(vp, pc, cam, gs, run, pc.Shown(vp.Now(), simTime(), due()));
+      if (take()) ShowView(vp, pc, cam, gs, run, vl, pc.Shown(vp.Now(), simTime(), due()));
       continue;
     }
     if (pc.ClockRuns()) {
@@ -222,7 +292,7 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
       const double now = vp.Now();
       if (pc.Waits(now, due())) {
         if (pc.FrameDue(now)) {
-          ShowView(vp, pc, cam, gs, run, pc.Shown(now, simTime(), due()));
+          ShowView(vp, pc, cam, gs, run, vl, pc.Shown(now, simTime(), due()));
           pc.FrameShown(now);
         }
         if (sv.kb.KeyPressed()) {
@@ -231,7 +301,7 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
         }
         vp.Wait(std::max(std::min(pc.NextFrame() - now, pc.ToEvent(now, due())), 0.0));
         if (!vp.Open()) break;
-        TakeCommands(vp, pc, cam, simTime(), due());
+        take();
         continue;
       }
     }
@@ -239,13 +309,13 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
     CompletePass(gs, sv, run, ev, true);
     inHand = false;
     if (pc.StepTaken()) {
-      ShowView(vp, pc, cam, gs, run, simTime());
+      ShowView(vp, pc, cam, gs, run, vl, simTime());
     } else if (pc.LookAtClock()) {
       const double now = vp.Now();
       if (pc.FrameDue(now)) {
         if (!vp.Open()) break;
-        TakeCommands(vp, pc, cam, simTime(), due());
-        ShowView(vp, pc, cam, gs, run, simTime());
+        take();
+        ShowView(vp, pc, cam, gs, run, vl, simTime());
         pc.FrameShown(now);
       }
     }
@@ -255,6 +325,66 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
 }
 
 }  // namespace
+
+std::vector<LabCommand> ViewLabCommands(const GasState& gs, ViewAction action) {
+  const LabState& lab = gs.Lab;
+  LabCommand c;
+  switch (action) {
+    case ViewAction::None: return {};
+    case ViewAction::Heat:
+    case ViewAction::Cool:
+      c.kind = LabCommand::Heat;
+      c.A = action == ViewAction::Heat ? Extended(2) : Extended(1) / 2;
+      return {c};
+    case ViewAction::PistonIn:
+    case ViewAction::PistonOut: {
+      c.kind = LabCommand::Piston;
+      c.A = action == ViewAction::PistonIn ? Extended(1) / 2 : Extended(1);
+      // The commands' limits: 0 < U <= 100000 m/s.
+      const Extended speed = Extended(gs.RmsSpeed) / 50;
+      c.B = speed > 0 ? (speed <= 100000 ? speed : Extended(100000)) : Extended(1);
+      return {c};
+    }
+    case ViewAction::Walls: {
+      const bool thermal = std::any_of(lab.WallTemperature.begin(), lab.WallTemperature.end(),
+                                       [](const Extended& t) { return t > 0; });
+      std::vector<LabCommand> all;
+      for (int side = 0; side < WallSides; ++side) {
+        c.kind = LabCommand::Wall;
+        c.Side = WallSide(side);
+        c.Off = thermal;
+        c.A = thermal ? Extended(0) : Extended(gs.Temperature);
+        all.push_back(c);
+      }
+      return all;
+    }
+    case ViewAction::Hole: {
+      std::vector<LabCommand> all;
+      c.kind = LabCommand::Hole;
+      for (int side = 0; side < WallSides; ++side)
+        if (lab.HoleFraction[size_t(side)] > 0) {
+          c.Side = WallSide(side);
+          c.A = 0;
+          all.push_back(c);
+        }
+      if (all.empty()) {
+        c.Side = WallSide::X1;
+        c.A = Extended(1) / 100;
+        all.push_back(c);
+      }
+      return all;
+    }
+    case ViewAction::Pump: {
+      c.kind = LabCommand::Pump;
+      const int room = MaxParticles - gs.ParticleCount;
+      // Where the box is full the pump is refused for the one molecule it would add.
+      c.A = std::max(1, std::min(gs.ParticleCount / 10, room));
+      c.B = gs.Temperature;
+      return {c};
+    }
+  }
+  return {};
+}
 
 void RunSimulation(GasState& gs, Services& sv) {
   // The search, energies and bins of this run's particles, kept up event by event.

@@ -1,7 +1,7 @@
 // SDL's one event queue, shared by the program's window and the box view's: read in
 // exactly one place, and each event dealt one way by the window it belongs to.  The
 // box view's window, when there is one, takes its window events (a repaint, its close
-// button), its own keys and the mouse in it; every other event is the program's
+// button), its own keys and the mouse and the fingers in it; every other event is the program's
 // window's: its window events (a repaint, the close that ends the program) and the
 // full-screen keys go to the window, the other keys and the text typed go to the
 // keyboard, also those typed in the view.  The keyboard and the view read the queue

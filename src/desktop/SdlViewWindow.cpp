@@ -9,17 +9,6 @@ namespace idealgas {
 
 namespace {
 
-// The largest rectangle of the canvas's shape that fits w x h, centred.
-SDL_Rect FitRect(int cw, int ch, int w, int h) {
-  if (cw <= 0 || ch <= 0) return {0, 0, w, h};
-  if (int64_t(w) * ch <= int64_t(h) * cw) {
-    int dh = int(int64_t(w) * ch / cw);
-    return {0, (h - dh) / 2, w, dh};
-  }
-  int dw = int(int64_t(h) * cw / ch);
-  return {(w - dw) / 2, 0, dw, h};
-}
-
 // The cursor keys, also the keypad's while Num Lock is off (Shift swaps them with
 // the digits), as a turn of the box: yaw and pitch in key presses; false for others.
 bool TurnOfKey(const SDL_Keysym& key, int& yaw, int& pitch) {
@@ -42,6 +31,26 @@ bool TurnOfKey(const SDL_Keysym& key, int& yaw, int& pitch) {
 }
 
 }  // namespace
+
+ShownRect FitRect(int cw, int ch, int w, int h) {
+  if (cw <= 0 || ch <= 0) return {0, 0, w, h};
+  if (int64_t(w) * ch <= int64_t(h) * cw) {
+    int dh = int(int64_t(w) * ch / cw);
+    return {0, (h - dh) / 2, w, dh};
+  }
+  int dw = int(int64_t(h) * cw / ch);
+  return {(w - dw) / 2, 0, dw, h};
+}
+
+bool CanvasPixel(const ShownRect& shown, int cw, int ch, double x, double y, int& px, int& py) {
+  if (shown.W <= 0 || shown.H <= 0) return false;
+  const double cx = std::floor((x - shown.X) * cw / shown.W);
+  const double cy = std::floor((y - shown.Y) * ch / shown.H);
+  if (!(cx >= 0 && cx < cw && cy >= 0 && cy < ch)) return false;
+  px = int(cx);
+  py = int(cy);
+  return true;
+}
 
 std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents& events, int width,
                                                      int height, const std::string& title,
@@ -120,7 +129,21 @@ void SdlViewWindow::Close() {
   Texture = nullptr;
   Renderer = nullptr;
   Window = nullptr;
-  Dragging = false;
+  Dragging = FingerDown = false;
+}
+
+void SdlViewWindow::Click(double x, double y, bool fraction) {
+  // The drawing area's pixels: the window's size in its own coordinates may differ from
+  // them (a display that scales).
+  int ww = 0, wh = 0, w = 0, h = 0;
+  SDL_GetWindowSize(Window, &ww, &wh);
+  SDL_GetRendererOutputSize(Renderer, &w, &h);
+  if (ww <= 0 || wh <= 0) return;
+  const double ax = fraction ? x * w : x * w / ww, ay = fraction ? y * h : y * h / wh;
+  int px = 0, py = 0;
+  if (CanvasPixel(FitRect(TextureWidth, TextureHeight, w, h), TextureWidth, TextureHeight, ax, ay,
+                  px, py))
+    Pending.Inputs.push_back({ViewAction::None, px, py});
 }
 
 bool SdlViewWindow::MakeTexture() {
@@ -152,7 +175,8 @@ void SdlViewWindow::Repaint() {
   if (!Window || !Texture) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(Renderer, &w, &h);
-  SDL_Rect dst = FitRect(TextureWidth, TextureHeight, w, h);
+  const ShownRect fit = FitRect(TextureWidth, TextureHeight, w, h);
+  const SDL_Rect dst{fit.X, fit.Y, fit.W, fit.H};
   // Pixel for pixel at its own size, smoothed when scaled.
   SDL_SetTextureScaleMode(Texture, dst.w == TextureWidth && dst.h == TextureHeight
                                        ? SDL_ScaleModeNearest
@@ -209,6 +233,11 @@ bool SdlViewWindow::Take(const SDL_Event& e) {
           case '-': --Pending.PaceSteps; return true;
           default: break;
         }
+        const ViewAction action = ViewActionOfKey(char32_t(uint8_t(e.text.text[0])));
+        if (action != ViewAction::None) {
+          Pending.Inputs.push_back({action});
+          return true;
+        }
       }
       return false;
     case SDL_KEYDOWN: {
@@ -218,17 +247,42 @@ bool SdlViewWindow::Take(const SDL_Event& e) {
       Pending.Pitch += pitch * TurnPerKey;
       return true;
     }
+    // A finger's touch also comes as the mouse's (SDL's touch mouse): taken once, as a
+    // finger.
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) Dragging = true;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+      Dragging = true;
+      Click(e.button.x, e.button.y, false);
       return true;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) Dragging = false;
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Dragging = false;
       return true;
     case SDL_MOUSEMOTION:
-      if (Dragging && (e.motion.state & SDL_BUTTON_LMASK)) {
+      if (e.motion.which != SDL_TOUCH_MOUSEID && Dragging && (e.motion.state & SDL_BUTTON_LMASK)) {
         Pending.Yaw += e.motion.xrel * TurnPerPixel;
         Pending.Pitch += e.motion.yrel * TurnPerPixel;
       }
+      return true;
+    case SDL_FINGERDOWN:
+      if (!FingerDown) {
+        FingerDown = true;
+        Finger = e.tfinger.fingerId;
+      }
+      Click(e.tfinger.x, e.tfinger.y, true);
+      return true;
+    case SDL_FINGERMOTION:
+      if (FingerDown && e.tfinger.fingerId == Finger) {
+        // The motion as fractions of the window: as the mouse's in the window's own
+        // coordinates.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(Window, &ww, &wh);
+        Pending.Yaw += e.tfinger.dx * ww * TurnPerPixel;
+        Pending.Pitch += e.tfinger.dy * wh * TurnPerPixel;
+      }
+      return true;
+    case SDL_FINGERUP:
+      if (FingerDown && e.tfinger.fingerId == Finger) FingerDown = false;
       return true;
     default: return e.type != SDL_KEYUP;  // key releases: as from the program's window
   }

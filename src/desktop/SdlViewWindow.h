@@ -1,6 +1,8 @@
 // The box view in a second window beside the program's window: a true-colour canvas
-// shown scaled to fit, aspect kept; its own keys and mouse become view commands, every
-// other key goes to the program's keyboard as if typed in the program's window.
+// shown scaled to fit, aspect kept; its own keys, mouse and touch become view commands,
+// every other key goes to the program's keyboard as if typed in the program's window.
+// A press of the left mouse button or a finger's touch is a click at the canvas's pixel
+// under it (the run loop finds the button there) and begins a drag that turns the box.
 // Closing it closes only the view.  Its events reach it through the event pump
 // (SdlEvents), which reads SDL's one queue for both windows.
 #pragma once
@@ -19,6 +21,16 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace idealgas {
+
+// Where a canvas of cw x ch pixels is shown in a window's drawing area of w x h pixels:
+// the largest rectangle of its shape that fits, centred.
+struct ShownRect {
+  int X, Y, W, H;
+};
+ShownRect FitRect(int cw, int ch, int w, int h);
+// The canvas's pixel under the point (x, y) of the drawing area (fractions of a pixel
+// allowed), the canvas shown in `shown`; false outside it.
+bool CanvasPixel(const ShownRect& shown, int cw, int ch, double x, double y, int& px, int& py);
 
 class SdlViewWindow final : public ViewPort {
  public:
@@ -47,8 +59,8 @@ class SdlViewWindow final : public ViewPort {
   // For the pump: SDL's id of the view's window, kept after closing, for late events.
   uint32_t WindowId() const { return Id; }
   // For the pump: an event of the view's window; true when the view took it (its
-  // window's events, its own keys, the mouse in it), false for the keys typed in it
-  // that the program's keyboard takes, and for key releases.
+  // window's events, its own keys, the mouse and the fingers in it), false for the keys
+  // typed in it that the program's keyboard takes, and for key releases.
   bool Take(const SDL_Event& e);
 
  private:
@@ -57,6 +69,9 @@ class SdlViewWindow final : public ViewPort {
   void Close();
   void Repaint();  // shows the texture (the canvas as last presented) again
   bool MakeTexture();
+  // A click at (x, y) of the window, in its own coordinates (the mouse's) or, when
+  // `fraction`, as fractions of its size (a finger's).
+  void Click(double x, double y, bool fraction);
 
   SdlEvents& Events;
   RgbCanvas Cv;
@@ -67,6 +82,8 @@ class SdlViewWindow final : public ViewPort {
   uint32_t Id = 0;  // SDL's id of the window, 0 until it is made
   ViewCommands Pending;
   bool Dragging = false;
+  bool FingerDown = false;  // a finger drags (the first that touched)
+  int64_t Finger = 0;       // its id
   std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
 };
 

@@ -1,14 +1,59 @@
 // A second view of the running gas beside the program's screen (the box view), as a
-// backend offers it: a true-colour canvas to present, the view's own keys and mouse,
-// a clock, and a way to wait for input without using the processor.  The run loop
-// draws on the canvas and paces the gas by the commands; the backend only shows and
-// listens.  Keys typed in the view that are none of its own go to the program's
-// keyboard, as if typed in the program's window.
+// backend offers it: a true-colour canvas to present, the view's own keys, mouse and
+// touch, a clock, and a way to wait for input without using the processor.  The run
+// loop draws on the canvas, paces the gas by the commands and carries out the
+// experiments they ask for; the backend only shows and listens.  Keys typed in the view
+// that are none of its own go to the program's keyboard, as if typed in the program's
+// window.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "screen/RgbCanvas.h"
 
 namespace idealgas {
+
+// The experiments the view offers on the running gas, by a key or a button; the run loop
+// turns each into the experiment itself.
+enum class ViewAction : uint8_t {
+  None,       // no experiment (a click, ViewInput)
+  Heat,       // the temperature times 2
+  Cool,       // the temperature times 1/2
+  PistonIn,   // the top wall slowly in to half the start edge
+  PistonOut,  // the top wall slowly out to the start edge
+  Walls,      // every wall thermal at the set temperature, or reflecting again
+  Hole,       // a small hole in a wall, or every hole closed
+  Pump,       // some molecules pumped in at the set temperature
+};
+
+// The view's keys of the experiments, as the characters typed: none of them is one of
+// the view's other keys or a key of the program's screens (setup and run), so the view
+// may take them whatever the program shows.
+struct ViewActionKey {
+  char32_t Key;
+  ViewAction Action;
+};
+constexpr ViewActionKey ViewActionKeys[] = {
+    {U'*', ViewAction::Heat},      {U'/', ViewAction::Cool},  {U'<', ViewAction::PistonIn},
+    {U'>', ViewAction::PistonOut}, {U'w', ViewAction::Walls}, {U'W', ViewAction::Walls},
+    {U'x', ViewAction::Hole},      {U'X', ViewAction::Hole},  {U'u', ViewAction::Pump},
+    {U'U', ViewAction::Pump},
+};
+// The experiment of the character typed, None for every other.
+constexpr ViewAction ViewActionOfKey(char32_t c) {
+  for (const ViewActionKey& k : ViewActionKeys)
+    if (k.Key == c) return k.Action;
+  return ViewAction::None;
+}
+
+// One input of the view, in the order they came: an experiment's key (Action), or a
+// press of the mouse's left button or a finger's touch (Action None) at the canvas's
+// pixel (X, Y), the view's scaling undone; the run loop finds the button there.
+struct ViewInput {
+  ViewAction Action = ViewAction::None;
+  int X = -1, Y = -1;
+};
 
 // What was typed or done in the view since the commands were last taken.
 struct ViewCommands {
@@ -17,7 +62,10 @@ struct ViewCommands {
   int PaceSteps = 0;     // '+' presses minus '-' presses: one step of the pace scale each
   double Yaw = 0;        // rad to turn the box about the vertical (mouse drag, Left/Right)
   double Pitch = 0;      // rad to tilt it towards the viewer (mouse drag, Up/Down)
-  bool Any() const { return PauseToggles || Steps || PaceSteps || Yaw != 0 || Pitch != 0; }
+  std::vector<ViewInput> Inputs{};  // the experiments' keys and the clicks, in order
+  bool Any() const {
+    return PauseToggles || Steps || PaceSteps || Yaw != 0 || Pitch != 0 || !Inputs.empty();
+  }
 };
 
 // How the run loop paces the run, as it last showed it in the view.
@@ -25,6 +73,12 @@ struct ViewPacing {
   bool Paused = false;
   int Pace = 0;     // the step of the pace scale
   double Rate = 0;  // simulated s per real s of that step; 0: full speed
+};
+
+// The experiments the view asked for since the run began.
+struct ViewExperiments {
+  int Done = 0;     // carried out
+  int Refused = 0;  // refused (the view says why)
 };
 
 class ViewPort {
@@ -47,6 +101,9 @@ class ViewPort {
   // Told with every picture presented: the pacing it shows (for the backend's own
   // report of the run, such as the page's state for its tests).
   virtual void Paced(const ViewPacing&) {}
+  // Told after the experiments the view asked for were carried out or refused (for the
+  // backend's own report, as Paced).
+  virtual void Experimented(const ViewExperiments&) {}
 };
 
 }  // namespace idealgas

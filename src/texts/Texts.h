@@ -26,8 +26,32 @@ struct BoxTexts {
   std::string_view NotAvailable;  // in place of a figure that has no value, 13 characters
   std::string_view HTitle;        // the plot of H over time
   std::string_view Paused, FullSpeed, SlowMotion, Crossing, Events;
-  std::string_view Marked;               // what the white molecule is
-  std::array<std::string_view, 4> Keys;  // the view's keys
+  std::string_view Marked;                  // what the white molecule is
+  std::array<std::string_view, 4> Keys;     // the view's keys
+  std::array<std::string_view, 3> LabKeys;  // the experiments' keys, 43 characters each
+
+  // The buttons, in the order of boxview's ViewButton: a label and the key's name under
+  // it, centred; at most 9 characters each on the pacing's four (80 pixels), 15 on the
+  // experiments' (128 pixels).
+  std::array<std::string_view, 11> ButtonLabels;
+  std::array<std::string_view, 11> ButtonKeys;
+  std::string_view Resume;  // the pause button's label while paused
+  // The plots, titles of at most 37 characters; the curves' keys; the laws by boxview's
+  // LabLaw (none, adiabat, isotherm, walls, ideal gas), at most 12 characters.
+  std::string_view TPlotTitle, PPlotTitle, PVPlotTitle;
+  std::string_view MeasuredCurve, JourneyStart;
+  std::array<std::string_view, 5> Laws;
+  // The experiments' figures: the heads, the names (13 characters: volume, temperature,
+  // p/T, molecules, heat in by heating, heat given by the walls, escaped, effusion rate),
+  // the lead of the journey's start volume and of the molecules pumped in.
+  std::string_view LabHead, LawHead;
+  std::array<std::string_view, 8> LabNames;
+  std::string_view StartVolume, Pumped;
+  // What became of the last experiment asked for, after the button's label: carried
+  // out as the script step shown, or refused, with the reason (after None, in the order of
+  // control's LabRefusal), at most 43 characters.
+  std::string_view Refused;
+  std::array<std::string_view, 4> LabRefusals;
 };
 
 struct Texts {

@@ -17,14 +17,26 @@ EM_JS(int, PageViewOpen, (), { return window.idealgasPage.view.open ? 1 : 0; });
 EM_JS(void, PageViewPresent, (const uint8_t* rgba, int width, int height),
       { window.idealgasPage.view.present(rgba, width, height); });
 // The view's input since the last call: counts[0..2] = pause toggles, steps, pace
-// steps; turns[0..1] = yaw, pitch in units of KeyTurn.
-EM_JS(void, PageViewTake, (int* counts, double* turns), {
-  const t = window.idealgasPage.view.take();
+// steps; turns[0..1] = yaw, pitch in units of KeyTurn; inputs: at most `max` of them,
+// in the order they came, as (action, x, y) (ViewInput); returns how many.
+EM_JS(int, PageViewTake, (int* counts, double* turns, int* inputs, int max), {
+  const t = window.idealgasPage.view.take(max);
   HEAP32[counts >> 2] = t[0];
   HEAP32[(counts >> 2) + 1] = t[1];
   HEAP32[(counts >> 2) + 2] = t[2];
   HEAPF64[turns >> 3] = t[3];
   HEAPF64[(turns >> 3) + 1] = t[4];
+  const list = t[5];
+  for (let k = 0; k < list.length; ++k) {
+    HEAP32[(inputs >> 2) + 3 * k] = list[k][0];
+    HEAP32[(inputs >> 2) + 3 * k + 1] = list[k][1];
+    HEAP32[(inputs >> 2) + 3 * k + 2] = list[k][2];
+  }
+  return list.length;
+});
+EM_JS(void, PageViewExperimented, (int done, int refused), {
+  window.idealgasPage.view.done = done;
+  window.idealgasPage.view.refused = refused;
 });
 
 }  // namespace
@@ -54,14 +66,24 @@ void WebViewPort::Present() {
 ViewCommands WebViewPort::TakeCommands() {
   int counts[3] = {0, 0, 0};
   double turns[2] = {0, 0};
-  PageViewTake(counts, turns);
+  int inputs[3 * MaxInputs] = {};
+  const int n = PageViewTake(counts, turns, inputs, MaxInputs);
   ViewCommands c;
   c.PauseToggles = counts[0];
   c.Steps = counts[1];
   c.PaceSteps = counts[2];
   c.Yaw = turns[0] * KeyTurn;
   c.Pitch = turns[1] * KeyTurn;
+  for (int k = 0; k < n; ++k) {
+    const int action = inputs[3 * k];
+    if (action < 0 || action > int(ViewAction::Pump)) continue;
+    c.Inputs.push_back({ViewAction(action), inputs[3 * k + 1], inputs[3 * k + 2]});
+  }
   return c;
+}
+
+void WebViewPort::Experimented(const ViewExperiments& e) {
+  PageViewExperimented(e.Done, e.Refused);
 }
 
 double WebViewPort::Now() { return emscripten_get_now() / 1000; }

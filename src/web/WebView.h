@@ -1,7 +1,8 @@
 // The box view in the web page (the link's box=1): a second canvas beside the
-// program's, with a close button.  The page (page.js) collects the view's keys and
-// mouse drags while the program computes; keys typed in the view that are none of its
-// own go to the page's keyboard as if typed on the program's canvas.
+// program's, with a close button.  The page (page.js) collects the view's keys, its
+// pointers' presses (a mouse's left button, a finger, a pen: clicks at the canvas's
+// pixels) and drags while the program computes; keys typed in the view that are none
+// of its own go to the page's keyboard as if typed on the program's canvas.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,10 @@ class WebViewPort final : public ViewPort {
   double Now() override;
   void Wait(double maxSeconds) override;
   void Paced(const ViewPacing& p) override { Shown = p; }
+  void Experimented(const ViewExperiments& e) override;
+
+  // The inputs taken from the page at most at once; the rest wait for the next take.
+  static constexpr int MaxInputs = 64;
 
   // The pacing last shown.
   const ViewPacing& Pacing() const { return Shown; }

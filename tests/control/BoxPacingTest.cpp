@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "Scenario.h"
@@ -79,7 +80,7 @@ class FakeView : public ViewPort {
     }
     Clock = std::max(Clock, next);
   }
-  void Later(double at, ViewCommands c) { Script.push_back({at, c}); }
+  void Later(double at, ViewCommands c) { Script.push_back({at, std::move(c)}); }
 
  private:
   RgbCanvas canvas_;

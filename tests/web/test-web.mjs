@@ -666,6 +666,66 @@ test('box view: the main screen as without it', async () => {
   });
 });
 
+// The view's buttons as src/boxview/Controls.cpp places them: the centre of the k-th
+// of the experiments' strip (0 heat, 1 cool, 2 piston in, 3 piston out, 4 walls, 5 hole,
+// 6 pump), in the canvas's pixels.
+const controlsSource = readFileSync(new URL('../../src/boxview/Controls.cpp', import.meta.url), 'utf8');
+const controlConstant = name => {
+  const m = controlsSource.match(new RegExp(`\\b${name} = (\\d+)`));
+  if (!m) throw new Error(`src/boxview/Controls.cpp sets no ${name}`);
+  return Number(m[1]);
+};
+const labButton = k => [controlConstant('LabLeft') + k * controlConstant('LabStep') + controlConstant('LabWidth') / 2,
+                        (controlConstant('LabTop') + controlConstant('LabBottom')) / 2];
+
+// A press at the canvas's pixel (x, y) of the view, by the mouse (its left button) or by
+// a finger (a touch), as the browser's input: where the canvas is shown on the page.
+async function pressViewAt(page, [x, y], by) {
+  const [cx, cy] = await page.eval(`(() => { const c = document.getElementById('view');
+    const r = c.getBoundingClientRect();
+    return [r.left + (${x} + 0.5) * r.width / c.width, r.top + (${y} + 0.5) * r.height / c.height]; })()`);
+  if (by === 'mouse') {
+    const mouse = (type, buttons) => page.send('Input.dispatchMouseEvent', {
+      type, x: cx, y: cy, button: 'left', buttons, clickCount: 1 });
+    await mouse('mouseMoved', 0);
+    await mouse('mousePressed', 1);
+    await mouse('mouseReleased', 0);
+  } else {
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: cx, y: cy }] });
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+  }
+}
+
+// The experiments in the view, by a key, a click of the mouse and a finger's tap on their
+// buttons, taken while the run is paused: the gas goes on as after the same experiments
+// as the script program's steps at the same event, to the screen's last pixel.
+test('box view: the experiments by key, mouse and touch', async () => {
+  const seed = 83, setup = 'n B 300<Enter> 30<Enter> 9999999<Enter>';
+  const walls = ['x0', 'x1', 'y0', 'y1', 'z0', 'z1'].map(w => `wall ${w} 300`).join(' ');
+  const { dir } = desktop(`${setup} A wait 3 heat 2 heat 0.5 ${walls} wait 23 png steps.png <Esc>`, seed);
+  const steps = readPng(join(dir, 'steps.png'));
+  await withPage('about:blank', async page => {
+    await startPaused(page, setup, seed, 'A');
+    const step = async n => {
+      await pressInView(page, '.');
+      await waitView(page, `step ${n}`, s => s.eventCount >= n);
+    };
+    for (let n = 1; n <= 3; ++n) await step(n);
+    await pressInView(page, '*');
+    await waitView(page, 'heat x2 by its key', s => s.view.done === 1);
+    await pressViewAt(page, labButton(1), 'mouse');
+    await waitView(page, 'cool by a click on its button', s => s.view.done === 2);
+    await pressViewAt(page, labButton(4), 'touch');
+    const walled = await waitView(page, 'thermal walls by a tap on their button', s => s.view.done === 3);
+    assert(walled.eventCount === 3 && walled.paused && walled.view.refused === 0,
+           `after the experiments: ${JSON.stringify(walled)}`);
+    for (let n = 4; n <= 23; ++n) await step(n);
+    await page.pollCanvas('the screen 20 events after the experiments', steps);
+  });
+});
+
 // Closing the view, even while paused, leaves the program running at full speed, its
 // keys working; box= takes 0 or 1.
 test('box view: closed, the program runs on; a wrong box=', async () => {

@@ -7,8 +7,11 @@
 // view, shows a test picture beside it; the codes typed in either window are
 // printed as they come, "view closed" once the view was closed, and at the
 // stop code the sums of the view's commands as one line
-// "view: pause P steps S pace K yaw Y pitch Z" (the turns in degrees).
-//   keyecho STOP-CODE [--dump FILE | --box]
+// "view: pause P steps S pace K yaw Y pitch Z" (the turns in degrees).  With --inputs
+// after --box the view's inputs are printed too as they come, one a line: "input
+// ACTION" for an experiment's key (heat, cool, in, out, walls, hole, pump), "input
+// click X Y" for a click at the canvas's pixel (X, Y).
+//   keyecho STOP-CODE [--dump FILE | --box [--inputs]]
 //   keyecho --bench CALLS     prints the cost of one KeyPressed call
 #include <chrono>
 #include <cstdio>
@@ -74,7 +77,16 @@ void DrawViewPicture(RgbCanvas& cv) {
   cv.Bar(cv.Width - 1, 0, cv.Width - 1, cv.Height - 1, 0xFFFF00);
 }
 
-int EchoWithView(SdlWindow& window, SdlEvents& events, SdlKeyboard& kb, int stop) {
+void PrintInput(const ViewInput& in) {
+  static const char* const names[] = {"click", "heat",  "cool", "in",
+                                      "out",   "walls", "hole", "pump"};
+  if (in.Action == ViewAction::None)
+    std::printf("input click %d %d\n", in.X, in.Y);
+  else
+    std::printf("input %s\n", names[int(in.Action)]);
+}
+
+int EchoWithView(SdlWindow& window, SdlEvents& events, SdlKeyboard& kb, int stop, bool inputs) {
   std::string error;
   auto view = SdlViewWindow::Create(window, events, 960, 600, "idealgas \u2013 Box", error);
   if (!view) {
@@ -93,6 +105,8 @@ int EchoWithView(SdlWindow& window, SdlEvents& events, SdlKeyboard& kb, int stop
     sum.PaceSteps += c.PaceSteps;
     sum.Yaw += c.Yaw;
     sum.Pitch += c.Pitch;
+    if (inputs)
+      for (const ViewInput& in : c.Inputs) PrintInput(in);
     if (open && !view->Open()) {
       open = false;
       std::printf("view closed\n");
@@ -129,7 +143,8 @@ int Bench(SdlKeyboard& kb, long calls) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: keyecho STOP-CODE [--dump FILE | --box] | keyecho --bench CALLS\n");
+                 "usage: keyecho STOP-CODE [--dump FILE | --box [--inputs]] | keyecho --bench "
+                 "CALLS\n");
     return 2;
   }
   std::string first = argv[1], dump;
@@ -152,7 +167,8 @@ int main(int argc, char** argv) {
     if (first == "--bench") return Bench(kb, argc > 2 ? std::atol(argv[2]) : 10000000);
     int stop = std::atoi(first.c_str());
     if (argc >= 3 && std::string(argv[2]) == "--box")
-      return EchoWithView(*window, events, kb, stop);
+      return EchoWithView(*window, events, kb, stop,
+                          argc >= 4 && std::string(argv[3]) == "--inputs");
     for (int count = 0;; ++count) {
       uint8_t code = kb.ReadKey();
       MarkKey(*cv, count, code);

@@ -8,6 +8,7 @@
 
 #include "screen/Canvas.h"
 #include "screen/Keyboard.h"
+#include "screen/ViewPort.h"
 #include "slots/LabFile.h"
 #include "slots/SaveRecord.h"
 #include "slots/SlotRefusal.h"
@@ -53,6 +54,15 @@ std::string PageConstants() {
     json += "]";
     first = false;
   }
+  // The box view's keys of the experiments: the character typed -> its ViewAction.
+  json += "},\"viewKeys\":{";
+  first = true;
+  for (const ViewActionKey& k : ViewActionKeys) {
+    const char c = char(k.Key);  // every one of them a printable ASCII character
+    json += std::string(first ? "\"" : ",\"") + (c == '"' || c == '\\' ? "\\" : "") + c +
+            "\":" + std::to_string(int(k.Action));
+    first = false;
+  }
   json += "},\"slotRecordBytes\":" + std::to_string(SaveRecordSize) +
           ",\"slotAccepted\":" + std::to_string(int(SlotRefusal::None)) + ",\"labMagic\":[";
   for (std::size_t k = 0; k < LabMagic.size(); ++k)
@@ -65,7 +75,8 @@ std::string PageConstants() {
 
 // The constants as a JSON object: palette (16 colours as 0xRRGGBB, by palette index),
 // rawCode (what the page adds to a program code, web/WebKeyboard.h), keys (a key's name
-// -> the codes the program reads for it), slotRecordBytes and slotAccepted (what
+// -> the codes the program reads for it), viewKeys (a character typed in the box view ->
+// the experiment it asks for, screen/ViewPort.h), slotRecordBytes and slotAccepted (what
 // idealgas_check_slot and idealgas_check_lab return for a file the load prompt takes),
 // labMagic (the first bytes of a lab file).  Kept for the page's life.
 extern "C" const char* idealgas_page_constants() {

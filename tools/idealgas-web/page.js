@@ -139,7 +139,8 @@
   document.addEventListener('keydown', onKey);
 
   // ---- The box view (box=1): a second canvas beside the first, showing at each
-  // animation frame the picture the program presented last.  Its own keys and
+  // animation frame the picture the program presented last.  Its own keys, the
+  // presses of a pointer (mouse, finger, pen) as clicks at the canvas's pixels, and
   // drags are gathered here until the program takes them (web/WebView.cpp); Space
   // typed before the run starts waits for the run.
   function makeView() {
@@ -159,6 +160,8 @@
     const v = {
       canvas, open: true, frames: 0, painted: 0,
       pauseToggles: 0, steps: 0, paceSteps: 0, yaw: 0, pitch: 0,  // not yet taken
+      inputs: [],  // [action, x, y]: an experiment's key (x, y -1), a click (action 0)
+      done: 0, refused: 0,  // the experiments of the run, as the program told them
       context: null, pending: false, image: null,
       rgba: 0,  // the address of the picture presented
       show(w, h) {  // the program's view of w x h pixels
@@ -188,9 +191,13 @@
         v.context.putImageData(v.image, 0, 0);
         ++v.painted;
       },
-      waiting() { return v.pauseToggles || v.steps || v.paceSteps || v.yaw || v.pitch; },
-      take() {  // [pause toggles, steps, pace steps, yaw, pitch (in cursor key turns)]
-        const t = [v.pauseToggles, v.steps, v.paceSteps, v.yaw, v.pitch];
+      waiting() {
+        return v.pauseToggles || v.steps || v.paceSteps || v.yaw || v.pitch || v.inputs.length;
+      },
+      // [pause toggles, steps, pace steps, yaw, pitch (in cursor key turns), the first
+      // `max` inputs]
+      take(max) {
+        const t = [v.pauseToggles, v.steps, v.paceSteps, v.yaw, v.pitch, v.inputs.splice(0, max)];
         v.pauseToggles = v.steps = v.paceSteps = v.yaw = v.pitch = 0;
         return t;
       },
@@ -206,7 +213,12 @@
           case 'ArrowRight': ++v.yaw; break;
           case 'ArrowUp': --v.pitch; break;
           case 'ArrowDown': ++v.pitch; break;
-          default: return false;
+          default: {
+            // An experiment's key (the module's table, read once it runs).
+            if (!program || !Object.prototype.hasOwnProperty.call(program.viewKeys, e.key)) return false;
+            const action = program.viewKeys[e.key];
+            v.inputs.push([action, -1, -1]);
+          }
         }
         wake();
         return true;
@@ -214,11 +226,20 @@
     };
     // A drag across the whole view turns the box by pi: 36 turns of a cursor key.
     let dragAt = null;
+    // A press is a click at the canvas's pixel under it (the canvas is shown at its aspect:
+    // one scale across and down), where the program finds its button; and a drag begins.
     canvas.addEventListener('pointerdown', e => {
       if (e.button !== 0) return;
       canvas.focus();
       try { canvas.setPointerCapture(e.pointerId); } catch { /* the drag ends at the edge */ }
       dragAt = [e.clientX, e.clientY];
+      const r = canvas.getBoundingClientRect();
+      const x = Math.floor((e.clientX - r.left) * canvas.width / Math.max(r.width, 1));
+      const y = Math.floor((e.clientY - r.top) * canvas.height / Math.max(r.height, 1));
+      if (x >= 0 && x < canvas.width && y >= 0 && y < canvas.height) {
+        v.inputs.push([0, x, y]);
+        wake();
+      }
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', e => {
@@ -550,9 +571,11 @@
   window.idealgasState = () => Object.assign({linkDropped}, state);
   // The box view, or null without box=1: open (not closed by its button), frames (the
   // pictures the program presented), painted (those the page showed), upToDate (the
-  // canvas shows the last one), and the program's waits for input.
+  // canvas shows the last one), the program's waits for input, and the experiments of
+  // the run asked for in the view: done and refused.
   window.idealgasView = () => view && {open: view.open, frames: view.frames, painted: view.painted,
-                                        upToDate: !view.pending, waits: page.waits};
+                                        upToDate: !view.pending, waits: page.waits,
+                                        done: view.done, refused: view.refused};
   // The bytes of the file digit n holds (its lab file or its slot file), or null, and the
   // file's name.
   window.idealgasSlot = n => (heldName(n) ? new Uint8Array(kept[heldName(n)]) : null);
