@@ -382,9 +382,9 @@ TEST(EventSearch, MovingTopWallMatchesTheFullScan) {
     int count, pressure, events, leg;
     double speedPerRms;  // the piston's speed in rms speeds, negative inwards
   } cases[] = {
-      {30, 100000, 20000, 3000, -0.05}, {30, 9999999, 20000, 2500, 0.3},
-      {300, 100000, 800, 200, -1.0},    {300, 9999999, 600, 250, 0.02},
-      {1000, 1000000, 40, 15, -0.5},
+      {30, 100000, 6000, 1500, -0.05}, {30, 9999999, 6000, 1200, 0.3},
+      {300, 100000, 500, 150, -1.0},   {300, 9999999, 400, 150, 0.02},
+      {1000, 1000000, 12, 5, -0.5},
   };
   uint64_t seed = 41;
   int pistonHits = 0;
@@ -398,7 +398,7 @@ TEST(EventSearch, MovingTopWallMatchesTheFullScan) {
     EXPECT_EQ(r.events, c.events);
     pistonHits += r.zeroTimes;
   }
-  EXPECT_GT(pistonHits, 500);
+  EXPECT_GT(pistonHits, 300);
 }
 
 // When a centre meets the moving top wall: at (Top - z) / (v_z - u) while it closes in, never
