@@ -5,13 +5,16 @@
 // over positions and velocities), the kept energies and bins of the charts, and the
 // records of the histograms as last painted, against which the canvas watches tell a
 // bar-wise repaint from a full one.  Each goes wrong silently when particles change
-// behind its back, so nothing changes them during a run but these two:
+// behind its back, so nothing changes them during a run but these three:
 //
 //   - the pass of the run loop, CarryOutNextEvent then FinishEvent, with the keys
 //     between them: moves the gas to its next event, carries it out and brings all
 //     three up to date;
 //   - ParticlesChanged, after anything else that set positions or velocities (a load,
-//     say): builds all three afresh.  A run starts with it.
+//     say): builds all three afresh.  A run starts with it;
+//   - RunExperiment (and HeatGas), between passes: an experiment on the gas, followed by
+//     ParticlesChanged.  The experiments' walls (a thermal wall, a hole, the moving top
+//     wall) act within a pass, in CarryOutEvent, which keeps all three up to date.
 #pragma once
 #include "boxview/Track.h"
 #include "charts/EnergyBins.h"
