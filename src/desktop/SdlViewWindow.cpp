@@ -32,26 +32,6 @@ bool TurnOfKey(const SDL_Keysym& key, int& yaw, int& pitch) {
 
 }  // namespace
 
-ShownRect FitRect(int cw, int ch, int w, int h) {
-  if (cw <= 0 || ch <= 0) return {0, 0, w, h};
-  if (int64_t(w) * ch <= int64_t(h) * cw) {
-    int dh = int(int64_t(w) * ch / cw);
-    return {0, (h - dh) / 2, w, dh};
-  }
-  int dw = int(int64_t(h) * cw / ch);
-  return {(w - dw) / 2, 0, dw, h};
-}
-
-bool CanvasPixel(const ShownRect& shown, int cw, int ch, double x, double y, int& px, int& py) {
-  if (shown.W <= 0 || shown.H <= 0) return false;
-  const double cx = std::floor((x - shown.X) * cw / shown.W);
-  const double cy = std::floor((y - shown.Y) * ch / shown.H);
-  if (!(cx >= 0 && cx < cw && cy >= 0 && cy < ch)) return false;
-  px = int(cx);
-  py = int(cy);
-  return true;
-}
-
 std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents& events, int width,
                                                      int height, const std::string& title,
                                                      std::string& error) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/Fit.h"
 #include "desktop/SdlEvents.h"
 #include "desktop/SdlWindow.h"
 #include "screen/ViewPort.h"
@@ -21,16 +22,6 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace idealgas {
-
-// Where a canvas of cw x ch pixels is shown in a window's drawing area of w x h pixels:
-// the largest rectangle of its shape that fits, centred.
-struct ShownRect {
-  int X, Y, W, H;
-};
-ShownRect FitRect(int cw, int ch, int w, int h);
-// The canvas's pixel under the point (x, y) of the drawing area (fractions of a pixel
-// allowed), the canvas shown in `shown`; false outside it.
-bool CanvasPixel(const ShownRect& shown, int cw, int ch, double x, double y, int& px, int& py);
 
 class SdlViewWindow final : public ViewPort {
  public:

@@ -89,8 +89,9 @@ bool HasWindowManager(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const Canvas& cv, std::string& error) {
-  std::unique_ptr<SdlWindow> window(new SdlWindow(cv));
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Canvas& cv, std::string& error,
+                                           ScaleMode fullScreen) {
+  std::unique_ptr<SdlWindow> window(new SdlWindow(cv, fullScreen));
   if (!window->Create(error)) return nullptr;
   return window;
 }
@@ -178,22 +179,15 @@ void SdlWindow::Present() {
   }
   *Shown = Cv.Pixels;
 
-  // Letterbox: the largest whole scale that fits, centred on black; a window
-  // smaller than the canvas shows it shrunk to fit, aspect kept.
+  // Letterbox: the largest whole scale that fits, centred on black (in full screen
+  // the mode chosen); a window smaller than the canvas shows it shrunk to fit, aspect
+  // kept.  The texture is sampled nearest at every scale: each screen pixel is one
+  // canvas pixel's colour, never a blend of two.
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(Renderer, &w, &h);
-  SDL_Rect dst;
-  if (w >= ScreenWidth && h >= ScreenHeight) {
-    int s = FittingScale(w, h);
-    dst = {(w - ScreenWidth * s) / 2, (h - ScreenHeight * s) / 2, ScreenWidth * s,
-           ScreenHeight * s};
-  } else if (w * ScreenHeight < h * ScreenWidth) {
-    int dh = w * ScreenHeight / ScreenWidth;
-    dst = {0, (h - dh) / 2, w, dh};
-  } else {
-    int dw = h * ScreenWidth / ScreenHeight;
-    dst = {(w - dw) / 2, 0, dw, h};
-  }
+  const ShownRect shown =
+      ScreenRect(w, h, FullScreen == Full::No ? ScaleMode::Whole : FullScreenScale);
+  const SDL_Rect dst{shown.X, shown.Y, shown.W, shown.H};
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
   SDL_RenderCopy(Renderer, Texture, nullptr, &dst);

@@ -1,5 +1,6 @@
 // The program's window: shows the 640 x 480 canvas at an integer scale with
-// square, sharp pixels, letterboxed in black when the window has another shape.
+// square, sharp pixels, letterboxed in black when the window has another shape; in
+// full screen at the scale mode chosen (as large as it fits, by default), always sharp.
 // Its events come from the event pump (SdlEvents); this room (the windows, their
 // keys and their pump) is the only code that knows about SDL.
 #pragma once
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/Fit.h"
 #include "screen/Canvas.h"
 
 struct SDL_Window;
@@ -27,9 +29,11 @@ class SdlWindow {
   // Shortest time between two presents: about one display frame.
   static constexpr Clock::duration FrameInterval = std::chrono::milliseconds(16);
 
-  // Opens the window "idealgas" showing cv (which must outlive the window).
-  // Null when no visible window can be opened; `error` then says why.
-  static std::unique_ptr<SdlWindow> Open(const Canvas& cv, std::string& error);
+  // Opens the window "idealgas" showing cv (which must outlive the window), at the
+  // largest whole scale that fits the desktop; in full screen it is scaled by
+  // `fullScreen`.  Null when no visible window can be opened; `error` then says why.
+  static std::unique_ptr<SdlWindow> Open(const Canvas& cv, std::string& error,
+                                         ScaleMode fullScreen = ScaleMode::Fill);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -49,10 +53,11 @@ class SdlWindow {
   SDL_Window* Sdl() const { return Window; }
 
  private:
-  SdlWindow(const Canvas& cv) : Cv(cv) {}
+  SdlWindow(const Canvas& cv, ScaleMode fullScreen) : Cv(cv), FullScreenScale(fullScreen) {}
   bool Create(std::string& error);
 
   const Canvas& Cv;
+  ScaleMode FullScreenScale;
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;
   SDL_Texture* Texture = nullptr;

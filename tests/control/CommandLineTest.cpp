@@ -154,6 +154,30 @@ TEST(CommandLine, SlotDirectories) {
   }
 }
 
+// The full screen's scale: fill or whole, taken before the window is looked for (without a
+// display a good value ends with status 1, as the window cannot open).
+TEST(CommandLine, FullScreenScale) {
+  const struct {
+    const char* name;
+    std::string arguments;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"fill", "--scale fill", 1, "Graphics not initialized"},
+      {"whole", "--scale whole", 1, "Graphics not initialized"},
+      {"another name", "--scale integer", 2, "--scale 'integer': the scale is fill or whole"},
+      {"capitals", "--scale Fill", 2, "--scale 'Fill'"},
+      {"without a value", "--scale", 2, "--scale"},
+      {"twice", "--scale fill --scale whole", 2, "--scale"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = RunProgram("", Window, c.arguments);
+    EXPECT_EQ(o.status, c.status) << o.output;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+  }
+}
+
 // The bench's measurements keep their forms; their values are numbers, unchecked.
 TEST(CommandLine, BenchOptions) {
   const struct {

@@ -10,8 +10,9 @@
 // "view: pause P steps S pace K yaw Y pitch Z" (the turns in degrees).  With --inputs
 // after --box the view's inputs are printed too as they come, one a line: "input
 // ACTION" for an experiment's key (heat, cool, in, out, walls, hole, pump), "input
-// click X Y" for a click at the canvas's pixel (X, Y).
-//   keyecho STOP-CODE [--dump FILE | --box [--inputs]]
+// click X Y" for a click at the canvas's pixel (X, Y).  With --scale MODE (fill or
+// whole, last) the window shows the canvas so in full screen (default fill).
+//   keyecho STOP-CODE [--dump FILE | --box [--inputs]] [--scale MODE]
 //   keyecho --bench CALLS     prints the cost of one KeyPressed call
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "screen/Canvas.h"
+#include "desktop/Fit.h"
 #include "desktop/Png.h"
 #include "desktop/SdlEvents.h"
 #include "desktop/SdlKeyboard.h"
@@ -141,10 +143,20 @@ int Bench(SdlKeyboard& kb, long calls) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ScaleMode fullScreen = ScaleMode::Fill;
+  if (argc >= 4 && std::string(argv[argc - 2]) == "--scale") {
+    auto mode = ScaleModeFromName(argv[argc - 1]);
+    if (!mode) {
+      std::fprintf(stderr, "keyecho: --scale %s: fill or whole\n", argv[argc - 1]);
+      return 2;
+    }
+    fullScreen = *mode;
+    argc -= 2;
+  }
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: keyecho STOP-CODE [--dump FILE | --box [--inputs]] | keyecho --bench "
-                 "CALLS\n");
+                 "usage: keyecho STOP-CODE [--dump FILE | --box [--inputs]] [--scale MODE] | "
+                 "keyecho --bench CALLS\n");
     return 2;
   }
   std::string first = argv[1], dump;
@@ -156,7 +168,7 @@ int main(int argc, char** argv) {
   // can compare it at once.
   if (first != "--bench" && !dump.empty() && !Dump(*cv, dump)) return 2;
   std::string error;
-  auto window = SdlWindow::Open(*cv, error);
+  auto window = SdlWindow::Open(*cv, error, fullScreen);
   if (!window) {
     std::fprintf(stderr, "keyecho: %s\n%s\n", error.c_str(), GraphicsNotInitialized);
     return 1;

@@ -1,10 +1,13 @@
 // winshot: what an X window shows, taken from the X server, for the window tests.
 //
-//   winshot WINDOW-ID --compare CANVAS.png [--keep DIR]
+//   winshot WINDOW-ID --compare CANVAS.png [--fill] [--keep DIR]
 //       The window must show the 640 x 480 picture at the largest whole scale
-//       that fits it, centred on black.  Prints "WxH scale S: N pixels differ"
-//       and ends with status 0 only when N is 0; with --keep it then also writes
-//       DIR/window.png (the whole window) for a look at what was shown.
+//       that fits it, centred on black; with --fill as the largest 4:3 rectangle
+//       that fits, centred, each of its pixels the colour of the canvas pixel
+//       under its centre (nearest, no blend).  Prints "WxH shown at X,Y as
+//       DWxDH: N pixels differ" and ends with status 0 only when N is 0; with
+//       --keep it then also writes DIR/window.png (the whole window) for a look
+//       at what was shown.
 //   winshot WINDOW-ID --save OUT.png
 //       Writes the whole window as an RGB picture.
 //
@@ -15,6 +18,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -107,25 +111,62 @@ bool SaveRgb(const Picture& pic, const std::string& path) {
   return std::fclose(f) == 0;
 }
 
-// Pixels of the window that differ from the canvas shown at the fitting whole
-// scale, centred on black.
-long Differences(const Picture& pic, const Canvas& cv, int& scale) {
-  scale = std::min(pic.W / ScreenWidth, pic.H / ScreenHeight);
-  if (scale < 1) return long(pic.W) * pic.H;
-  int ox = (pic.W - ScreenWidth * scale) / 2, oy = (pic.H - ScreenHeight * scale) / 2;
+struct Shown {
+  int X, Y, W, H;
+};
+
+// Where the canvas should be: the largest whole scale that fits, or (fill) the
+// largest rectangle of its shape, centred.
+Shown Expected(const Picture& pic, bool fill) {
+  int w = 0, h = 0;
+  if (fill && pic.W * ScreenHeight <= pic.H * ScreenWidth) {
+    w = pic.W, h = pic.W * ScreenHeight / ScreenWidth;
+  } else if (fill) {
+    w = pic.H * ScreenWidth / ScreenHeight, h = pic.H;
+  } else {
+    int scale = std::min(pic.W / ScreenWidth, pic.H / ScreenHeight);
+    w = ScreenWidth * scale, h = ScreenHeight * scale;
+  }
+  return {(pic.W - w) / 2, (pic.H - h) / 2, w, h};
+}
+
+// The canvas pixels (one, or two) along an axis of n canvas pixels shown in `size`
+// window pixels under the centre of window pixel d, at (d + 1/2) * n / size: a
+// centre within a fiftieth of a canvas pixel of the line between two (only at a
+// scale that is not whole) may be drawn with either, as renderers round differently
+// there (SDL's software renderer steps in fixed point).
+void Under(int d, int n, int size, int& first, int& last) {
+  const double u = (d + 0.5) * n / size, slack = 0.02;
+  first = std::max(0, int(std::floor(u - slack)));
+  last = std::min(n - 1, int(std::floor(u + slack)));
+}
+
+// Pixels of the window that differ from the canvas shown in `at` on black, each
+// pixel there the canvas pixel under its centre.
+long Differences(const Picture& pic, const Canvas& cv, const Shown& at) {
+  if (at.W < ScreenWidth || at.H < ScreenHeight) return long(pic.W) * pic.H;
   long differ = 0;
   for (int y = 0; y < pic.H; ++y)
     for (int x = 0; x < pic.W; ++x) {
-      int cx = x - ox, cy = y - oy;
-      bool inside = cx >= 0 && cy >= 0 && cx < ScreenWidth * scale && cy < ScreenHeight * scale;
-      uint32_t want = inside ? Palette[cv.At(cx / scale, cy / scale) & 15] : 0;
-      differ += pic.At(x, y) != want;
+      int dx = x - at.X, dy = y - at.Y;
+      if (dx < 0 || dy < 0 || dx >= at.W || dy >= at.H) {
+        differ += pic.At(x, y) != 0;
+        continue;
+      }
+      int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+      Under(dx, ScreenWidth, at.W, x0, x1);
+      Under(dy, ScreenHeight, at.H, y0, y1);
+      bool same = false;
+      for (int cy = y0; cy <= y1 && !same; ++cy)
+        for (int cx = x0; cx <= x1 && !same; ++cx)
+          same = pic.At(x, y) == Palette[cv.At(cx, cy) & 15];
+      differ += !same;
     }
   return differ;
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: winshot WINDOW-ID --compare CANVAS.png [--keep DIR]\n"
+  std::fprintf(stderr, "usage: winshot WINDOW-ID --compare CANVAS.png [--fill] [--keep DIR]\n"
                        "       winshot WINDOW-ID --save OUT.png\n");
   return 2;
 }
@@ -135,10 +176,13 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 4) return Usage();
   std::string mode = argv[2], file = argv[3], keep;
-  if (mode == "--compare" && argc == 6 && std::string(argv[4]) == "--keep")
-    keep = argv[5];
-  else if (argc != 4 || (mode != "--compare" && mode != "--save"))
-    return Usage();
+  bool fill = false;
+  int next = 4;
+  if (mode == "--compare" && next < argc && std::string(argv[next]) == "--fill")
+    fill = true, ++next;
+  if (mode == "--compare" && next + 1 < argc && std::string(argv[next]) == "--keep")
+    keep = argv[next + 1], next += 2;
+  if (next != argc || (mode != "--compare" && mode != "--save")) return Usage();
 
   Picture pic;
   if (!Grab(argv[1], pic)) return 2;
@@ -153,9 +197,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "winshot: %s\n", error.c_str());
     return 2;
   }
-  int scale = 0;
-  long differ = Differences(pic, *cv, scale);
-  std::printf("%dx%d scale %d: %ld pixels differ\n", pic.W, pic.H, scale, differ);
+  const Shown at = Expected(pic, fill);
+  long differ = Differences(pic, *cv, at);
+  std::printf("%dx%d shown at %d,%d as %dx%d: %ld pixels differ\n", pic.W, pic.H, at.X, at.Y, at.W,
+              at.H, differ);
   if (differ != 0 && !keep.empty() && !SaveRgb(pic, keep + "/window.png")) {
     std::fprintf(stderr, "winshot: cannot write %s/window.png\n", keep.c_str());
     return 2;

@@ -15,6 +15,7 @@
 #include "model/GasState.h"
 #include "screen/Canvas.h"
 #include "desktop/DataDir.h"
+#include "desktop/Fit.h"
 #include "screen/Fonts.h"
 #include "screen/Keyboard.h"
 #include "slots/Slots.h"
@@ -74,6 +75,13 @@ int main(int argc, char** argv) {
   CLI::Option* boxOpt = app.add_flag("--box")->description(
       "open the box view beside the window: the molecules in their box, their speeds\n"
       "and the measurements, with pause (Space), single events (.) and slow motion (+ -)");
+  std::string scaleText;
+  CLI::Option* scaleOpt =
+      app.add_option("--scale", scaleText,
+                     "the screen in full screen (F11 or Alt+Enter): fill, as large as it fits\n"
+                     "(the default), or whole, at the largest whole multiple of 640 x 480\n"
+                     "that fits; the window opens at a whole multiple either way")
+          ->option_text("fill|whole");
   std::string seedText;
   CLI::Option* seedOpt =
       app.add_option("--seed", seedText,
@@ -94,6 +102,13 @@ int main(int argc, char** argv) {
   if (!cli::ChooseSeed(seedOpt->count() ? &seedText : nullptr, seed, error)) return Refuse(error);
   if (!cli::ChooseLanguage(langOpt->count() ? &langText : nullptr, lang, error))
     return Refuse(error);
+  ScaleMode fullScreen = ScaleMode::Fill;
+  if (scaleOpt->count()) {
+    if (auto mode = ScaleModeFromName(scaleText))
+      fullScreen = *mode;
+    else
+      return Refuse("--scale '" + scaleText + "': the scale is fill or whole");
+  }
   std::filesystem::path slotDir = ".";
   if (dirOpt->count()) {
     slotDir = dirText;
@@ -115,7 +130,7 @@ int main(int argc, char** argv) {
   }
   cv->FontData = fonts.get();
 
-  std::unique_ptr<SdlWindow> window = SdlWindow::Open(*cv, error);
+  std::unique_ptr<SdlWindow> window = SdlWindow::Open(*cv, error, fullScreen);
   if (!window) {
     std::fprintf(stderr, "idealgas: %s\n%s\n", error.c_str(), GraphicsNotInitialized);
     return 1;

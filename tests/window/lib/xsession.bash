@@ -17,8 +17,10 @@
 #   start_program CMD ARGS...    runs CMD, waits for its window "idealgas" (its own,
 #                                mapped), focuses it
 #   send_keys KEYS...            xdotool key names, typed one after the other
-#   expect_window_shows IMAGE    the window shows IMAGE (640 x 480) at its scale,
-#                                letterboxed in black; retried while it is repainted
+#   expect_window_shows IMAGE [--fill]
+#                                the window shows IMAGE (640 x 480) at its scale,
+#                                letterboxed in black (--fill: as large as it fits);
+#                                retried while it is repainted
 #   close_window                 WM_DELETE_WINDOW, as a window manager's close button
 #   wait_program                 waits for CMD to end; its status in PROGRAM_STATUS
 #
@@ -144,7 +146,7 @@ window_geometry() {
   WIN_H=$(sed -n 's/^ *Height: *//p' <<<"$info")
 }
 
-window_matches() {  # window_matches IMAGE
+window_matches() {  # window_matches IMAGE [--fill]
   window_geometry
   local screen
   read -r -a screen <<<"$(xdotool getdisplaygeometry)"
@@ -152,18 +154,19 @@ window_matches() {  # window_matches IMAGE
     [ $((WIN_X + WIN_W)) -le "${screen[0]}" ] && [ $((WIN_Y + WIN_H)) -le "${screen[1]}" ] ||
     fail "the window (${WIN_W}x${WIN_H} at $WIN_X,$WIN_Y) does not lie wholly on the screen"
   local status=0
-  DIFFERENT=$("${EMULATOR[@]}" "$WINSHOT" "$WID" --compare "$1" --keep "$WORK" 2>&1) || status=$?
+  DIFFERENT=$("${EMULATOR[@]}" "$WINSHOT" "$WID" --compare "$1" ${2:+"$2"} --keep "$WORK" 2>&1) || status=$?
   [ "$status" -le 1 ] || fail "$DIFFERENT"
   [ "$status" = 0 ]
 }
 
-# The window shows IMAGE (640 x 480) at the largest whole scale that fits it,
-# centred on black; retried for a while, as the program may still be drawing.
-expect_window_shows() {  # expect_window_shows IMAGE
+# The window shows IMAGE (640 x 480) at the largest whole scale that fits it (with
+# --fill as the largest 4:3 rectangle), centred on black; retried for a while, as the
+# program may still be drawing.
+expect_window_shows() {  # expect_window_shows IMAGE [--fill]
   need xwininfo x11-utils
   need_file "$WINSHOT"
   wait_until "$LIMIT" test -f "$1" || fail "no picture $1 was written"
-  if ! wait_until "$LIMIT" window_matches "$1"; then
+  if ! wait_until "$LIMIT" window_matches "$1" ${2:+"$2"}; then
     local keep
     keep=$(mktemp -d "${TMPDIR:-/tmp}/idealgas-window-failed.XXXXXX")
     cp "$WORK/window.png" "$keep/" 2>/dev/null || true
