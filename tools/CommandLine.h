@@ -26,8 +26,9 @@ inline void AddHelpAndVersion(CLI::App& app) {
                        "print the version and exit");
 }
 
-const char* const LanguageHelp = "language of the screens: de (German, the default) or en\n"
-                                 "(English); without it IDEALGAS_LANG is read";
+const char* const LanguageHelp =
+    "language of the screens: de (German, the default), en\n"
+    "(English), fr (French) or es (Spanish); without it IDEALGAS_LANG is read";
 
 // The generator's seed: `option` (the value of --seed) if given, a whole number from 0 to
 // 2^64 - 1, else the clock's (a new gas at every start).  False with the reason in `error`.
@@ -60,7 +61,8 @@ inline bool ChooseLanguage(const std::string* option, Language& lang, std::strin
     lang = *chosen;
     return true;
   }
-  error = source + " '" + code + "': the language is de (German) or en (English)";
+  error = source + " '" + code +
+          "': the language is de (German), en (English), fr (French) or es (Spanish)";
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 namespace idealgas {
@@ -277,6 +278,46 @@ StrokeGlyph WithDiaeresis(const StrokeGlyph& base, const StrokeGlyph& stop, bool
   return g;
 }
 
+// A letter with a mark above or below it, drawn with the pen's strokes as a triplex
+// letter is: `mark` in font units, x from the letter's centre, y from the top of its ink
+// (above) or from its foot (below, y > 0).
+StrokeGlyph WithMark(const StrokeGlyph& base, std::initializer_list<std::vector<StrokePoint>> mark,
+                     bool below) {
+  StrokeGlyph g = base;
+  if (base.Strokes.empty()) return g;
+  constexpr int U = StrokeSub;
+  const Box b = BoxOf(base);
+  const int cx = (b.MinX + b.MaxX) / 2, cy = below ? b.MaxY : b.MinY;
+  for (const auto& s : mark) {
+    std::vector<StrokePoint> moved;
+    moved.reserve(s.size());
+    for (const auto& p : s) moved.push_back({cx + p.X * U, cy + p.Y * U});
+    g.Strokes.push_back(std::move(moved));
+  }
+  return g;
+}
+
+// The letter without the strokes wholly above `top` (the dot of the i).
+StrokeGlyph Dotless(const StrokeGlyph& base, int top) {
+  StrokeGlyph g = base;
+  g.Strokes.clear();
+  for (const auto& s : base.Strokes) {
+    Box sb;
+    for (const auto& p : s) sb.MaxY = std::max(sb.MaxY, p.Y);
+    if (sb.MaxY >= top) g.Strokes.push_back(s);
+  }
+  return g;
+}
+
+// The glyph turned upside down within its own box (the inverted ? and ! of Spanish).
+StrokeGlyph Inverted(const StrokeGlyph& base) {
+  StrokeGlyph g = base;
+  const Box b = BoxOf(base);
+  for (auto& s : g.Strokes)
+    for (auto& p : s) p = {b.MinX + b.MaxX - p.X, b.MinY + b.MaxY - p.Y};
+  return g;
+}
+
 // The sharp s, built from the font's capital B: the stem gets a rounded top
 // running into the upper bowl, the upper serifs go, the bowls no longer join the
 // stem at the waist and the foot, the stem stands on a serif of its own, and the
@@ -377,6 +418,33 @@ bool LoadStrokeFont(const std::string& path, StrokeFont& out, std::string& error
   G[0x99] = WithDiaeresis(G['O'], stop, true);   // Ö
   G[0x9A] = WithDiaeresis(G['U'], stop, true);   // Ü
   G[0xE1] = SharpS(G['B']);                      // ß
+  // The marked letters of French and Spanish, on the lower case only: each mark stays
+  // below the top of the capitals.
+  const std::initializer_list<std::vector<StrokePoint>> acute = {
+      {{-1, -3}, {2, -7}}, {{0, -3}, {3, -7}}, {{-1, -3}, {3, -7}}};
+  const std::initializer_list<std::vector<StrokePoint>> grave = {
+      {{1, -3}, {-2, -7}}, {{0, -3}, {-3, -7}}, {{1, -3}, {-3, -7}}};
+  const std::initializer_list<std::vector<StrokePoint>> tilde = {
+      {{-4, -3}, {-3, -5}, {-1, -5}, {1, -3}, {3, -3}, {4, -5}},
+      {{-4, -4}, {-3, -6}, {-1, -6}, {1, -4}, {3, -4}, {4, -6}}};
+  const std::initializer_list<std::vector<StrokePoint>> cedilla = {
+      {{0, 0}, {0, 2}, {2, 3}, {2, 4}, {0, 5}, {-2, 5}}, {{1, 0}, {1, 2}}};
+  const int xHeight = BoxOf(G['x']).MinY;
+  const StrokeGlyph dotlessI = Dotless(G['i'], xHeight);
+  G[0x82] = WithMark(G['e'], acute, false);    // é
+  G[0x8A] = WithMark(G['e'], grave, false);    // è
+  G[0x85] = WithMark(G['a'], grave, false);    // à
+  G[0x87] = WithMark(G['c'], cedilla, true);   // ç
+  G[0xA0] = WithMark(G['a'], acute, false);    // á
+  G[0xA1] = WithMark(dotlessI, acute, false);  // í
+  G[0xA2] = WithMark(G['o'], acute, false);    // ó
+  G[0xA3] = WithMark(G['u'], acute, false);    // ú
+  G[0x97] = WithMark(G['u'], grave, false);    // ù
+  G[0xA4] = WithMark(G['n'], tilde, false);    // ñ
+  G[0xA8] = Inverted(G['?']);                  // ¿
+  G[0xAD] = Inverted(G['!']);                  // ¡
+  G[0x90] =
+      WithMark(G['E'], {{{-1, -1}, {2, -4}}, {{0, -1}, {3, -4}}}, false);  // É, its mark flatter
   // Every other code draws as a blank of the width of a space.
   for (int code = 0; code < 256; ++code)
     if (code < 32 || code > 126)

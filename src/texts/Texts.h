@@ -97,6 +97,8 @@ struct Texts {
 
 extern const Texts GermanTexts;
 extern const Texts EnglishTexts;
+extern const Texts FrenchTexts;
+extern const Texts SpanishTexts;
 
 // The table of `lang`.
 const Texts& TextsOf(Language lang);

@@ -83,7 +83,7 @@ TEST(BoxView, OneDiscPerMoleculeAndTheyMoveOnlyInThePicture) {
 TEST(BoxView, TheWholeViewDrawsForEveryPaceAndLanguage) {
   SixApart g;
   RgbCanvas cv;  // sized by the drawing
-  for (const Texts* tx : {&GermanTexts, &EnglishTexts})
+  for (const Texts* tx : {&GermanTexts, &EnglishTexts, &FrenchTexts, &SpanishTexts})
     for (PaceShown pace :
          {PaceShown{true, FullSpeed}, PaceShown{false, 0}, PaceShown{false, FullSpeed}}) {
       DrawBoxView(cv, g.gs, g.m, g.t, Camera{}, pace, 0, *tx);
@@ -100,7 +100,7 @@ TEST(BoxView, FiguresWithoutAValueAreShownAsSuch) {
   GasState dense, dilute;
   test::MakeGas(dense, 50, ethanol.MolarMass, ethanol.Diameter, 300, 9999999, 5);
   test::MakeGas(dilute, 50, ethanol.MolarMass, ethanol.Diameter, 300, 100000, 5);
-  for (const Texts* tx : {&GermanTexts, &EnglishTexts}) {
+  for (const Texts* tx : {&GermanTexts, &EnglishTexts, &FrenchTexts, &SpanishTexts}) {
     const std::string none(tx->Box.NotAvailable);
     EXPECT_LE(none.size(), 13u) << "the table's columns are 14 characters apart";
     for (GasState* gs : {&dense, &dilute}) {

@@ -460,7 +460,7 @@ TEST(LabFigures, EachFigureBesideItsLawOrNone) {
 // Every text of the experiments fits its place: the buttons' labels and keys their faces,
 // the legend's and the note's lines the panel, the figures' names their column.
 TEST(LabTexts, FitTheirPlaces) {
-  for (const Texts* t : {&GermanTexts, &EnglishTexts}) {
+  for (const Texts* t : {&GermanTexts, &EnglishTexts, &FrenchTexts, &SpanishTexts}) {
     const BoxTexts& tx = t->Box;
     for (const ButtonPlace& b : ViewButtons()) {
       const size_t chars = size_t(b.Right - b.Left + 1 - 8) / 8;  // 4 pixels free each side
@@ -497,7 +497,7 @@ TEST(LabView, TheWholeViewDrawsWithTheExperimentsGoingOn) {
     NoteTrackEvent(g.t, g.gs, g.m, 2, 3);
   }
   ASSERT_GT(g.t.Lab.Count, 2);
-  for (const Texts* tx : {&GermanTexts, &EnglishTexts}) {
+  for (const Texts* tx : {&GermanTexts, &EnglishTexts, &FrenchTexts, &SpanishTexts}) {
     RgbCanvas cv;
     cv.FontData = &test::TestFonts();
     RgbCanvas plain = cv;

@@ -95,15 +95,18 @@ TEST(CommandLine, LanguageFromTheOptionElseTheEnvironment) {
   } cases[] = {
       {"--lang en", "", Script, "--lang en " + EscAtOnce, 0, ""},
       {"--lang de", "", Script, "--lang de " + EscAtOnce, 0, ""},
+      {"--lang fr", "", Script, "--lang fr " + EscAtOnce, 0, ""},
+      {"--lang es", "", Script, "--lang es " + EscAtOnce, 0, ""},
+      {"IDEALGAS_LANG=es", "IDEALGAS_LANG=es", Script, EscAtOnce, 0, ""},
       {"IDEALGAS_LANG=en", "IDEALGAS_LANG=en", Script, EscAtOnce, 0, ""},
       {"IDEALGAS_LANG empty: unset", "IDEALGAS_LANG=", Script, EscAtOnce, 0, ""},
       {"the option wins over a bad variable", "IDEALGAS_LANG=xx", Script, "--lang en " + EscAtOnce,
        0, ""},
-      {"bad --lang", "IDEALGAS_LANG=en", Script, "--lang fr " + EscAtOnce, 2, "--lang 'fr'"},
+      {"bad --lang", "IDEALGAS_LANG=en", Script, "--lang it " + EscAtOnce, 2, "--lang 'it'"},
       {"bad IDEALGAS_LANG", "IDEALGAS_LANG=EN", Script, EscAtOnce, 2, "IDEALGAS_LANG 'EN'"},
       {"--lang twice", "", Script, "--lang en --lang de " + EscAtOnce, 2, "more than once"},
       {"window: bad --lang", "", Window, "--lang english", 2, "--lang 'english'"},
-      {"window: bad IDEALGAS_LANG", "IDEALGAS_LANG=fr", Window, "", 2, "IDEALGAS_LANG 'fr'"},
+      {"window: bad IDEALGAS_LANG", "IDEALGAS_LANG=FR", Window, "", 2, "IDEALGAS_LANG 'FR'"},
       {"window: --lang without a value", "", Window, "--lang", 2, "--lang"},
   };
   for (const auto& c : cases) {

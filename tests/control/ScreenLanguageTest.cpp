@@ -1,6 +1,7 @@
-// The screens in each language: every text of a table fits its field, and the English
-// screens, drawn by the whole program, show each text whole inside its field and differ
-// from the German screens of the same run nowhere else.
+// The screens in each language: every text of a table fits its field in letters its font
+// has, and the English, French and Spanish screens, drawn by the whole program, show each
+// text whole inside its field and differ from the German screens of the same run nowhere
+// else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +27,10 @@ struct Table {
   const char* name;
   const Texts* tx;
 };
-const Table Tables[] = {{"German", &GermanTexts}, {"English", &EnglishTexts}};
+const Table Tables[] = {{"German", &GermanTexts},
+                        {"English", &EnglishTexts},
+                        {"French", &FrenchTexts},
+                        {"Spanish", &SpanishTexts}};
 
 int StrokeWidth(int size, std::string_view text) {
   Canvas cv = test::FontCanvas();
@@ -93,6 +97,114 @@ TEST(ScreenTexts, EveryTextOfEveryTableFitsItsField) {
       EXPECT_GE(here.X, 0) << here.Text;
       EXPECT_LE(here.X + Chars8(here.Text), chart::CurrentRight + 1) << here.Text;
     }
+  }
+}
+
+// Every letter of a table is one its font draws: the stroke font's beyond ASCII are few
+// (a missing one draws as a blank), the 8 x 8 font has all of code page 437.
+TEST(ScreenTexts, EveryLetterOfEveryTableIsInItsFont) {
+  const Fonts& fonts = test::TestFonts();
+  auto strokeHas = [&](unsigned char c) {
+    return c == ' ' || !fonts.Stroke.Glyphs[c].Strokes.empty();
+  };
+  auto bitmapHas = [&](unsigned char c) {
+    const auto& g = fonts.Bitmap.Glyphs[c];
+    return c == ' ' || std::any_of(g.begin(), g.end(), [](uint8_t row) { return row != 0; });
+  };
+  for (const Table& t : Tables) {
+    SCOPED_TRACE(t.name);
+    const Texts& tx = *t.tx;
+    std::vector<std::string_view> stroke = {tx.Title,
+                                            tx.LoadPrompt,
+                                            tx.SlotLead,
+                                            tx.GasQuestion,
+                                            tx.MassQuestion,
+                                            tx.DiameterQuestion,
+                                            tx.TemperatureQuestion,
+                                            tx.CountQuestion,
+                                            tx.PressureQuestion,
+                                            tx.DistributionQuestion};
+    stroke.insert(stroke.end(), tx.GasMenu.begin(), tx.GasMenu.end());
+    stroke.insert(stroke.end(), tx.DistributionMenu.begin(), tx.DistributionMenu.end());
+    stroke.insert(stroke.end(), tx.SlotReasons.begin(), tx.SlotReasons.end());
+    for (std::string_view s : stroke)
+      for (unsigned char c : s) EXPECT_TRUE(strokeHas(c)) << s << ": code " << int(c);
+    const BoxTexts& b = tx.Box;
+    std::vector<std::string_view> bitmap = {tx.CommandsTitle,
+                                            tx.UpKey,
+                                            tx.DownKey,
+                                            tx.AverageStart,
+                                            tx.AverageStop,
+                                            tx.ScaleUp,
+                                            tx.ScaleDown,
+                                            tx.OutputOff,
+                                            tx.OutputOn,
+                                            tx.TheoryOff,
+                                            tx.TheoryOn,
+                                            tx.NewParameters,
+                                            tx.ShowDistribution,
+                                            tx.ShowParticles,
+                                            tx.Quit,
+                                            tx.SlotKeys,
+                                            tx.WallCounter,
+                                            tx.PairCounter,
+                                            tx.TimeCounter,
+                                            tx.StoreFailedLead,
+                                            tx.StoreFailedTail,
+                                            tx.ScaleLead,
+                                            tx.ScaleTail,
+                                            tx.BinLead,
+                                            tx.BinTail,
+                                            tx.CurrentTitle,
+                                            tx.AverageTitle,
+                                            tx.ParticleTitle,
+                                            tx.EnergyAxis,
+                                            tx.ParticlesAxis,
+                                            tx.NoParticleBars,
+                                            b.Title,
+                                            b.EnergyTitle,
+                                            b.KTLead,
+                                            b.SpeedTitle,
+                                            b.SpeedAxis,
+                                            b.MaxwellCurve,
+                                            b.MeasuredHead,
+                                            b.SetHead,
+                                            b.PressureRun,
+                                            b.PressureWindow,
+                                            b.Temperature,
+                                            b.CollisionRate,
+                                            b.FreePath,
+                                            b.HName,
+                                            b.NotAvailable,
+                                            b.HTitle,
+                                            b.Paused,
+                                            b.FullSpeed,
+                                            b.SlowMotion,
+                                            b.Crossing,
+                                            b.Events,
+                                            b.Marked,
+                                            b.Resume,
+                                            b.TPlotTitle,
+                                            b.PPlotTitle,
+                                            b.PVPlotTitle,
+                                            b.MeasuredCurve,
+                                            b.JourneyStart,
+                                            b.LabHead,
+                                            b.LawHead,
+                                            b.StartVolume,
+                                            b.Pumped,
+                                            b.Refused};
+    bitmap.insert(bitmap.end(), tx.GasNames.begin(), tx.GasNames.end());
+    bitmap.insert(bitmap.end(), tx.ParameterLabels.begin(), tx.ParameterLabels.end());
+    bitmap.insert(bitmap.end(), b.Keys.begin(), b.Keys.end());
+    bitmap.insert(bitmap.end(), b.LabKeys.begin(), b.LabKeys.end());
+    bitmap.insert(bitmap.end(), b.ButtonLabels.begin(), b.ButtonLabels.end());
+    bitmap.insert(bitmap.end(), b.ButtonKeys.begin(), b.ButtonKeys.end());
+    bitmap.insert(bitmap.end(), b.Laws.begin(), b.Laws.end());
+    bitmap.insert(bitmap.end(), b.LabNames.begin(), b.LabNames.end());
+    bitmap.insert(bitmap.end(), b.LabRefusals.begin(), b.LabRefusals.end());
+    for (std::string_view s : bitmap)
+      for (unsigned char c : s) EXPECT_TRUE(bitmapHas(c)) << s << ": code " << int(c);
   }
 }
 
@@ -296,7 +408,8 @@ void PrepareSlots(const std::filesystem::path& dir) {
   std::filesystem::create_directory(dir / "save3.dat");
 }
 
-TEST(ScreenLanguage, EveryEnglishScreenShowsItsTextsInTheirFieldsAndDiffersNowhereElse) {
+// The screens of every other language beside the German ones of the same run.
+TEST(ScreenLanguage, EveryScreenShowsItsTextsInTheirFieldsAndDiffersNowhereElse) {
   // One run through every screen: the refused slots, the user-defined gas, the run
   // with averaging, toggled output and theory, the particle view, a store that fails,
   // and a gas of too many particles for the particle view.
@@ -311,34 +424,40 @@ TEST(ScreenLanguage, EveryEnglishScreenShowsItsTextsInTheirFieldsAndDiffersNowhe
                                     "temperature", "count",   "pressure",   "distribution"};
   const char* const runShots[] = {"run", "average", "toggled", "particles", "failed"};
   const auto refuse = [](char) { return false; };
-  const auto dirDe = testing::FreshDir(), dirEn = testing::FreshDir();
+  const auto dirDe = testing::FreshDir();
   PrepareSlots(dirDe);
-  PrepareSlots(dirEn);
   const testing::ScenarioResult de = RunScenario(script, 7, dirDe, refuse, Language::German);
-  const testing::ScenarioResult en = RunScenario(script, 7, dirEn, refuse, Language::English);
   ASSERT_EQ(de.status, 0);
-  ASSERT_EQ(en.status, 0);
-  ASSERT_EQ(en.shots.size(), std::size(setupShots) + std::size(runShots) + 1);
-
-  for (const char* shot : setupShots) {
-    SCOPED_TRACE(shot);
-    for (const Placed& p : SetupTexts(shot, EnglishTexts)) ExpectInPlace(en.shots.at(shot), p);
-    ExpectSameOutside(en.shots.at(shot), de.shots.at(shot), SetupTexts(shot, EnglishTexts));
-  }
-  for (const char* shot : runShots) {
-    SCOPED_TRACE(shot);
-    const std::vector<Placed> texts = RunTexts(shot, EnglishTexts, "User-defined");
-    for (const Placed& p : texts) ExpectInPlace(en.shots.at(shot), p);
-    ExpectSameOutside(en.shots.at(shot), de.shots.at(shot), texts);
-  }
-  {
-    SCOPED_TRACE("nobars");
-    const std::vector<Placed> texts = RunTexts("nobars", EnglishTexts, "Helium");
-    for (const Placed& p : texts) ExpectInPlace(en.shots.at("nobars"), p);
-    ExpectSameOutside(en.shots.at("nobars"), de.shots.at("nobars"), texts);
-  }
-  EXPECT_EQ(en.gs->GasName, "Helium");
   EXPECT_EQ(de.gs->GasName, "Helium");
+  const std::size_t helium = 'G' - 'A';
+  for (Language lang : {Language::English, Language::French, Language::Spanish}) {
+    const Texts& tx = TextsOf(lang);
+    SCOPED_TRACE(std::string(LanguageCode(lang)));
+    const auto dir = testing::FreshDir();
+    PrepareSlots(dir);
+    const testing::ScenarioResult other = RunScenario(script, 7, dir, refuse, lang);
+    ASSERT_EQ(other.status, 0);
+    ASSERT_EQ(other.shots.size(), std::size(setupShots) + std::size(runShots) + 1);
+
+    for (const char* shot : setupShots) {
+      SCOPED_TRACE(shot);
+      for (const Placed& p : SetupTexts(shot, tx)) ExpectInPlace(other.shots.at(shot), p);
+      ExpectSameOutside(other.shots.at(shot), de.shots.at(shot), SetupTexts(shot, tx));
+    }
+    for (const char* shot : runShots) {
+      SCOPED_TRACE(shot);
+      const std::vector<Placed> texts = RunTexts(shot, tx, std::string(tx.GasNames[0]));
+      for (const Placed& p : texts) ExpectInPlace(other.shots.at(shot), p);
+      ExpectSameOutside(other.shots.at(shot), de.shots.at(shot), texts);
+    }
+    {
+      SCOPED_TRACE("nobars");
+      const std::vector<Placed> texts = RunTexts("nobars", tx, std::string(tx.GasNames[helium]));
+      for (const Placed& p : texts) ExpectInPlace(other.shots.at("nobars"), p);
+      ExpectSameOutside(other.shots.at("nobars"), de.shots.at("nobars"), texts);
+    }
+    EXPECT_EQ(other.gs->GasName, tx.GasNames[helium]);
+  }
 }
 
 }  // namespace

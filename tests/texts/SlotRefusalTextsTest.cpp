@@ -19,8 +19,8 @@ namespace {
 TEST(SlotRefusalTexts, EveryRefusalHasItsOwnWordsInEveryLanguageThatFitTheScreen) {
   Canvas cv = test::FontCanvas();
   cv.SetTextStyle(TriplexFont, HorizDir, 1);  // as the setup centres the message
-  for (Language lang : {Language::German, Language::English}) {
-    SCOPED_TRACE(lang == Language::German ? "German" : "English");
+  for (Language lang : Languages) {
+    SCOPED_TRACE(std::string(LanguageCode(lang)));
     const Texts& tx = TextsOf(lang);
     std::set<std::string_view> said;
     for (std::size_t k = 1; k <= SlotRefusalCount; ++k) {

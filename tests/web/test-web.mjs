@@ -2,9 +2,9 @@
 // pixel and slot files byte for byte against idealgas-script's for the same seed and
 // keys, real key events, slots across a reload, the box view of box=1 (its discs,
 // pause, steps, slow motion, closing), the questions before a slot is replaced, the
-// storage refusing a slot, two tabs, the links the page refuses, the program's end, the
-// page opened as a file, and the key latency of a big run and the view's cost (measured
-// and printed, never asserted).
+// storage refusing a slot, two tabs, the links the page refuses, the languages of lang=
+// and of the page's switch, the program's end, the page opened as a file, and the key
+// latency of a big run and the view's cost (measured and printed, never asserted).
 //
 //   node tests/web/test-web.mjs [--web DIR] [--script PROGRAM] [--skip-missing] [NAME...]
 //
@@ -48,11 +48,12 @@ const freshDir = () => mkdtempSync(join(scratch, `d${scratchCount++}-`));
 // directory, where its png steps write); the screen at its end goes to final.png.
 // Returns the final picture decoded and the exit status (0 after Esc, 3 when the
 // script is used up at a prompt, and `expected` when the caller counts on another: 5 for a
-// store that failed).
-function desktop(keys, seed, dir = freshDir(), expected = 3) {
+// store that failed); `lang` the screens' language.
+function desktop(keys, seed, dir = freshDir(), expected = 3, lang = 'de') {
   let status = 0;
   try {
-    execFileSync(scriptTool, ['--seed', String(seed), '--dir', dir, '--png', join(dir, 'final.png'), '-e', keys],
+    execFileSync(scriptTool, ['--seed', String(seed), '--dir', dir, '--png', join(dir, 'final.png'),
+                              '--lang', lang, '-e', keys],
                  { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
   } catch (e) {
     status = e.status;
@@ -1042,6 +1043,49 @@ test('the end: the last picture, and a new start', async () => {
       await expectCanvas(page, desktop('', seed).final, 'the title of the new start');
     });
   }
+});
+
+// lang= of the link gives the screens and the page's own texts their language; the
+// switch starts anew in the language chosen, which the browser keeps for the next visit
+// without lang=; a wrong lang= is refused.
+test('languages: lang= in the link, the switch kept by the browser', async () => {
+  const seed = 181, keys = 'n';
+  const pageLang = page => page.eval(`[document.documentElement.lang,
+      document.getElementById('lang').value, document.getElementById('restart').textContent]`);
+  await withPage(`${pageUrl(keys, seed)}&lang=fr`, async page => {
+    try {
+      await page.waitFor('the gas menu', s => s.ready && s.scriptDone && s.waiting);
+      await expectCanvas(page, desktop(keys, seed, freshDir(), 3, 'fr').final, 'the French gas menu');
+      let [html, chosen, restart] = await pageLang(page);
+      assert(html === 'fr' && chosen === 'fr' && restart === 'Recommencer',
+             `lang=fr: html lang '${html}', the switch '${chosen}', the button '${restart}'`);
+      // The switch: a new start in Spanish, from the title.
+      const loaded = browser.conn.once('Page.loadEventFired', page.sessionId);
+      await page.eval(`(() => { const s = document.getElementById('lang'); s.value = 'es';
+                                s.dispatchEvent(new Event('change')); })()`);
+      await loaded;
+      await page.waitFor('the load prompt in Spanish', s => s.ready && s.waiting);
+      [html, chosen] = await pageLang(page);
+      assert(html === 'es' && chosen === 'es', `after the switch: html lang '${html}', the switch '${chosen}'`);
+      const search = new URLSearchParams(await page.eval('location.search'));
+      assert(!search.has('keys') && search.get('lang') === 'es', `the new start's link is ${search}`);
+      // Kept: a link without lang= opens in Spanish.
+      await scripted(page, keys, seed, true);
+      [html] = await pageLang(page);
+      assert(html === 'es', `without lang=: html lang '${html}'`);
+      await expectCanvas(page, desktop(keys, seed, freshDir(), 3, 'es').final, 'the Spanish gas menu');
+      // A wrong lang= runs nothing and says so, in the kept language.
+      await page.navigate(`${pageUrl(keys, seed)}&lang=it`);
+      let text = '';
+      await page.poll('the refusal of lang=it', async () =>
+        (text = await page.eval(`document.getElementById('error').textContent`)).includes("'it'"),
+        () => `it says '${text}'`);
+      assert(text.startsWith('lang= necesita'), `lang=it: '${text}'`);
+      assert(!(await page.state()).ready, 'the program runs with lang=it');
+    } finally {
+      await page.eval(`localStorage.removeItem('idealgas-lang')`);
+    }
+  });
 });
 
 // Opened as a file the page cannot load its module; it says how to serve it.

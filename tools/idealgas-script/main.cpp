@@ -1,7 +1,7 @@
 // idealgas-script: the program itself without a window.  The keys come from a
 // script, the screen goes to PNG files.  For tests, worksheets and screenshots.
 //
-//   idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en]
+//   idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en|fr|es]
 //                   [--trace FILE [--every K]] (SCRIPT-FILE | -e 'KEYS')
 //
 // The script notation is described in headless/ScriptKeyboard.h and the README.
@@ -44,7 +44,7 @@ constexpr int Ended = 0, NoFonts = 1, Usage = 2, ScriptUsedUp = 3, WriteFailed =
 constexpr uint64_t DefaultTraceEvery = 1000;
 
 const char* const UsageLine =
-    "usage: idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en]\n"
+    "usage: idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en|fr|es]\n"
     "                       [--trace FILE [--every K]] (SCRIPT-FILE | -e KEYS)";
 const char* const Footer =
     "Exit status:\n"
@@ -57,7 +57,7 @@ const char* const Footer =
     "  its files completed).\n"
     "\n"
     "Environment:\n"
-    "  IDEALGAS_LANG  de or en: the language of the screens when --lang is not given";
+    "  IDEALGAS_LANG  de, en, fr or es: the language of the screens when --lang is not given";
 
 int Refuse(const std::string& why) {
   std::cerr << "idealgas-script: " << why << "\n"
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
   CLI::Option* dirOpt =
       option("--dir", "D", "directory of the slot files (default: .); it must exist");
   CLI::Option* pngOpt = option("--png", "FILE", "write the screen to FILE when the program ends");
-  CLI::Option* langOpt = option("--lang", "de|en", cli::LanguageHelp);
+  CLI::Option* langOpt = option("--lang", "de|en|fr|es", cli::LanguageHelp);
   CLI::Option* keysOpt = option("-e", "KEYS", "the script itself, in place of a file");
   CLI::Option* traceOpt =
       option("--trace", "FILE", "write the measurements to FILE (CSV), a row every K events");

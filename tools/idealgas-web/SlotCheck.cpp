@@ -30,12 +30,14 @@ extern "C" int idealgas_check_lab(const uint8_t* bytes, std::size_t size) {
 }
 
 // Why the load prompt refuses a slot (a SlotRefusal after None) in the screen's words,
-// German or (english) English, as UTF-8; empty for any other value.  Kept until the
+// in the language `lang` (its place in Languages: 0 German, 1 English, 2 French, 3
+// Spanish; German for any other), as UTF-8; empty for any other refusal.  Kept until the
 // next call.
-extern "C" const char* idealgas_slot_refusal_text(int refusal, int english) {
+extern "C" const char* idealgas_slot_refusal_text(int refusal, int lang) {
   static std::string text;
   text.clear();
-  const Texts& tx = TextsOf(english ? Language::English : Language::German);
+  const bool known = lang >= 0 && std::size_t(lang) < Languages.size();
+  const Texts& tx = TextsOf(known ? Languages[std::size_t(lang)] : Language::German);
   if (refusal < 1 || std::size_t(refusal) > tx.SlotReasons.size()) return text.c_str();
   for (const char c : tx.SlotReasons[std::size_t(refusal) - 1]) {  // code page 437 to UTF-8
     const char32_t u = Cp437ToUnicode(uint8_t(c));

@@ -2,10 +2,11 @@
 // keys and the seed of its link as arguments, after the options (--box for the link's
 // box=1) and a "--" that ends them:
 //
-//   idealgas-web [--box] -- KEYS [SEED]
+//   idealgas-web [--box] [--lang de|en|fr|es] -- KEYS [SEED]
 //
 // KEYS in the notation of idealgas-script (empty: none), SEED a whole number (absent:
-// the clock seeds); --box opens the box view beside the program's canvas.  What follows
+// the clock seeds); --box opens the box view beside the program's canvas, --lang gives
+// the screens' language (German without it), in which the page's errors are said too.  What follows
 // the "--" is the link's data, never an option, whatever it begins with.  The slot files
 // live in /slots, which the page fills from the browser's storage before the program
 // starts and which every store writes back.
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 #include "control/Program.h"
 #include "control/Run.h"
 #include "model/GasState.h"
+#include "model/Language.h"
 #include "numeric/Decimal.h"
 #include "screen/Canvas.h"
 #include "screen/Fonts.h"
@@ -34,12 +37,40 @@
 
 using namespace idealgas;
 
+namespace {
+
+// What the page says when the program cannot start, in each language (by Language).
+struct PageErrors {
+  const char* UnknownOption;           // + the option
+  const char *SeedLead, *SeedBetween;  // + the largest seed + SeedBetween + the text + "'"
+};
+constexpr PageErrors Errors[] = {
+    {"idealgas-web: unbekannte Option ", "seed= braucht eine ganze Zahl von 0 bis ", ", nicht '"},
+    {"idealgas-web: unknown option ", "seed= needs a whole number from 0 to ", ", not '"},
+    {"idealgas-web : option inconnue ", "seed= demande un nombre entier de 0 \u00e0 ", ", pas '"},
+    {"idealgas-web: opci\u00f3n desconocida ", "seed= necesita un n\u00famero entero de 0 a ",
+     ", no '"},
+};
+static_assert(std::size(Errors) == Languages.size());
+
+}  // namespace
+
 int main(int argc, char** argv) {
   bool box = false;
+  Language lang = Language::German;
   int arg = 1;
+  // The language first, so that what follows is said in it.
+  for (int a = 1; a + 1 < argc && std::string(argv[a]) != "--"; ++a)
+    if (std::string(argv[a]) == "--lang") lang = LanguageFromCode(argv[a + 1]).value_or(lang);
+  const PageErrors& say = Errors[static_cast<std::size_t>(lang)];
   for (; arg < argc && std::string(argv[arg]) != "--"; ++arg) {
-    if (std::string(argv[arg]) != "--box") {
-      ShowPageError("idealgas-web: unbekannte Option " + std::string(argv[arg]));
+    const std::string option = argv[arg];
+    if (option == "--lang" && arg + 1 < argc && LanguageFromCode(argv[arg + 1])) {
+      ++arg;
+      continue;
+    }
+    if (option != "--box") {
+      ShowPageError(say.UnknownOption + option);
       return 2;
     }
     box = true;
@@ -49,9 +80,8 @@ int main(int argc, char** argv) {
   uint64_t seed = ClockSeed();
   if (arg + 1 < argc && ParseWholeNumber(argv[arg + 1], std::numeric_limits<uint64_t>::max(),
                                          seed) != WholeNumber::Ok) {
-    ShowPageError("seed= braucht eine ganze Zahl von 0 bis " +
-                  std::to_string(std::numeric_limits<uint64_t>::max()) + ", nicht '" +
-                  std::string(argv[arg + 1]) + "'");
+    ShowPageError(say.SeedLead + std::to_string(std::numeric_limits<uint64_t>::max()) +
+                  say.SeedBetween + std::string(argv[arg + 1]) + "'");
     return 2;
   }
   std::deque<ScriptStep> steps;
@@ -104,6 +134,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "idealgas: %s: %s\n", LabCommandText(cmd).c_str(), LabRefusalText(why));
   });
   Services sv{*cv, *kb, "/slots"};
+  sv.Lang = lang;
   // A digit among the link's keys asks before it replaces a slot the browser holds: a
   // link is someone else's keys, and the slot may be the user's own work.
   // The store left one file for the digit, its slot file or its lab file: that one.

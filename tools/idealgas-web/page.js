@@ -30,6 +30,222 @@
   context.fillRect(0, 0, W, H);
   const params = new URLSearchParams(location.search);
 
+  // ---- The page's language: lang= of the link, else the one the switch chose last
+  // (kept in the browser's localStorage), else German.  The program's screens speak it
+  // too (--lang); a new language is a new start.
+  const Languages = ['de', 'en', 'fr', 'es'];
+  const langParam = params.get('lang');
+  const langWrong = params.has('lang') && !Languages.includes(langParam);
+  let langKept = null;
+  try { langKept = localStorage.getItem('idealgas-lang'); } catch (e) { /* no storage: German */ }
+  const lang = params.has('lang') && !langWrong ? langParam
+             : Languages.includes(langKept) ? langKept : 'de';
+  const PageTexts = {
+    de: {
+      title: 'idealgas – ideales Gas aus harten Kugeln',
+      restart: 'Neu starten', keep: 'Platz behalten', replace: 'Ersetzen',
+      fullscreen: 'Vollbild (F11)', language: 'Sprache (ein neuer Start):',
+      slots: 'Speicherplätze', slot: 'Platz', download: 'Herunterladen',
+      upload: 'Datei in den Platz laden:',
+      slotsAbout: 'Die Ziffern 0 bis 9 speichern den laufenden Versuch im Browser; ein neu ' +
+                  'geladenes Fenster findet ihn wieder.  Hier lässt er sich als Datei ' +
+                  'herunterladen, und eine Datei des Programms auf dem Rechner lässt sich in ' +
+                  'einen Platz laden.',
+      fonts: 'Schriften',
+      fontsAbout: 'Die Bildschirmschrift ist die 8 × 8-VGA-Schrift der Linux-Konsole; die ' +
+                  'große Schrift ist die Hershey-Schrift „Roman Triplex“, mit diesem Vermerk:',
+      closeView: 'Ansicht schließen (das Programm läuft weiter)',
+      empty: '(leer)', heldLab: '(belegt, Labordatei)', held: '(belegt)',
+      noStorage: 'kein Speicher',
+      storageClosed: err => 'Der Speicher des Browsers ist nicht zugänglich (' + err + '): ' +
+                            'Speichern geht nur bis zum Schließen der Seite.',
+      storageUnreadable: err => 'Der Speicher des Browsers ist nicht lesbar: ' + err,
+      ended: 'Das Programm ist beendet.',
+      keyboardTook: 'Die Tastatur hat übernommen: der Rest der Tasten des Links ist verworfen.',
+      linkReplaces: n => 'Die Tasten des Links speichern in Platz ' + n + ', der schon belegt ' +
+                         'ist.  Den Platz ersetzen?',
+      slotKept: n => 'Platz ' + n + ' bleibt, wie er war.',
+      notStored: err => 'Der Browser hat den Speicherplatz nicht gespeichert: ' + err,
+      slotEmpty: n => 'Speicherplatz ' + n + ' ist leer.',
+      downloading: name => name + ' wird heruntergeladen.',
+      notASlot: (name, size, need) => name + ' ist weder die Datei eines Speicherplatzes (' +
+                                      size + ' Bytes statt ' + need + ') noch eine Labordatei',
+      notLoadable: (name, why) => name + ' lässt sich nicht laden (' + why + ')',
+      uploadReplaces: (n, name) => 'Platz ' + n + ' ist schon belegt.  Durch ' + name +
+                                   ' ersetzen?',
+      uploaded: (name, n) => name + ' liegt jetzt in Platz ' + n + '.',
+      uploadNotStored: (name, err) => name + ' wurde nicht gespeichert (' + err + ')',
+      keysBroken: broken => 'keys= lässt sich nicht lesen: ' +
+                            (broken ? '„' + broken + '“ ist keine %-Folge aus zwei ' +
+                                      'Hexadezimalziffern'
+                                    : 'die %-Folgen ergeben kein Zeichen in UTF-8') +
+                            '.  Es läuft nichts.',
+      keysControl: code => 'keys= enthält das Steuerzeichen U+' + code + ', das keine Taste ' +
+                           'tippt.  Es läuft nichts.',
+      boxWrong: v => "box= braucht 1 (die Ansicht des Kastens) oder 0, nicht '" + v + "'",
+      langWrong: v => "lang= braucht de, en, fr oder es, nicht '" + v + "'",
+      file: 'Die Seite braucht einen Webserver; als Datei geöffnet lädt der Browser das ' +
+            'Programm nicht.  Im Ordner der Seite startet „python3 -m http.server“ einen ' +
+            '(im Quellbaum: „make serve“), dann http://127.0.0.1:8000/ öffnen.',
+    },
+    en: {
+      title: 'idealgas – an ideal gas of hard spheres',
+      restart: 'Start again', keep: 'Keep the slot', replace: 'Replace',
+      fullscreen: 'Full screen (F11)', language: 'Language (a new start):',
+      slots: 'Slots', slot: 'Slot', download: 'Download',
+      upload: 'Load a file into the slot:',
+      slotsAbout: 'The digits 0 to 9 store the running experiment in the browser; a reloaded ' +
+                  'window finds it again.  Here it can be downloaded as a file, and a file of ' +
+                  'the program on the computer can be loaded into a slot.',
+      fonts: 'Fonts',
+      fontsAbout: 'The screen font is the 8 × 8 VGA font of the Linux console; the large font ' +
+                  'is the Hershey font “Roman Triplex”, with this notice:',
+      closeView: 'Close the view (the program runs on)',
+      empty: '(empty)', heldLab: '(in use, lab file)', held: '(in use)',
+      noStorage: 'no storage',
+      storageClosed: err => 'The browser\'s storage cannot be reached (' + err + '): ' +
+                            'storing lasts only until the page is closed.',
+      storageUnreadable: err => 'The browser\'s storage cannot be read: ' + err,
+      ended: 'The program has ended.',
+      keyboardTook: 'The keyboard has taken over: the rest of the link\'s keys is dropped.',
+      linkReplaces: n => 'The link\'s keys store in slot ' + n + ', which is already in use.  ' +
+                         'Replace the slot?',
+      slotKept: n => 'Slot ' + n + ' stays as it was.',
+      notStored: err => 'The browser has not stored the slot: ' + err,
+      slotEmpty: n => 'Slot ' + n + ' is empty.',
+      downloading: name => name + ' is being downloaded.',
+      notASlot: (name, size, need) => name + ' is neither the file of a slot (' + size +
+                                      ' bytes instead of ' + need + ') nor a lab file',
+      notLoadable: (name, why) => name + ' cannot be loaded (' + why + ')',
+      uploadReplaces: (n, name) => 'Slot ' + n + ' is already in use.  Replace it by ' + name +
+                                   '?',
+      uploaded: (name, n) => name + ' is now in slot ' + n + '.',
+      uploadNotStored: (name, err) => name + ' was not stored (' + err + ')',
+      keysBroken: broken => 'keys= cannot be read: ' +
+                            (broken ? '“' + broken + '” is no %-sequence of two hex digits'
+                                    : 'the %-sequences make no character in UTF-8') +
+                            '.  Nothing runs.',
+      keysControl: code => 'keys= holds the control character U+' + code + ', which types ' +
+                           'no key.  Nothing runs.',
+      boxWrong: v => "box= needs 1 (the box view) or 0, not '" + v + "'",
+      langWrong: v => "lang= needs de, en, fr or es, not '" + v + "'",
+      file: 'The page needs a web server; opened as a file the browser does not load the ' +
+            'program.  In the page\'s folder “python3 -m http.server” starts one (in the ' +
+            'source tree: “make serve”), then open http://127.0.0.1:8000/.',
+    },
+    fr: {
+      title: 'idealgas – un gaz parfait de sphères dures',
+      restart: 'Recommencer', keep: 'Garder l\'emplacement', replace: 'Remplacer',
+      fullscreen: 'Plein écran (F11)', language: 'Langue (un nouveau départ) :',
+      slots: 'Emplacements', slot: 'Emplacement', download: 'Télécharger',
+      upload: 'Charger un fichier dans l\'emplacement :',
+      slotsAbout: 'Les chiffres 0 à 9 sauvegardent l\'expérience en cours dans le ' +
+                  'navigateur ; une fenêtre rechargée la retrouve.  Ici, on peut la ' +
+                  'télécharger comme fichier et charger dans un emplacement un fichier du ' +
+                  'programme présent sur l\'ordinateur.',
+      fonts: 'Polices',
+      fontsAbout: 'La police de l\'écran est la police VGA 8 × 8 de la console Linux ; la ' +
+                  'grande police est la police Hershey « Roman Triplex », avec cette mention :',
+      closeView: 'Fermer la vue (le programme continue)',
+      empty: '(vide)', heldLab: '(occupé, fichier d\'expériences)', held: '(occupé)',
+      noStorage: 'pas de stockage',
+      storageClosed: err => 'Le stockage du navigateur est inaccessible (' + err + ') : ' +
+                            'les sauvegardes ne durent que jusqu\'à la fermeture de la page.',
+      storageUnreadable: err => 'Le stockage du navigateur est illisible : ' + err,
+      ended: 'Le programme est terminé.',
+      keyboardTook: 'Le clavier a pris la main : le reste des touches du lien est abandonné.',
+      linkReplaces: n => 'Les touches du lien sauvegardent dans l\'emplacement ' + n + ', déjà ' +
+                         'occupé.  Remplacer l\'emplacement ?',
+      slotKept: n => 'L\'emplacement ' + n + ' reste tel quel.',
+      notStored: err => 'Le navigateur n\'a pas sauvegardé l\'emplacement : ' + err,
+      slotEmpty: n => 'L\'emplacement ' + n + ' est vide.',
+      downloading: name => 'Téléchargement de ' + name + '.',
+      notASlot: (name, size, need) => name + ' n\'est ni le fichier d\'un emplacement (' + size +
+                                      ' octets au lieu de ' + need + ') ni un fichier ' +
+                                      'd\'expériences',
+      notLoadable: (name, why) => name + ' ne peut pas être chargé (' + why + ')',
+      uploadReplaces: (n, name) => 'L\'emplacement ' + n + ' est déjà occupé.  Le remplacer ' +
+                                   'par ' + name + ' ?',
+      uploaded: (name, n) => name + ' est maintenant dans l\'emplacement ' + n + '.',
+      uploadNotStored: (name, err) => name + ' n\'a pas été sauvegardé (' + err + ')',
+      keysBroken: broken => 'keys= est illisible : ' +
+                            (broken ? '« ' + broken + ' » n\'est pas une suite % de deux ' +
+                                      'chiffres hexadécimaux'
+                                    : 'les suites % ne donnent aucun caractère UTF-8') +
+                            '.  Rien ne tourne.',
+      keysControl: code => 'keys= contient le caractère de commande U+' + code + ', qui ne ' +
+                           'tape aucune touche.  Rien ne tourne.',
+      boxWrong: v => "box= demande 1 (la vue de la boîte) ou 0, pas '" + v + "'",
+      langWrong: v => "lang= demande de, en, fr ou es, pas '" + v + "'",
+      file: 'La page a besoin d\'un serveur web ; ouverte comme fichier, le navigateur ne ' +
+            'charge pas le programme.  Dans le dossier de la page, « python3 -m http.server » ' +
+            'en démarre un (dans les sources : « make serve »), puis ouvrir ' +
+            'http://127.0.0.1:8000/.',
+    },
+    es: {
+      title: 'idealgas – un gas ideal de esferas duras',
+      restart: 'Empezar de nuevo', keep: 'Conservar la ranura', replace: 'Sustituir',
+      fullscreen: 'Pantalla completa (F11)', language: 'Idioma (un nuevo inicio):',
+      slots: 'Ranuras', slot: 'Ranura', download: 'Descargar',
+      upload: 'Cargar un archivo en la ranura:',
+      slotsAbout: 'Las cifras 0 a 9 guardan el ensayo en curso en el navegador; una ventana ' +
+                  'recargada lo vuelve a encontrar.  Aquí puede descargarse como archivo, y un ' +
+                  'archivo del programa en el ordenador puede cargarse en una ranura.',
+      fonts: 'Fuentes',
+      fontsAbout: 'La fuente de la pantalla es la fuente VGA de 8 × 8 de la consola de Linux; ' +
+                  'la fuente grande es la fuente Hershey «Roman Triplex», con esta nota:',
+      closeView: 'Cerrar la vista (el programa sigue)',
+      empty: '(vacía)', heldLab: '(ocupada, archivo de ensayos)', held: '(ocupada)',
+      noStorage: 'sin almacenamiento',
+      storageClosed: err => 'El almacenamiento del navegador no es accesible (' + err + '): ' +
+                            'lo guardado dura solo hasta cerrar la página.',
+      storageUnreadable: err => 'El almacenamiento del navegador no se puede leer: ' + err,
+      ended: 'El programa ha terminado.',
+      keyboardTook: 'El teclado ha tomado el mando: se descarta el resto de las teclas del ' +
+                    'enlace.',
+      linkReplaces: n => 'Las teclas del enlace guardan en la ranura ' + n + ', que ya está ' +
+                         'ocupada.  ¿Sustituir la ranura?',
+      slotKept: n => 'La ranura ' + n + ' queda como estaba.',
+      notStored: err => 'El navegador no ha guardado la ranura: ' + err,
+      slotEmpty: n => 'La ranura ' + n + ' está vacía.',
+      downloading: name => 'Descargando ' + name + '.',
+      notASlot: (name, size, need) => name + ' no es ni el archivo de una ranura (' + size +
+                                      ' bytes en vez de ' + need + ') ni un archivo de ensayos',
+      notLoadable: (name, why) => name + ' no se puede cargar (' + why + ')',
+      uploadReplaces: (n, name) => 'La ranura ' + n + ' ya está ocupada.  ¿Sustituirla por ' +
+                                   name + '?',
+      uploaded: (name, n) => name + ' está ahora en la ranura ' + n + '.',
+      uploadNotStored: (name, err) => name + ' no se ha guardado (' + err + ')',
+      keysBroken: broken => 'keys= no se puede leer: ' +
+                            (broken ? '«' + broken + '» no es una secuencia % de dos cifras ' +
+                                      'hexadecimales'
+                                    : 'las secuencias % no dan ningún carácter UTF-8') +
+                            '.  No se ejecuta nada.',
+      keysControl: code => 'keys= contiene el carácter de control U+' + code + ', que no ' +
+                           'teclea ninguna tecla.  No se ejecuta nada.',
+      boxWrong: v => "box= necesita 1 (la vista de la caja) o 0, no '" + v + "'",
+      langWrong: v => "lang= necesita de, en, fr o es, no '" + v + "'",
+      file: 'La página necesita un servidor web; abierta como archivo, el navegador no carga ' +
+            'el programa.  En la carpeta de la página, «python3 -m http.server» arranca uno ' +
+            '(en las fuentes: «make serve»); luego abra http://127.0.0.1:8000/.',
+    },
+  };
+  const T = PageTexts[lang];
+  document.documentElement.lang = lang;
+  document.title = T.title;
+  for (const e of document.querySelectorAll('[data-text]')) e.textContent = T[e.dataset.text];
+  // The switch: the chosen language is kept and the program starts anew in it, from its
+  // title (the link's keys are not run again).
+  const langSelect = document.getElementById('lang');
+  langSelect.value = lang;
+  langSelect.addEventListener('change', () => {
+    try { localStorage.setItem('idealgas-lang', langSelect.value); } catch (e) { /* not kept */ }
+    const q = new URLSearchParams(location.search);
+    q.delete('keys');
+    q.set('lang', langSelect.value);
+    location.assign(location.pathname + '?' + q);
+  });
+
   // ---- The canvas at the largest whole multiple that fits, letterboxed in black; with
   // the box view open, beside it (or below, whichever shows the view larger), the view
   // at the largest size that fits the rest, its aspect kept.
@@ -155,7 +371,7 @@
     close.id = 'viewclose';
     close.type = 'button';
     close.textContent = '×';
-    close.title = 'Ansicht schließen (das Programm läuft weiter)';
+    close.title = T.closeView;
     box.append(canvas, close);
     const v = {
       canvas, open: true, frames: 0, painted: 0,
@@ -307,8 +523,7 @@
         tx.onerror = () => reject(tx.error);
       });
     } catch (err) {
-      showError('Der Speicher des Browsers ist nicht zugänglich (' + err + '): ' +
-                'Speichern geht nur bis zum Schließen der Seite.');
+      showError(T.storageClosed(err));
     }
   }
   // The program's file of the slot as `bytes` has it (null: none).
@@ -325,7 +540,7 @@
   }
   // The digit's file `name` holds `bytes`, and the digit's file of the other kind is gone.
   function putKept(name, bytes) {
-    if (!db) return Promise.reject(new Error('kein Speicher'));
+    if (!db) return Promise.reject(new Error(T.noStorage));
     const other = otherName(name);
     return new Promise((resolve, reject) => {
       const tx = db.transaction('slots', 'readwrite');
@@ -356,7 +571,7 @@
   if (tabs) {
     tabs.onmessage = e => {
       if (typeof e.data === 'string' && SlotFileName.test(e.data))
-        readKept(e.data).catch(err => say('Der Speicher des Browsers ist nicht lesbar: ' + err));
+        readKept(e.data).catch(err => say(T.storageUnreadable(err)));
     };
   }
   function slotName(n) { return 'save' + n + '.dat'; }
@@ -464,7 +679,7 @@
   function showSlotInfo() {
     const name = heldName(slotSelect.value);
     document.getElementById('slotinfo').textContent =
-        !name ? '(leer)' : name.endsWith('.lab') ? '(belegt, Labordatei)' : '(belegt)';
+        !name ? T.empty : name.endsWith('.lab') ? T.heldLab : T.held;
   }
   slotSelect.addEventListener('change', showSlotInfo);
 
@@ -521,13 +736,13 @@
       ended = true;
       copyIfChanged(ptr);
       paint();
-      const text = 'Das Programm ist beendet.';
+      const text = T.ended;
       say(text);
       notice(text, true);
     },
     linkDropped() {
       linkDropped = true;
-      say('Die Tastatur hat übernommen: der Rest der Tasten des Links ist verworfen.');
+      say(T.keyboardTook);
     },
     offerPng(ptr, name) {
       const blob = encodePng(Module.HEAPU8.slice(ptr, ptr + W * H));
@@ -547,16 +762,15 @@
       };
       try {
         if (fromLink && ((await readKept(name)) || (await readKept(other))) &&
-            !(await ask('Die Tasten des Links speichern in Platz ' + n + ', der schon belegt ist.  ' +
-                        'Den Platz ersetzen?'))) {
-          say('Platz ' + n + ' bleibt, wie er war.');
+            !(await ask(T.linkReplaces(n)))) {
+          say(T.slotKept(n));
           back();
           return false;
         }
         await putKept(name, bytes);
         return true;
       } catch (err) {
-        say('Der Browser hat den Speicherplatz nicht gespeichert: ' + err);
+        say(T.notStored(err));
         back();
         return false;
       }
@@ -603,7 +817,7 @@
                                : Module._idealgas_check_slot(at, bytes.length);
     Module._free(at);
     if (r === program.slotAccepted) return null;
-    return Module.UTF8ToString(Module._idealgas_slot_refusal_text(r, document.documentElement.lang === 'en'));
+    return Module.UTF8ToString(Module._idealgas_slot_refusal_text(r, Languages.indexOf(lang)));
   }
 
   document.getElementById('download').addEventListener('click', async () => {
@@ -615,12 +829,12 @@
       name = heldName(n);
       bytes = name && kept[name];
     } catch (err) {
-      say('Der Speicher des Browsers ist nicht lesbar: ' + err);
+      say(T.storageUnreadable(err));
       return;
     }
-    if (!bytes) { say('Speicherplatz ' + n + ' ist leer.'); return; }
+    if (!bytes) { say(T.slotEmpty(n)); return; }
     download(new Blob([bytes], {type: 'application/octet-stream'}), name);
-    say(name + ' wird heruntergeladen.');
+    say(T.downloading(name));
   });
   document.getElementById('upload').addEventListener('change', async e => {
     const input = e.target;
@@ -632,25 +846,23 @@
       await runtime;
       const lab = isLabFile(bytes);
       if (!lab && bytes.length !== program.slotRecordBytes) {
-        say(file.name + ' ist weder die Datei eines Speicherplatzes (' + bytes.length +
-            ' Bytes statt ' + program.slotRecordBytes + ') noch eine Labordatei: Platz ' + n +
-            ' bleibt, wie er war.');
+        say(T.notASlot(file.name, bytes.length, program.slotRecordBytes) + ': ' + T.slotKept(n));
         return;
       }
       const why = refusal(bytes);
       if (why) {
-        say(file.name + ' lässt sich nicht laden (' + why + '): Platz ' + n + ' bleibt, wie er war.');
+        say(T.notLoadable(file.name, why) + ': ' + T.slotKept(n));
         return;
       }
       if (((await readKept(slotName(n))) || (await readKept(labName(n)))) &&
-          !(await ask('Platz ' + n + ' ist schon belegt.  Durch ' + file.name + ' ersetzen?'))) {
-        say('Platz ' + n + ' bleibt, wie er war.');
+          !(await ask(T.uploadReplaces(n, file.name)))) {
+        say(T.slotKept(n));
         return;
       }
       await window.idealgasPutSlot(Number(n), bytes);
-      say(file.name + ' liegt jetzt in Platz ' + n + '.');
+      say(T.uploaded(file.name, n));
     } catch (err) {
-      say(file.name + ' wurde nicht gespeichert (' + err + '): Platz ' + n + ' bleibt, wie er war.');
+      say(T.uploadNotStored(file.name, err) + ': ' + T.slotKept(n));
     } finally {
       input.value = '';
       screen.focus();
@@ -673,15 +885,12 @@
       keys = decodeURIComponent(raw.replace(/\+/g, ' '));
     } catch {
       const broken = raw.match(/%(?![0-9A-Fa-f]{2}).{0,2}/s);
-      return {error: 'keys= lässt sich nicht lesen: ' +
-                     (broken ? '„' + broken[0] + '“ ist keine %-Folge aus zwei Hexadezimalziffern'
-                             : 'die %-Folgen ergeben kein Zeichen in UTF-8') + '.  Es läuft nichts.'};
+      return {error: T.keysBroken(broken ? broken[0] : null)};
     }
     for (const c of keys) {
       const u = c.codePointAt(0);
       if ((u < 0x20 && !(u >= 9 && u <= 13)) || (u >= 0x7F && u < 0xA0))
-        return {error: 'keys= enthält das Steuerzeichen U+' + u.toString(16).toUpperCase().padStart(4, '0') +
-                       ', das keine Taste tippt.  Es läuft nichts.'};
+        return {error: T.keysControl(u.toString(16).toUpperCase().padStart(4, '0'))};
     }
     return {keys};
   }
@@ -692,6 +901,7 @@
   const args = ['--', link.keys || ''];
   if (params.has('seed')) args.push(params.get('seed'));
   if (view) args.unshift('--box');
+  args.unshift('--lang', lang);
   let programFiles = false;  // /slots is there
   let startedResolve;
   const started = new Promise(resolve => { startedResolve = resolve; });
@@ -704,7 +914,11 @@
       readProgram();
       runtimeReady();
       if (boxWrong) {
-        showError("box= braucht 1 (die Ansicht des Kastens) oder 0, nicht '" + boxParam + "'");
+        showError(T.boxWrong(boxParam));
+        return;
+      }
+      if (langWrong) {
+        showError(T.langWrong(langParam));
         return;
       }
       if (link.error) {
@@ -725,9 +939,7 @@
   // Opened as a file the browser fetches no module (file:// has no origin to share):
   // the page says how to serve it instead.
   if (location.protocol === 'file:') {
-    showError('Die Seite braucht einen Webserver; als Datei geöffnet lädt der Browser das ' +
-              'Programm nicht.  Im Ordner der Seite startet „python3 -m http.server“ einen ' +
-              '(im Quellbaum: „make serve“), dann http://127.0.0.1:8000/ öffnen.');
+    showError(T.file);
   } else {
     const module = document.createElement('script');
     module.src = 'idealgas.js';

@@ -44,7 +44,7 @@ const char* const Footer =
     "  desktop's menu entry starts it.\n"
     "\n"
     "Environment:\n"
-    "  IDEALGAS_LANG  de or en: the language of the screens when --lang is not given";
+    "  IDEALGAS_LANG  de, en, fr or es: the language of the screens when --lang is not given";
 
 int Refuse(const std::string& why) {
   std::fprintf(stderr, "idealgas: %s\n(idealgas --help lists the options)\n", why.c_str());
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
       app.add_flag("--data-dir")
           ->description("the slot files in the user's data directory (see below)");
   CLI::Option* langOpt =
-      app.add_option("--lang", langText, cli::LanguageHelp)->option_text("de|en");
+      app.add_option("--lang", langText, cli::LanguageHelp)->option_text("de|en|fr|es");
   CLI::Option* boxOpt = app.add_flag("--box")->description(
       "open the box view beside the window: the molecules in their box, their speeds\n"
       "and the measurements, with pause (Space), single events (.) and slow motion (+ -)");
@@ -147,7 +147,10 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<SdlViewWindow> view;
   if (boxOpt->count()) {
-    const char* title = lang == Language::English ? "idealgas \u2013 box" : "idealgas \u2013 Box";
+    const char* title = lang == Language::English   ? "idealgas \u2013 box"
+                        : lang == Language::French  ? "idealgas \u2013 bo\u00eete"
+                        : lang == Language::Spanish ? "idealgas \u2013 caja"
+                                                    : "idealgas \u2013 Box";
     view = SdlViewWindow::Create(*window, events, ViewWidth, ViewHeight, title, error);
     if (!view) {
       std::fprintf(stderr, "idealgas: %s\n", error.c_str());
