@@ -4,8 +4,8 @@
 // pause, steps, slow motion, closing), the questions before a slot is replaced, the
 // storage refusing a slot, two tabs, the links the page refuses, the program's end, the
 // page opened as a file, the site to publish (its files, its manifest, started offline
-// after a first visit), and the key latency of a big run and the view's cost (measured
-// and printed, never asserted).
+// after a first visit, a new build's cache replacing the old), and the key latency of
+// a big run and the view's cost (measured and printed, never asserted).
 //
 //   node tests/web/test-web.mjs [--web DIR] [--script PROGRAM] [--skip-missing] [NAME...]
 //
@@ -14,7 +14,7 @@
 // Exit status: 0 every test passed, 1 a test failed, 77 (with --skip-missing) the
 // page's build or the browser is missing.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
@@ -1147,6 +1147,44 @@ test('site: installable, and started offline after its first visit', async () =>
     });
   } finally {
     if (serving) await site.close();
+  }
+});
+
+// The caches of the page's origin: their names, and the files of each.
+const cachesOf = page => page.eval(`(async () => {
+  const out = {};
+  for (const name of await caches.keys())
+    out[name] = (await (await caches.open(name)).keys()).map(q => q.url).sort();
+  return out;
+})()`);
+
+// A copy of the site served, visited once; then its worker names another cache (as a new
+// build's does): the next visit installs it, and the old build's cache goes.
+test('site: a new build replaces the cache of the old', async () => {
+  const copy = freshDir();
+  cpSync(siteDir, copy, { recursive: true });
+  const site = await serve(copy);
+  try {
+    const name = cache => Object.keys(cache).join(', ');
+    const one = (cache, version) => {
+      const names = Object.keys(cache);
+      return names.length === 1 && names[0].endsWith(version) && cache[names[0]].length === workerFiles().length;
+    };
+    const worker = readFileSync(join(copy, 'sw.js'), 'utf8');
+    const version = worker.match(/const Cache = Prefix \+ '([^']+)';/)?.[1];
+    assert(version && /^idealgas-\d+\.\d+\.\d+-[0-9a-f]{16}$/.test(version), `sw.js names its cache '${version}'`);
+    await withPage(`${site.url}index.html`, async page => {
+      let cache = {};
+      await page.poll('the first build\'s cache', async () => one(cache = await cachesOf(page), version),
+                      () => name(cache));
+      const next = version.replace(/-[0-9a-f]{16}$/, '-0123456789abcdef');
+      writeFileSync(join(copy, 'sw.js'), worker.replace(version, next));
+      await page.navigate(`${site.url}index.html`);
+      await page.poll('the new build\'s cache alone', async () => one(cache = await cachesOf(page), next),
+                      () => name(cache));
+    });
+  } finally {
+    await site.close();
   }
 });
 
