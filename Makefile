@@ -18,7 +18,7 @@ SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 ARGS  ?=
 
 .PHONY: all help deps deps-test deps-arm64 deps-web configure build build-program run test test-long \
-        test-soft test-asan arm64 test-arm64 plot bench web serve test-web bench-web format \
+        test-soft test-asan arm64 test-arm64 plot bench web site serve test-web bench-web format \
         format-check tidy clean
 
 all: deps deps-test build ## install every package the build and the tests need, build everything
@@ -139,17 +139,25 @@ bench: deps build ## events per second of the run loop (idealgas-bench)
 # modules only in Debian's node path, whichever node comes first on the PATH.
 web: deps deps-web ## the program as a web page in build-web/, with emscripten
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
-	    -DCMAKE_BUILD_TYPE=Release -DIDEALGAS_WERROR=$(WERROR)
+	    -DCMAKE_BUILD_TYPE=Release -DIDEALGAS_WERROR=$(WERROR) \
+	    -DIDEALGAS_ICON_DIR=$(abspath $(BUILD))/data/icons
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Serves the page on this machine only: http://127.0.0.1:$(WEB_PORT)/
-serve: web ## serve the web page on this machine, http://127.0.0.1:8000/
-	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) -d $(WEB_BUILD)
+# The files to publish, alone, in $(WEB_BUILD)/site/: the page, the program, the icon
+# (painted by the desktop build), the manifest that lets the browser install the page
+# and the service worker that starts it offline.  The README says how to publish them.
+site: configure web ## the web page's files to publish, alone, in build-web/site/
+	cmake --build $(BUILD) -j $(JOBS) --target idealgas-icons
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+
+# Serves the site on this machine only: http://127.0.0.1:$(WEB_PORT)/
+serve: site ## serve the site (build-web/site/) on this machine, http://127.0.0.1:8000/
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) -d $(WEB_BUILD)/site
 
 # The page in Debian's chromium, headless, against idealgas-script (tests/web/): the
-# canvas and the slot files against the desktop's, real keys, a reload, and the key
-# latency of a big run (printed, not asserted).
-test-web: deps deps-web build web ## the web page's tests in headless chromium
+# canvas and the slot files against the desktop's, real keys, a reload, the site's files
+# and its start offline, and the key latency of a big run (printed, not asserted).
+test-web: deps deps-web build site ## the web page's tests in headless chromium
 	$(NODE) tests/web/test-web.mjs --web $(WEB_BUILD) --script $(BUILD)/tools/idealgas-script
 
 # The run loop's events per second in the page beside the native build's, in one run.

@@ -3,8 +3,10 @@
 // keys, real key events, slots across a reload, the box view of box=1 (its discs,
 // pause, steps, slow motion, closing), the questions before a slot is replaced, the
 // storage refusing a slot, two tabs, the links the page refuses, the languages of lang=
-// and of the page's switch, the program's end, the page opened as a file, and the key
-// latency of a big run and the view's cost (measured and printed, never asserted).
+// and of the page's switch, the program's end, the page opened as a file, the site to
+// publish (its files, its manifest, started offline after a first visit, a new build's
+// cache replacing the old), and the key latency of a big run and the view's cost
+// (measured and printed, never asserted).
 //
 //   node tests/web/test-web.mjs [--web DIR] [--script PROGRAM] [--skip-missing] [NAME...]
 //
@@ -13,7 +15,7 @@
 // Exit status: 0 every test passed, 1 a test failed, 77 (with --skip-missing) the
 // page's build or the browser is missing.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
@@ -1097,6 +1099,138 @@ test('a file: the page says how to serve it', async () => {
       () => `it says '${text}'`);
     assert(!(await page.state()).ready, 'the program runs from a file');
   });
+});
+
+// ---------------------------------------------------------------- the site
+
+// What `make site` publishes in site/ of the page's build, and nothing else.
+const siteDir = join(webDir, 'site');
+const PageFiles = ['index.html', 'page.js', 'pako_deflate.min.js', 'idealgas.js', 'idealgas.wasm'];
+const SiteFiles = [...PageFiles, 'fonts-copyright.txt', 'manifest.webmanifest', 'sw.js',
+                   ...[48, 64, 128, 256].map(size => `icons/idealgas-${size}.png`)].sort();
+
+const filesUnder = (dir, at = '') => readdirSync(join(dir, at), { withFileTypes: true }).flatMap(e =>
+  e.isDirectory() ? filesUnder(dir, join(at, e.name)) : [join(at, e.name)]);
+
+// The files the service worker keeps, as sw.js lists them.
+const workerFiles = () => {
+  const m = readFileSync(join(siteDir, 'sw.js'), 'utf8').match(/const Files = \[([^\]]*)\]/);
+  assert(m, 'sw.js lists no files');
+  return [...m[1].matchAll(/'([^']+)'/g)].map(f => f[1]);
+};
+
+test('site: the files to publish and nothing else, the manifest naming them', async () => {
+  assert(existsSync(siteDir), `no site at ${siteDir} (make site writes it)`);
+  const found = filesUnder(siteDir).sort();
+  assert(JSON.stringify(found) === JSON.stringify(SiteFiles),
+         `the site holds ${found.join(', ')}; it should hold ${SiteFiles.join(', ')}`);
+  for (const name of PageFiles)
+    assert(readFileSync(join(siteDir, name)).equals(readFileSync(join(webDir, name))),
+           `the site's ${name} is not the page's`);
+  const kept = workerFiles().sort();
+  const expected = SiteFiles.filter(f => f !== 'sw.js');
+  assert(JSON.stringify(kept) === JSON.stringify(expected),
+         `the service worker keeps ${kept.join(', ')}; it should keep ${expected.join(', ')}`);
+  const manifest = JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
+  assert(manifest.name && manifest.short_name && manifest.display === 'standalone',
+         `the manifest lacks a name, a short name or display standalone: ${JSON.stringify(manifest)}`);
+  assert(SiteFiles.includes(manifest.start_url), `the manifest starts at ${manifest.start_url}`);
+  assert(manifest.icons.length > 0, 'the manifest names no icon');
+  for (const icon of manifest.icons) {
+    assert(SiteFiles.includes(icon.src), `the manifest's icon ${icon.src} is not in the site`);
+    const { width, height } = decodePng(readFileSync(join(siteDir, icon.src)));
+    assert(icon.sizes === `${width}x${height}` && icon.type === 'image/png',
+           `the icon ${icon.src} is ${width}x${height}, the manifest says ${icon.sizes} ${icon.type}`);
+  }
+  const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
+  assert(html.includes('<link rel="manifest" href="manifest.webmanifest">'), 'the page links no manifest');
+  const notice = readFileSync(join(siteDir, 'fonts-copyright.txt'), 'utf8');
+  assert(notice.includes('hershey-license') && notice.includes('console fonts'),
+         'the fonts\' copyright notices are not both in fonts-copyright.txt');
+});
+
+// The site served, a link opened once: the browser finds it installable and its service
+// worker keeps the files; then the server stops, and the same link runs from the cache.
+test('site: installable, and started offline after its first visit', async () => {
+  const site = await serve(siteDir);
+  let serving = true;
+  try {
+    const keys = 'n Q 999<Enter> 2600<Enter> 9999999<Enter>', seed = 41;
+    const { final } = desktop(keys, seed);
+    const url = pageUrl(keys, seed).replace(base, site.url);
+    await withPage('about:blank', async page => {
+      await page.navigate(url);
+      await page.waitFor('the script used up at a prompt', s => s.ready && s.scriptDone && s.waiting);
+      await expectCanvas(page, final, 'the first visit');
+      const { errors } = await page.send('Page.getAppManifest');
+      assert(errors.length === 0, `the browser reads the manifest with errors: ${JSON.stringify(errors)}`);
+      const expected = workerFiles().map(f => new URL(f, site.url).href).sort();
+      let seen = '';
+      await page.poll('the service worker in charge, with the site in its cache', async () => {
+        seen = await page.eval(`(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          if (!r || !r.active || r.active.state !== 'activated' || !navigator.serviceWorker.controller)
+            return 'no active worker in charge of the page';
+          const names = await caches.keys();
+          if (names.length !== 1) return 'caches: ' + names.join(', ');
+          const cache = await caches.open(names[0]);
+          return (await cache.keys()).map(q => q.url).sort().join(' ');
+        })()`);
+        return seen === expected.join(' ');
+      }, () => seen);
+      const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+      assert(installabilityErrors.length === 0,
+             `the browser would not install the page: ${JSON.stringify(installabilityErrors)}`);
+
+      await site.close();
+      serving = false;
+      const refused = await fetch(url).then(() => false, () => true);
+      assert(refused, 'the server still answers');
+      await page.navigate(url);
+      await page.waitFor('the script used up at a prompt, offline', s => s.ready && s.scriptDone && s.waiting);
+      await expectCanvas(page, final, 'offline');
+    });
+  } finally {
+    if (serving) await site.close();
+  }
+});
+
+// The caches of the page's origin: their names, and the files of each.
+const cachesOf = page => page.eval(`(async () => {
+  const out = {};
+  for (const name of await caches.keys())
+    out[name] = (await (await caches.open(name)).keys()).map(q => q.url).sort();
+  return out;
+})()`);
+
+// A copy of the site served, visited once; then its worker names another cache (as a new
+// build's does): the next visit installs it, and the old build's cache goes.
+test('site: a new build replaces the cache of the old', async () => {
+  const copy = freshDir();
+  cpSync(siteDir, copy, { recursive: true });
+  const site = await serve(copy);
+  try {
+    const name = cache => Object.keys(cache).join(', ');
+    const one = (cache, version) => {
+      const names = Object.keys(cache);
+      return names.length === 1 && names[0].endsWith(version) && cache[names[0]].length === workerFiles().length;
+    };
+    const worker = readFileSync(join(copy, 'sw.js'), 'utf8');
+    const version = worker.match(/const Cache = Prefix \+ '([^']+)';/)?.[1];
+    assert(version && /^idealgas-\d+\.\d+\.\d+-[0-9a-f]{16}$/.test(version), `sw.js names its cache '${version}'`);
+    await withPage(`${site.url}index.html`, async page => {
+      let cache = {};
+      await page.poll('the first build\'s cache', async () => one(cache = await cachesOf(page), version),
+                      () => name(cache));
+      const next = version.replace(/-[0-9a-f]{16}$/, '-0123456789abcdef');
+      writeFileSync(join(copy, 'sw.js'), worker.replace(version, next));
+      await page.navigate(`${site.url}index.html`);
+      await page.poll('the new build\'s cache alone', async () => one(cache = await cachesOf(page), next),
+                      () => name(cache));
+    });
+  } finally {
+    await site.close();
+  }
 });
 
 // ---------------------------------------------------------------- running them

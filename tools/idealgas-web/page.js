@@ -946,4 +946,10 @@
     module.async = true;
     document.body.append(module);
   }
+  // Served over http(s), the site's service worker (sw.js) keeps the page's files, so
+  // that it starts offline after its first visit.  Where there is none (the build
+  // directory, a browser without service workers) the page runs as it is.
+  if ((location.protocol === 'https:' || location.protocol === 'http:') &&
+      'serviceWorker' in navigator)
+    navigator.serviceWorker.register('sw.js').catch(() => {});
 })();

@@ -60,3 +60,20 @@ target_link_options(idealgas-web PRIVATE
 # node comes first on the PATH: the link sets it whoever starts the build.
 set_target_properties(idealgas-web PROPERTIES
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+
+# The site to publish (`make site`): site/ of the build directory, written anew each
+# time from the page's files, the desktop build's icon and the fonts' copyright notices
+# (site.cmake), with nothing else of the build.
+set(IDEALGAS_ICON_DIR ${PROJECT_SOURCE_DIR}/build/data/icons CACHE PATH
+    "the icon in the desktop's sizes, as the desktop build paints it (its data/icons)")
+set(IDEALGAS_BITMAP_FONT_COPYRIGHT /usr/share/doc/console-setup-linux/copyright.fonts.gz
+    CACHE FILEPATH "the console fonts' copyright file (Debian: console-setup-linux)")
+add_custom_target(site
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSITE=${CMAKE_BINARY_DIR}/site
+          -DICONS=${IDEALGAS_ICON_DIR} -DSOURCE=${web_dir} -DVERSION=${PROJECT_VERSION}
+          -DBITMAP_COPYRIGHT=${IDEALGAS_BITMAP_FONT_COPYRIGHT}
+          -DSTROKE_COPYRIGHT=${IDEALGAS_STROKE_FONT_COPYRIGHT}
+          -P ${web_dir}/site.cmake
+  COMMENT "The site to publish, in site/"
+  VERBATIM)
+add_dependencies(site idealgas-web idealgas_web_page)
