@@ -84,6 +84,7 @@ std::vector<std::string> ScriptKeyNames() {
     keys.emplace_back(key.first ? key.first : 256 + key.second, name);
   std::sort(keys.begin(), keys.end());
   std::vector<std::string> names;
+  names.reserve(keys.size());
   for (const auto& key : keys) names.push_back(key.second);
   return names;
 }

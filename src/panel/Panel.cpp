@@ -86,9 +86,7 @@ std::vector<LegendEntry> LegendEntries(const Texts& tx) {
   std::vector<LegendEntry> entries;
   for (const LegendRow& row : Legend) {
     LegendEntry e;
-    e.Key = trimmed(row.y == ScaleUpRow     ? tx.UpKey
-                    : row.y == ScaleDownRow ? tx.DownKey
-                                            : row.key);
+    e.Key = trimmed(row.y == ScaleUpRow ? tx.UpKey : row.y == ScaleDownRow ? tx.DownKey : row.key);
     if (!row.text) {
       e.Does = {does(tx.ShowParticles), does(tx.ShowDistribution)};
     } else {

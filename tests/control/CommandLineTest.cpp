@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ProgramRun.h"
-#include "idealgas-script/ExitStatus.h"
-#include "idealgas-script/Tables.h"
+#include "ScriptExitStatus.h"
+#include "ScriptTables.h"
 #include "headless/ScriptKeyboard.h"
 #include "panel/Panel.h"
 #include "texts/Texts.h"
@@ -141,7 +141,8 @@ TEST(CommandLine, ManualPagesTeachTheKeysStepsAndColumns) {
     wanted.emplace_back(&script, w.Usage);
     wanted.emplace_back(&script, w.Meaning);
   }
-  for (const std::string& k : idealgas::ScriptKeyNames()) wanted.emplace_back(&script, "<" + k + ">");
+  for (const std::string& k : idealgas::ScriptKeyNames())
+    wanted.emplace_back(&script, "<" + k + ">");
   for (const auto& e : idealgas::script::ExitStatuses)
     wanted.emplace_back(&script, std::string(e.Status) + " " + e.Meaning);
   std::vector<std::string> columns = idealgas::StatsNames();

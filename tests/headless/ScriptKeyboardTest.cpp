@@ -138,8 +138,8 @@ TEST(ParseScript, Notation) {
 // but a step that misses its arguments (or takes none); each named key is a key.
 TEST(ParseScript, TheManualsTablesAreTheNotation) {
   const std::map<std::string, std::string> values = {
-      {"N", "10"}, {"S", "0.5"}, {"FILE", "out.png"}, {"F", "2"}, {"SIDE", "x0"},
-      {"T", "600"}, {"H", "0.5"}, {"U", "20"},       {"A", "0.1"}};
+      {"N", "10"},  {"S", "0.5"}, {"FILE", "out.png"}, {"F", "2"},  {"SIDE", "x0"},
+      {"T", "600"}, {"H", "0.5"}, {"U", "20"},         {"A", "0.1"}};
   std::set<std::string> words;
   for (const ScriptWord& w : ScriptWords()) {
     SCOPED_TRACE(w.Usage);

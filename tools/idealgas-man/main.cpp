@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "idealgas-script/ExitStatus.h"
-#include "idealgas-script/Tables.h"
+#include "ScriptExitStatus.h"
+#include "ScriptTables.h"
 #include "headless/ScriptKeyboard.h"
 #include "panel/Panel.h"
 #include "screen/CodePage.h"
@@ -33,7 +33,8 @@ std::string Roff(std::string_view cp437) {
   static const std::map<int, char32_t> unicode = [] {
     std::map<int, char32_t> m;
     for (char32_t c = 0xA0; c < 0x2600; ++c)
-      if (const int code = UnicodeToCp437(c); (code >= 0x80 || code < 0x20) && !m.count(code)) m[code] = c;
+      if (const int code = UnicodeToCp437(c); (code >= 0x80 || code < 0x20) && !m.count(code))
+        m[code] = c;
     return m;
   }();
   std::string out;
@@ -90,8 +91,7 @@ void WindowSections() {
               "time, and under the box the plots of temperature and pressure over time and "
               "of the p\\-V plane.  Its keys, as the view lists them:\n");
   for (const std::string_view k : tx.Box.Keys) std::printf(".IP \\(bu 2\n%s\n", Roff(k).c_str());
-  for (const std::string_view k : tx.Box.LabKeys)
-    std::printf(".IP \\(bu 2\n%s\n", Roff(k).c_str());
+  for (const std::string_view k : tx.Box.LabKeys) std::printf(".IP \\(bu 2\n%s\n", Roff(k).c_str());
   std::printf(".PP\nIts buttons, for a mouse or a finger, each with its key:\n");
   for (size_t b = 0; b < tx.Box.ButtonLabels.size(); ++b)
     Item(tx.Box.ButtonKeys[b], tx.Box.ButtonLabels[b]);

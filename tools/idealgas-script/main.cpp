@@ -21,8 +21,8 @@
 #include <string>
 
 #include "CommandLine.h"
-#include "ExitStatus.h"
-#include "Tables.h"
+#include "ScriptExitStatus.h"
+#include "ScriptTables.h"
 #include "control/Program.h"
 #include "control/Run.h"
 #include "measure/Measurements.h"
@@ -44,7 +44,7 @@ constexpr uint64_t DefaultTraceEvery = 1000;
 const char* const UsageLine =
     "usage: idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en|fr|es]\n"
     "                       [--trace FILE [--every K]] (SCRIPT-FILE | -e KEYS)";
-// The exit statuses (ExitStatus.h) and the environment, as --help ends.
+// The exit statuses (ScriptExitStatus.h) and the environment, as --help ends.
 std::string Footer() {
   std::string text = "Exit status:";
   for (const ExitStatus& e : ExitStatuses)

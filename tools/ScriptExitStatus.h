@@ -20,9 +20,8 @@ constexpr std::array<ExitStatus, 8> ExitStatuses = {{
     {"1", "the fonts cannot be read"},
     {"2", "a wrong command line or script"},
     {"3", "the script was used up while the program waits for a key"},
-    {"4",
-     "a file asked for (--png, --trace, a png or a csv step) or the standard output (a stats "
-     "step) could not be written"},
+    {"4", "a file asked for (--png, --trace, a png or a csv step) or the standard output (a stats "
+          "step) could not be written"},
     {"5", "a slot could not be stored (also when a file failed too)"},
     {"6", "an experiment step was refused (outside a run, or the gas cannot take it)"},
     {"130 or 143",

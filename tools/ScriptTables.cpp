@@ -1,4 +1,4 @@
-#include "Tables.h"
+#include "ScriptTables.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,9 +15,14 @@ namespace {
 
 constexpr double Empty = std::numeric_limits<double>::quiet_NaN();
 
-const std::vector<std::string> CurrentColumns = {
-    "bin", "E_low_J", "E_high_J", "count", "theory_count", "theory_curve_count",
-    "theory_count_T_kinetic", "run"};
+const std::vector<std::string> CurrentColumns = {"bin",
+                                                 "E_low_J",
+                                                 "E_high_J",
+                                                 "count",
+                                                 "theory_count",
+                                                 "theory_curve_count",
+                                                 "theory_count_T_kinetic",
+                                                 "run"};
 const std::vector<std::string> AverageColumns = {"bin",
                                                  "E_low_J",
                                                  "E_high_J",
@@ -27,12 +32,12 @@ const std::vector<std::string> AverageColumns = {"bin",
                                                  "theory_curve_count",
                                                  "theory_count_T_kinetic",
                                                  "run"};
-const std::vector<std::string> SpeedColumns = {
-    "bin", "v_low_m_per_s", "v_high_m_per_s", "count", "theory_count", "theory_count_T_kinetic",
-    "run"};
-const std::vector<std::string> ParticleColumns = {"particle",   "E_J", "v_m_per_s", "vx_m_per_s",
-                                                  "vy_m_per_s", "vz_m_per_s", "x_m", "y_m",
-                                                  "z_m",        "run"};
+const std::vector<std::string> SpeedColumns = {"bin",   "v_low_m_per_s", "v_high_m_per_s",
+                                               "count", "theory_count",  "theory_count_T_kinetic",
+                                               "run"};
+const std::vector<std::string> ParticleColumns = {
+    "particle",   "E_J", "v_m_per_s", "vx_m_per_s", "vy_m_per_s",
+    "vz_m_per_s", "x_m", "y_m",       "z_m",        "run"};
 
 // Expected particles per bin of a histogram of bins per joule bpj, at bin middle t (in
 // bins): the charts' theory curve with one pixel per particle.
@@ -307,9 +312,8 @@ const std::vector<ColumnMeaning>& ColumnMeanings() {
        "wall area and time, Pa"},
       {"p_window_Pa", "the same over the last 100000 events, Pa"},
       {"p_ideal_Pa", "n k T at T_kinetic_K, n = N / V, Pa"},
-      {"p_cs_Pa",
-       "Carnahan-Starling: n k T (1 + e + e^2 - e^3) / (1 - e)^3 at T_kinetic_K, e the "
-       "packing fraction, Pa (a fluid's only)"},
+      {"p_cs_Pa", "Carnahan-Starling: n k T (1 + e + e^2 - e^3) / (1 - e)^3 at T_kinetic_K, e the "
+                  "packing fraction, Pa (a fluid's only)"},
       {"packing_fraction", "e = n pi d^3 / 6, no unit"},
       {"enskog_chi",
        "chi = (1 - e/2) / (1 - e)^3, the contact value of the pair distribution (a fluid's "
@@ -320,9 +324,8 @@ const std::vector<ColumnMeaning>& ColumnMeanings() {
       {"mean_free_path_m",
        "distance travelled by all particles over twice the number of pair collisions, m"},
       {"mean_free_path_theory_m", "1 / (sqrt(2) pi d^2 n chi), m"},
-      {"H",
-       "Boltzmann's H, the sum of p_b ln(p_b / V_b) over 40 speed bins (p_b the fraction of "
-       "particles in bin b, V_b its shell's volume in velocity space), in ln(s^3/m^3)"},
+      {"H", "Boltzmann's H, the sum of p_b ln(p_b / V_b) over 40 speed bins (p_b the fraction of "
+            "particles in bin b, V_b its shell's volume in velocity space), in ln(s^3/m^3)"},
       {"H_equilibrium", "the same sum over Maxwell's bin probabilities at T_kinetic_K"},
       {"N", "the number of molecules in the box"},
       {"V_m3", "the volume of the box, m^3"},
