@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "CommandLine.h"
@@ -46,9 +48,24 @@ const char* const UsageLine =
     "                       [--trace FILE [--every K]] (SCRIPT-FILE | -e KEYS)";
 // The exit statuses (ScriptExitStatus.h) and the environment, as --help ends.
 std::string Footer() {
+  // Each status with its meaning, the words wrapped at 88 columns under its start.
+  constexpr size_t Width = 88, Indent = 7;
   std::string text = "Exit status:";
-  for (const ExitStatus& e : ExitStatuses)
-    text += std::string("\n  ") + e.Status + "  " + e.Meaning;
+  for (const ExitStatus& e : ExitStatuses) {
+    std::string line = std::string("  ") + e.Status + ":";
+    line.resize(std::max(line.size() + 1, Indent), ' ');
+    std::istringstream words(e.Meaning);
+    bool first = true;
+    for (std::string word; words >> word; first = false) {
+      if (!first && line.size() + 1 + word.size() > Width) {
+        text += "\n" + line;
+        line = std::string(Indent, ' ') + word;
+      } else {
+        line += (first ? "" : " ") + word;
+      }
+    }
+    text += "\n" + line;
+  }
   return text +
          "\n\n"
          "Environment:\n"
