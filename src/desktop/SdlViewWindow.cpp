@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/ViewPlace.h"
+#include "screen/Canvas.h"
+
 namespace idealgas {
 
 namespace {
@@ -44,32 +47,24 @@ std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents&
 bool SdlViewWindow::Open(SdlWindow& main, int width, int height, const std::string& title,
                          std::string& error) {
   Cv.Resize(width, height);
-  // Beside the main window, both centred together on the usable area, when the view
-  // fits there at half its canvas size or more; else on its own, centred, shrunk to fit.
+  // Beside the program's window, never over it, at a whole multiple of the canvas
+  // (ViewPlace.h): the program's window moves for it, and becomes smaller by whole
+  // multiples of its screen where that makes room beside it.
   SDL_Window* mainWindow = main.Sdl();
   int display = std::max(SDL_GetWindowDisplayIndex(mainWindow), 0);
   SDL_Rect usable{0, 0, width, height};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
-  int mw = 0, mh = 0, mx = 0, my = 0, top = 0, left = 0, bottom = 0, right = 0;
-  SDL_GetWindowSize(mainWindow, &mw, &mh);
-  SDL_GetWindowPosition(mainWindow, &mx, &my);
-  SDL_GetWindowBordersSize(mainWindow, &top, &left, &bottom, &right);
-  const int frame = left + right;  // the view's borders are taken to be the main window's
-  const int room = usable.w - (mw + frame) - frame;
-  bool beside = room >= width / 2;
-  double scale =
-      beside ? std::min({1.0, double(room) / width, double(usable.h - top - bottom) / height})
-             : std::min({1.0, double(usable.w - frame) / width,
-                         double(usable.h - top - bottom) / height});
-  int vw = std::max(1, int(std::lround(width * scale)));
-  int vh = std::max(1, int(std::lround(height * scale)));
-  int vx = SDL_WINDOWPOS_CENTERED, vy = SDL_WINDOWPOS_CENTERED;
-  if (beside) {
-    int x0 = usable.x + (usable.w - (mw + frame) - (vw + frame)) / 2 + left;
-    SDL_SetWindowPosition(mainWindow, x0, my);
-    vx = x0 + mw + frame;
-    vy = std::max(usable.y + top, std::min(my, usable.y + usable.h - bottom - vh));
-  }
+  WindowRect m;
+  WindowFrame frame;
+  SDL_GetWindowSize(mainWindow, &m.W, &m.H);
+  SDL_GetWindowPosition(mainWindow, &m.X, &m.Y);
+  SDL_GetWindowBordersSize(mainWindow, &frame.Top, &frame.Left, &frame.Bottom, &frame.Right);
+  const ViewPlace place = PlaceView({usable.x, usable.y, usable.w, usable.h}, m, frame, ScreenWidth,
+                                    ScreenHeight, width, height);
+  if (place.Main.W != m.W || place.Main.H != m.H)
+    SDL_SetWindowSize(mainWindow, place.Main.W, place.Main.H);
+  SDL_SetWindowPosition(mainWindow, place.Main.X, place.Main.Y);
+  const int vx = place.View.X, vy = place.View.Y, vw = place.View.W, vh = place.View.H;
 
   // Hidden until complete, as the main window (a renderer may re-create it).
   Window =

@@ -1,5 +1,6 @@
 #include "headless/ScriptKeyboard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -39,6 +40,54 @@ void PushKey(std::deque<ScriptStep>& steps, uint8_t code) {
 }
 
 }  // namespace
+
+const std::vector<ScriptWord>& ScriptWords() {
+  static const std::vector<ScriptWord> words = {
+      {"wait N",
+       "hold the next key back until N collision events have been simulated (N a whole number "
+       "up to 2147483647, where the event counter stops)"},
+      {"until S",
+       "hold the next key back until the simulated time has reached S seconds (a decimal "
+       "number >= 0 such as 0.5 or .25; no sign, no exponent)"},
+      {"png FILE", "write the screen to FILE (PNG) at this point"},
+      {"stats",
+       "print the measurements of the running gas at this point: one line of name=value pairs "
+       "on the standard output (STATS LINE below)"},
+      {"csv FILE",
+       "write the histograms and the particles of the running gas as four CSV tables, FILE "
+       "without a last .csv followed by -current.csv, -average.csv, -speeds.csv and "
+       "-particles.csv (CSV TABLES below)"},
+      {"heat F",
+       "multiply the temperature of the running gas by F, every velocity by sqrt(F) (a decimal "
+       "number, 0 < F <= 100; below 1 it cools)"},
+      {"wall SIDE T",
+       "make wall SIDE (x0 x1 y0 y1 z0 z1: the planes 0 and L of each axis, z1 the top) a "
+       "thermal wall at T kelvin (0 < T <= 100000)"},
+      {"wall SIDE off", "make wall SIDE a reflecting wall again"},
+      {"piston H U",
+       "move the top wall z1 at U m/s (0 < U <= 100000) to the height H in start edges "
+       "(0.2 <= H <= 5); the run goes on while it moves"},
+      {"hole SIDE A",
+       "open a centred square hole of A times the wall's area in wall SIDE (0 <= A <= 1; 0 "
+       "closes it)"},
+      {"pump N T",
+       "add N molecules of the gas at T kelvin at random free places (at most 2600 in the "
+       "box)"},
+  };
+  return words;
+}
+
+std::vector<std::string> ScriptKeyNames() {
+  // The keys with a character code first, then the extended keys, each by its code.
+  std::vector<std::pair<int, std::string>> keys;
+  for (const auto& [name, key] : KeyNames())
+    keys.emplace_back(key.first ? key.first : 256 + key.second, name);
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::string> names;
+  names.reserve(keys.size());
+  for (const auto& key : keys) names.push_back(key.second);
+  return names;
+}
 
 bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::string& error) {
   // Editors on Windows begin a UTF-8 file with the byte order mark EF BB BF; it is no key.

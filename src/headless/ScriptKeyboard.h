@@ -37,6 +37,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "lab/LabCommand.h"
 #include "numeric/Extended.h"
@@ -57,6 +58,17 @@ struct ScriptStep {
 constexpr int64_t MaxWaitEvents = std::numeric_limits<int32_t>::max();
 // The longest script file read, in bytes; far beyond any script typed by hand.
 constexpr size_t MaxScriptBytes = size_t(1) << 20;
+
+// The words of the steps that are not keys, each as a script writes it with its
+// arguments and what it does (ASCII): the table the manual page lists.
+struct ScriptWord {
+  const char* Usage;    // "wait N"
+  const char* Meaning;  // "hold the next key back until ..."
+};
+const std::vector<ScriptWord>& ScriptWords();
+// The names of the keys written in angle brackets ("Enter" for <Enter>): those with a
+// character code first, then the extended keys, each group by its code.
+std::vector<std::string> ScriptKeyNames();
 
 // Parses a script; on a syntax error returns false and says where in `error`.
 bool ParseScript(const std::string& text, std::deque<ScriptStep>& steps, std::string& error);

@@ -74,6 +74,31 @@ std::string EnterLegendText(bool showParticleEnergies, const Texts& tx) {
   return std::string(showParticleEnergies ? tx.ShowDistribution : tx.ShowParticles);
 }
 
+std::vector<LegendEntry> LegendEntries(const Texts& tx) {
+  const auto does = [](std::string_view text) {
+    const size_t colon = text.find(": ");
+    return std::string(colon == std::string_view::npos ? text : text.substr(colon + 2));
+  };
+  const auto trimmed = [](std::string_view key) {
+    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+    return std::string(key);
+  };
+  std::vector<LegendEntry> entries;
+  for (const LegendRow& row : Legend) {
+    LegendEntry e;
+    e.Key = trimmed(row.y == ScaleUpRow ? tx.UpKey : row.y == ScaleDownRow ? tx.DownKey : row.key);
+    if (!row.text) {
+      e.Does = {does(tx.ShowParticles), does(tx.ShowDistribution)};
+    } else {
+      e.Does = {does(tx.*row.text)};
+      if (row.text == &Texts::OutputOff) e.Does.push_back(does(tx.OutputOn));
+      if (row.text == &Texts::TheoryOff) e.Does.push_back(does(tx.TheoryOn));
+    }
+    entries.push_back(e);
+  }
+  return entries;
+}
+
 void DrawLegend(const GasState& gs, Canvas& cv) {
   const Texts& tx = TextsOf(gs.Lang);
   cv.SetColor(LightGray);

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 #include "model/GasState.h"
 #include "panel/PanelLayout.h"
 #include "screen/Canvas.h"
@@ -18,6 +19,14 @@ std::string SimTimeText(Extended t);
 std::string EnterLegendText(bool showParticleEnergies, const Texts& tx = GermanTexts);
 
 void DrawLegend(const GasState& gs, Canvas& cv);
+// The legend's keys as the panel names them, in its order, each with what it does (the
+// texts after ": "): both texts for a key that switches something, first what its first
+// press does.  For the manual page.
+struct LegendEntry {
+  std::string Key;
+  std::vector<std::string> Does;
+};
+std::vector<LegendEntry> LegendEntries(const Texts& tx);
 // The legend lines of the keys that switch something, written anew after a press: each
 // says what the next press does (k: output off or on, v: the theory curve off or on,
 // Enter: the other view).  Leaves colour LightGray, solid fill Black.

@@ -140,6 +140,18 @@ const Texts GermanTexts = {
                             "zu hei\xe1: Geschwindigkeit \201ber 1e15 m/s",
                             "der Kasten fa\xe1t h\224chstens 2600 Molek\x81le",
                             "kein freier Platz f\x81r ein neues Molek\x81l"},
+            .IntroTitle = "Die Kastenansicht",
+            .Intro =
+                {"Sobald ein Lauf beginnt, zeigt dieses Fenster die Molek\x81le im Kasten, jedes nach seiner",
+                 "kinetischen Energie gef\x84rbt, eines wei\xe1 mit seiner Bahn; neben dem Kasten die",
+                 "Geschwindigkeitsverteilung mit der Maxwell-Kurve, die Messwerte gegen die eingestellten",
+                 "Werte und Boltzmanns H \x81"
+                 "ber der Zeit; darunter die Kn\x94pfe der Experimente, Temperatur",
+                 "und Druck \x81"
+                 "ber der Zeit, das p-V-Diagramm und die Werte der Experimente.",
+                 "",
+                 "Einen Lauf im Programmfenster beginnen: einen Speicherplatz laden oder ein neues Gas w\x84hlen."},
+            .IntroKeys = "Die Tasten der Ansicht w\x84hrend eines Laufs:",
         },
 };
 
@@ -277,6 +289,15 @@ const Texts EnglishTexts = {
             .LabRefusals = {"there is no molecule in the box", "too hot: speeds beyond 1e15 m/s",
                             "the box holds at most 2600 molecules",
                             "no free place for a new molecule"},
+            .IntroTitle = "The box view",
+            .Intro =
+                {"Once a run begins, this window shows the molecules in their box, each coloured by its",
+                 "kinetic energy, one of them white with its path; beside the box the speed distribution",
+                 "with Maxwell's curve, the measurements against the set values and Boltzmann's H over",
+                 "time; under it the buttons of the experiments, temperature and pressure over time, the",
+                 "p-V diagram and the figures of the experiments.", "",
+                 "Start a run in the program's window: load a slot or choose a new gas."},
+            .IntroKeys = "The view's keys during a run:",
         },
 };
 
@@ -412,6 +433,18 @@ const Texts FrenchTexts = {
                             "trop chaud : vitesses au-del\205 de 1e15 m/s",
                             "la bo\214te contient au plus 2600 mol\202cules",
                             "pas de place libre pour une mol\202cule"},
+            .IntroTitle = "La vue de la bo\x8cte",
+            .Intro =
+                {"D\x8as qu'une simulation commence, cette fen\x88tre montre les mol\x82"
+                 "cules dans la bo\x8cte, chacune",
+                 "color\x82"
+                 "e selon son \x82nergie cin\x82tique, l'une en blanc avec sa trajectoire ; \x85 c\x93t\x82 de la",
+                 "bo\x8cte la distribution des vitesses avec la courbe de Maxwell, les mesures face aux valeurs",
+                 "choisies et le H de Boltzmann au cours du temps ; en dessous les boutons des exp\x82riences,",
+                 "la temp\x82rature et la pression au cours du temps, le diagramme p-V et les valeurs des",
+                 "exp\x82riences.",
+                 "Lancer une simulation dans la fen\x88tre du programme : charger un emplacement ou un gaz neuf."},
+            .IntroKeys = "Les touches de la vue pendant une simulation :",
         },
 };
 
@@ -547,6 +580,18 @@ const Texts SpanishTexts = {
                             "demasiado caliente: m\240s de 1e15 m/s",
                             "la caja admite a lo sumo 2600 mol\202culas",
                             "no hay sitio libre para otra mol\202cula"},
+            .IntroTitle = "La vista de la caja",
+            .Intro =
+                {"En cuanto empieza una simulaci\xa2n, esta ventana muestra las mol\x82"
+                 "culas en la caja, cada una",
+                 "coloreada seg\xa3n su energ\xa1"
+                 "a cin\x82tica, una en blanco con su trayectoria; junto a la caja la",
+                 "distribuci\xa2n de velocidades con la curva de Maxwell, las medidas frente a los valores",
+                 "elegidos y la H de Boltzmann en el tiempo; debajo los botones de los experimentos, la",
+                 "temperatura y la presi\xa2n en el tiempo, el diagrama p-V y los valores de los experimentos.",
+                 "",
+                 "Empiece una simulaci\xa2n en la ventana del programa: cargue una ranura o elija un gas nuevo."},
+            .IntroKeys = "Las teclas de la vista durante una simulaci\xa2n:",
         },
 };
 

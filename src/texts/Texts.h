@@ -52,6 +52,12 @@ struct BoxTexts {
   // control's LabRefusal), at most 43 characters.
   std::string_view Refused;
   std::array<std::string_view, 4> LabRefusals;
+  // The view before the first run: its name (twice the 8 x 8 font's size), what it will
+  // show (lines of at most 116 characters across the whole canvas; an empty one a gap)
+  // and the lead of its keys (Keys and LabKeys, listed under it).
+  std::string_view IntroTitle;
+  std::array<std::string_view, 7> Intro;
+  std::string_view IntroKeys;
 };
 
 struct Texts {

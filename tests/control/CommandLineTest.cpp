@@ -10,8 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ProgramRun.h"
+#include "ScriptExitStatus.h"
+#include "ScriptTables.h"
+#include "headless/ScriptKeyboard.h"
+#include "panel/Panel.h"
+#include "texts/Texts.h"
 #include "Scenario.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +90,74 @@ TEST(CommandLine, ManualPagesNameEveryOption) {
     }
     EXPECT_GE(options, 2) << help;  // --version and one of the program's own at least
   }
+}
+
+// The page as man shows it, as plain text on one line: every run of blanks and line ends
+// one blank, no hyphenation, no line broken.
+std::string RenderedPage(const std::string& name) {
+  const Outcome o = RunCommand("groff -man -Tutf8 -rHY=0 -rLL=2000n -P-cbou " +
+                               (fs::path(IDEALGAS_MAN_DIR) / (name + ".1")).string() + " 2>&1");
+  std::string flat;
+  for (char c : o.output)
+    if (!std::isspace(static_cast<unsigned char>(c)) || (!flat.empty() && flat.back() != ' '))
+      flat += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+  return flat;
+}
+
+// A text of the tables in code page 437 up to its first character beyond ASCII: the part
+// that reads the same in the page.
+std::string AsciiPart(std::string_view text) {
+  std::string part;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) break;
+    part += c;
+  }
+  return part;
+}
+
+// The pages teach what the program's tables say: the keys of the panel's legend and of
+// the box view, every script step and named key, every exit status and every column of
+// the stats line, the csv tables and the trace, and the sections written for them.
+TEST(CommandLine, ManualPagesTeachTheKeysStepsAndColumns) {
+  if (std::string(IDEALGAS_MAN_DIR).empty()) GTEST_SKIP() << "no manual pages in a cross build";
+  const std::string window = RenderedPage("idealgas"), script = RenderedPage("idealgas-script");
+  const idealgas::Texts& en = idealgas::EnglishTexts;
+  std::vector<std::pair<const std::string*, std::string>> wanted;
+  for (const char* section : {"KEYS OF A RUN", "THE BOX VIEW", "THE SETUP", "EXAMPLES"})
+    wanted.emplace_back(&window, section);
+  for (const idealgas::LegendEntry& e : idealgas::LegendEntries(en)) {
+    wanted.emplace_back(&window, e.Key);
+    for (const std::string& d : e.Does) wanted.emplace_back(&window, d);
+  }
+  for (std::string_view k : en.Box.Keys) wanted.emplace_back(&window, AsciiPart(k));
+  for (std::string_view k : en.Box.LabKeys) wanted.emplace_back(&window, AsciiPart(k));
+  for (size_t b = 0; b < en.Box.ButtonKeys.size(); ++b)
+    wanted.emplace_back(&window, std::string(en.Box.ButtonKeys[b]) + " " +
+                                     AsciiPart(en.Box.ButtonLabels[b]));
+  for (const char* section : {"SCRIPT NOTATION", "EXIT STATUS", "STATS LINE", "CSV TABLES",
+                              "TRACE COLUMNS", "WHEN THE STEPS ARE TAKEN", "EXAMPLES"})
+    wanted.emplace_back(&script, section);
+  for (const idealgas::ScriptWord& w : idealgas::ScriptWords()) {
+    wanted.emplace_back(&script, w.Usage);
+    wanted.emplace_back(&script, w.Meaning);
+  }
+  for (const std::string& k : idealgas::ScriptKeyNames())
+    wanted.emplace_back(&script, "<" + k + ">");
+  for (const auto& e : idealgas::script::ExitStatuses)
+    wanted.emplace_back(&script, std::string(e.Status) + " " + e.Meaning);
+  std::vector<std::string> columns = idealgas::StatsNames();
+  for (const std::string& c : idealgas::TraceColumns()) columns.push_back(c);
+  for (const idealgas::TableColumns& t : idealgas::CsvColumns()) {
+    wanted.emplace_back(&script, std::string("FILE") + t.File);
+    for (const std::string& c : t.Columns) columns.push_back(c);
+  }
+  for (const std::string& c : columns)
+    for (const idealgas::ColumnMeaning& m : idealgas::ColumnMeanings())
+      if (c == m.Name) wanted.emplace_back(&script, c + " " + m.Meaning);
+  EXPECT_GT(wanted.size(), 200U);
+  for (const auto& [page, text] : wanted)
+    EXPECT_NE(page->find(text), std::string::npos)
+        << "not in the " << (page == &window ? "idealgas" : "idealgas-script") << " page: " << text;
 }
 
 const std::string EscAtOnce = "--seed 1 -e 'n b 300<Enter> 10<Enter> 100000<Enter> A wait 5 <Esc>'";

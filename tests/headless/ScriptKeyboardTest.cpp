@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "headless/ScriptKeyboard.h"
 
@@ -129,6 +133,46 @@ TEST(ParseScript, Notation) {
 
 // Script files: up to the limit in full; longer ones, endless ones, directories and
 // missing files are refused with the reason.
+// The table of the manual page names every step and every key the parser takes: each
+// word with values for its arguments is one step, no key, and alone it is no characters
+// but a step that misses its arguments (or takes none); each named key is a key.
+TEST(ParseScript, TheManualsTablesAreTheNotation) {
+  const std::map<std::string, std::string> values = {
+      {"N", "10"},  {"S", "0.5"}, {"FILE", "out.png"}, {"F", "2"},  {"SIDE", "x0"},
+      {"T", "600"}, {"H", "0.5"}, {"U", "20"},         {"A", "0.1"}};
+  std::set<std::string> words;
+  for (const ScriptWord& w : ScriptWords()) {
+    SCOPED_TRACE(w.Usage);
+    std::istringstream usage(w.Usage);
+    std::string word, arg, script;
+    usage >> word;
+    words.insert(word);
+    script = word;
+    while (usage >> arg) script += " " + (values.count(arg) ? values.at(arg) : arg);
+    std::deque<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScript(script, steps, error)) << script << ": " << error;
+    ASSERT_EQ(steps.size(), 1U) << Steps(steps);
+    EXPECT_NE(steps.front().kind, ScriptStep::Key);
+    steps.clear();
+    const bool alone = ParseScript(word, steps, error);
+    EXPECT_TRUE(!alone || (steps.size() == 1 && steps.front().kind != ScriptStep::Key))
+        << Steps(steps);
+  }
+  for (const char* lab : {"heat", "wall", "piston", "hole", "pump"}) {
+    EXPECT_GE(LabWordCount(lab), 0) << lab;
+    EXPECT_EQ(words.count(lab), 1U) << lab << " missing from the table";
+  }
+  const std::vector<std::string> keys = ScriptKeyNames();
+  EXPECT_EQ(keys.size(), 25U);  // Enter Esc Backspace Tab Space, ten moving keys, F1..F10
+  for (const std::string& name : keys) {
+    std::deque<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScript("<" + name + ">", steps, error)) << name << ": " << error;
+    EXPECT_EQ(steps.size(), steps.front().code ? 1U : 2U) << name;
+  }
+}
+
 TEST(ReadScriptFile, SizeLimitAndWhatIsNoFile) {
   const std::string base = ::testing::TempDir() + "idealgas_script_" + std::to_string(getpid());
   const std::string full = base + "_full.txt", over = base + "_over.txt";

@@ -26,10 +26,25 @@ icons="48 64 128 256"
   echo share/metainfo/org.idealgas.IdealGas.metainfo.xml
   echo share/doc/idealgas/copyright
   echo share/doc/idealgas/changelog.Debian.gz
+  if [ -e "$build/doc/README.md.gz" ]; then
+    echo share/doc/idealgas/README.md.gz
+    echo share/doc/idealgas/columns.txt.gz
+  fi
+  echo share/doc/idealgas/examples/plot-trace.gp
+  for e in "$(dirname "$0")"/../../docs/examples/*.txt; do echo "share/doc/idealgas/examples/$(basename "$e")"; done
   echo share/lintian/overrides/idealgas
 } | sed "s|^|.$prefix/|" | sort >"$work/expected"
 (cd "$dest" && find . ! -type d | sort) >"$work/actual"
 diff -u "$work/expected" "$work/actual" || fail "the installed files differ from the list (- expected, + installed)"
+
+# Outside /usr the menu starts the installed program by its full path, the main entry and
+# its action alike; the action opens the box view.
+entry=$dest$prefix/share/applications/idealgas.desktop
+execs=$(grep '^Exec=' "$entry")
+[ "$execs" = "Exec=$prefix/bin/idealgas --data-dir
+Exec=$prefix/bin/idealgas --data-dir --box" ] || fail "the desktop entry's Exec lines: $execs"
+bash "$(dirname "$0")/validate.sh" desktop "$entry" >"$work/validate" ||
+  { status=$?; cat "$work/validate"; [ $status = 77 ] || fail "the installed desktop entry is not valid"; }
 
 for p in $programs; do
   [ -x "$dest$prefix/bin/$p" ] || fail "bin/$p is not executable"

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -18,10 +19,12 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "CommandLine.h"
-#include "Tables.h"
+#include "ScriptExitStatus.h"
+#include "ScriptTables.h"
 #include "control/Program.h"
 #include "control/Run.h"
 #include "measure/Measurements.h"
@@ -35,10 +38,7 @@ using namespace idealgas;
 
 namespace {
 
-// Exit statuses.  3 is thrown by the script keyboard as ProgramEnd{3}; a signal that ends
-// the program gives 128 plus its number, as a shell reports a program the signal killed.
-constexpr int Ended = 0, NoFonts = 1, Usage = 2, ScriptUsedUp = 3, WriteFailed = 4, SlotFailed = 5,
-              LabRefused = 6, SignalBase = 128;
+using namespace script;
 
 // The trace's rows every so many events unless --every says otherwise.
 constexpr uint64_t DefaultTraceEvery = 1000;
@@ -46,18 +46,31 @@ constexpr uint64_t DefaultTraceEvery = 1000;
 const char* const UsageLine =
     "usage: idealgas-script [--seed N] [--dir D] [--png FILE] [--lang de|en|fr|es]\n"
     "                       [--trace FILE [--every K]] (SCRIPT-FILE | -e KEYS)";
-const char* const Footer =
-    "Exit status:\n"
-    "  0 the program was ended (Esc), 1 the fonts cannot be read, 2 a wrong command line or\n"
-    "  script, 3 the script was used up while the program waits for a key, 4 a file asked\n"
-    "  for (--png, --trace, a png or a csv step) or the standard output (a stats step)\n"
-    "  could not be written, 5 a slot could not be stored (also when a file failed too),\n"
-    "  6 an experiment step was refused (outside a run, or the gas cannot take it),\n"
-    "  130 or 143 the program was stopped by SIGINT or SIGTERM (after the event it was at,\n"
-    "  its files completed).\n"
-    "\n"
-    "Environment:\n"
-    "  IDEALGAS_LANG  de, en, fr or es: the language of the screens when --lang is not given";
+// The exit statuses (ScriptExitStatus.h) and the environment, as --help ends.
+std::string Footer() {
+  // Each status with its meaning, the words wrapped at 88 columns under its start.
+  constexpr size_t Width = 88, Indent = 7;
+  std::string text = "Exit status:";
+  for (const ExitStatus& e : ExitStatuses) {
+    std::string line = std::string("  ") + e.Status + ":";
+    line.resize(std::max(line.size() + 1, Indent), ' ');
+    std::istringstream words(e.Meaning);
+    bool first = true;
+    for (std::string word; words >> word; first = false) {
+      if (!first && line.size() + 1 + word.size() > Width) {
+        text += "\n" + line;
+        line = std::string(Indent, ' ') + word;
+      } else {
+        line += (first ? "" : " ") + word;
+      }
+    }
+    text += "\n" + line;
+  }
+  return text +
+         "\n\n"
+         "Environment:\n"
+         "  IDEALGAS_LANG  de, en, fr or es: the language of the screens when --lang is not given";
+}
 
 int Refuse(const std::string& why) {
   std::cerr << "idealgas-script: " << why << "\n"
@@ -203,7 +216,7 @@ int main(int argc, char** argv) {
   CLI::App app{"The program without a window: the keys come from a script (a file or -e),\n"
                "the screen goes to PNG files.",
                "idealgas-script"};
-  app.footer(Footer);
+  app.footer(Footer());
   cli::AddHelpAndVersion(app);
   // Each option takes one value; all values are kept so that a repeat can be refused.
   constexpr auto keepAll = CLI::MultiOptionPolicy::TakeAll;

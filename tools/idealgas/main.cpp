@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "boxview/BoxView.h"
+#include "boxview/Intro.h"
 #include "control/Program.h"
 #include "model/GasState.h"
 #include "screen/Canvas.h"
@@ -19,6 +20,7 @@
 #include "screen/Fonts.h"
 #include "screen/Keyboard.h"
 #include "slots/Slots.h"
+#include "texts/Texts.h"
 #include "desktop/SdlEvents.h"
 #include "desktop/SdlKeyboard.h"
 #include "desktop/SdlViewWindow.h"
@@ -157,6 +159,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     view->Canvas().FontData = fonts.get();
+    // Before the first run the view says what it will show and lists its keys.
+    DrawBoxViewIntro(view->Canvas(), TextsOf(lang));
+    view->Present();
     sv.View = view.get();
   }
 

@@ -1,9 +1,10 @@
-#include "Tables.h"
+#include "ScriptTables.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <sstream>
 
 #include "charts/Charts.h"
 #include "charts/EnergyBins.h"
@@ -13,6 +14,30 @@ namespace idealgas {
 namespace {
 
 constexpr double Empty = std::numeric_limits<double>::quiet_NaN();
+
+const std::vector<std::string> CurrentColumns = {"bin",
+                                                 "E_low_J",
+                                                 "E_high_J",
+                                                 "count",
+                                                 "theory_count",
+                                                 "theory_curve_count",
+                                                 "theory_count_T_kinetic",
+                                                 "run"};
+const std::vector<std::string> AverageColumns = {"bin",
+                                                 "E_low_J",
+                                                 "E_high_J",
+                                                 "count",
+                                                 "average_count",
+                                                 "theory_count",
+                                                 "theory_curve_count",
+                                                 "theory_count_T_kinetic",
+                                                 "run"};
+const std::vector<std::string> SpeedColumns = {"bin",   "v_low_m_per_s", "v_high_m_per_s",
+                                               "count", "theory_count",  "theory_count_T_kinetic",
+                                               "run"};
+const std::vector<std::string> ParticleColumns = {
+    "particle",   "E_J", "v_m_per_s", "vx_m_per_s", "vy_m_per_s",
+    "vz_m_per_s", "x_m", "y_m",       "z_m",        "run"};
 
 // Expected particles per bin of a histogram of bins per joule bpj, at bin middle t (in
 // bins): the charts' theory curve with one pixel per particle.
@@ -37,10 +62,7 @@ double FractionFaster(double v, double t, double mass) {
 Table EnergyTable(const GasState& gs, const Extended* bound, const int32_t* count, int bins,
                   float bpj, const double* average, double tKinetic, int runNumber) {
   Table t;
-  t.Columns = {"bin", "E_low_J", "E_high_J", "count"};
-  if (average) t.Columns.push_back("average_count");
-  for (const char* c : {"theory_count", "theory_curve_count", "theory_count_T_kinetic", "run"})
-    t.Columns.push_back(c);
+  t.Columns = average ? AverageColumns : CurrentColumns;
   const double n = gs.ParticleCount, tSet = gs.Temperature;
   const auto atKinetic = [&](double lo, double hi) {
     return tKinetic > 0 ? n * MaxwellEnergyProbability(lo, hi, tKinetic) : Empty;
@@ -113,9 +135,7 @@ GasTables MakeTables(const Run& run, const GasState& gs, int runNumber) {
     return t > 0 ? n * MaxwellSpeedProbability(lo, hi, t, m.Mass) : Empty;
   };
   Table& sp = tables.Speeds;
-  sp.Columns = {"bin",   "v_low_m_per_s", "v_high_m_per_s",
-                "count", "theory_count",  "theory_count_T_kinetic",
-                "run"};
+  sp.Columns = SpeedColumns;
   for (int b = 0; b < SpeedBins; ++b) {
     const double lo = b * m.BinWidth, hi = (b + 1) * m.BinWidth;
     sp.Rows.push_back({double(b + 1), lo, hi, double(m.SpeedCounts[b]), within(lo, hi, tSet),
@@ -126,8 +146,7 @@ GasTables MakeTables(const Run& run, const GasState& gs, int runNumber) {
                      faster(top, tSet), faster(top, tKinetic), double(runNumber)});
 
   Table& pt = tables.Particles;
-  pt.Columns = {"particle",   "E_J", "v_m_per_s", "vx_m_per_s", "vy_m_per_s",
-                "vz_m_per_s", "x_m", "y_m",       "z_m",        "run"};
+  pt.Columns = ParticleColumns;
   for (int i = 1; i <= n; ++i) {
     const Particle& p = gs.Particles[size_t(i)];
     const double x = p.Vel[0], y = p.Vel[1], z = p.Vel[2];
@@ -251,6 +270,121 @@ std::string TraceRow(const GasFigures& f, const GasState& gs, int runNumber,
   row += "," + std::to_string(runNumber) + "," + std::to_string(gs.EventCount) + "," +
          Number(double(gs.SimTime)) + "," + experiment;  // words and numbers, no comma
   return row + "\n";
+}
+
+std::vector<std::string> StatsNames() {
+  const auto gs = std::make_unique<GasState>();
+  std::istringstream pairs(StatsLine(GasFigures{}, *gs));
+  std::vector<std::string> names;
+  for (std::string pair; pairs >> pair;) names.push_back(pair.substr(0, pair.find('=')));
+  return names;
+}
+
+std::vector<std::string> TraceColumns() {
+  std::string header = TraceHeader();
+  header.pop_back();  // the line end
+  std::istringstream cells(header);
+  std::vector<std::string> names;
+  for (std::string name; std::getline(cells, name, ',');) names.push_back(name);
+  return names;
+}
+
+std::vector<TableColumns> CsvColumns() {
+  return {{"-current.csv", "a bin of the left chart (20), and bin 21 for the energies beyond",
+           CurrentColumns},
+          {"-average.csv", "a bin of the right chart (60), and bin 61 beyond", AverageColumns},
+          {"-speeds.csv",
+           "a speed bin of the measurements (40, up to 3.5 times the rms speed of the set "
+           "temperature), and bin 41 beyond",
+           SpeedColumns},
+          {"-particles.csv", "a particle (1 ... N)", ParticleColumns}};
+}
+
+const std::vector<ColumnMeaning>& ColumnMeanings() {
+  static const std::vector<ColumnMeaning> meanings = {
+      {"events", "events carried out since the measuring began"},
+      {"time_s", "simulated time since the measuring began, s"},
+      {"T_set_K", "the temperature typed in, K"},
+      {"p_set_Pa", "the pressure typed in, Pa"},
+      {"T_kinetic_K", "temperature from the mean kinetic energy, T = 2 <E> / (3 k), K"},
+      {"p_wall_Pa",
+       "pressure on the walls over the whole time measured: the momentum handed to them per "
+       "wall area and time, Pa"},
+      {"p_window_Pa", "the same over the last 100000 events, Pa"},
+      {"p_ideal_Pa", "n k T at T_kinetic_K, n = N / V, Pa"},
+      {"p_cs_Pa", "Carnahan-Starling: n k T (1 + e + e^2 - e^3) / (1 - e)^3 at T_kinetic_K, e the "
+                  "packing fraction, Pa (a fluid's only)"},
+      {"packing_fraction", "e = n pi d^3 / 6, no unit"},
+      {"enskog_chi",
+       "chi = (1 - e/2) / (1 - e)^3, the contact value of the pair distribution (a fluid's "
+       "only)"},
+      {"collision_rate_per_s", "pair collisions per particle and second, 1/s"},
+      {"collision_rate_theory_per_s",
+       "sqrt(2) pi d^2 n <v> chi with <v> = sqrt(8 k T / (pi m)) at T_kinetic_K, 1/s"},
+      {"mean_free_path_m",
+       "distance travelled by all particles over twice the number of pair collisions, m"},
+      {"mean_free_path_theory_m", "1 / (sqrt(2) pi d^2 n chi), m"},
+      {"H", "Boltzmann's H, the sum of p_b ln(p_b / V_b) over 40 speed bins (p_b the fraction of "
+            "particles in bin b, V_b its shell's volume in velocity space), in ln(s^3/m^3)"},
+      {"H_equilibrium", "the same sum over Maxwell's bin probabilities at T_kinetic_K"},
+      {"N", "the number of molecules in the box"},
+      {"V_m3", "the volume of the box, m^3"},
+      {"box_x_m", "the box's edge along x, m"},
+      {"box_y_m", "the box's edge along y, m"},
+      {"box_z_m", "the top wall's height, m (the cube's edge until a piston moves it)"},
+      {"mass_kg", "the mass of one molecule, M / N_A, kg"},
+      {"diameter_m", "the diameter of the spheres, m"},
+      {"heat_in_J",
+       "the energy the heat steps have added to the gas (negative: taken by cooling), J"},
+      {"escaped", "molecules that have left the box through a hole since the run began"},
+      {"p_over_T_Pa_per_K", "p_wall_Pa over T_kinetic_K, Pa/K"},
+      {"T_mean_K", "the kinetic temperature averaged over the time measured, K"},
+      {"T_adiabat_K",
+       "T0 (V0/V)^(2/3) through the start of the present piston journey, K (none before one)"},
+      {"p_adiabat_Pa", "p0 (V0/V)^(5/3), the same adiabat's pressure, Pa"},
+      {"p_isotherm_Pa", "p0 V0 / V, the isotherm through the journey's start, Pa"},
+      {"wall_heat_J", "the energy the thermal walls have given the gas (negative: taken), J"},
+      {"piston_work_J", "the energy the moving top wall has given the gas, -integral p dV, J"},
+      {"effusion_rate_per_s", "n <v> A / 4 over the open holes of area A, 1/s"},
+      {"escape_rate_per_s", "molecules out through the holes per second measured, 1/s"},
+      {"escapes_measured", "molecules out through the holes over the time measured"},
+      {"escapes_expected", "the integral of n <v> A / 4 over the time measured"},
+      {"pumped", "molecules the pump steps have added since the run began"},
+      {"run", "the number of the run within the program's life: 1 for the first run started"},
+      {"gas_events",
+       "the gas's own event counter, which the panel shows and wait waits for; it goes on "
+       "where the measuring begins afresh"},
+      {"gas_time_s", "the gas's own clock, s, which the panel shows and until waits for"},
+      {"experiment",
+       "on the row of an experiment step, the step as a script spells it (heat 2, wall x0 "
+       "600); piston stops where the piston reaches its target; else empty"},
+      {"bin", "the bin's number, from 1; the last row holds the values beyond the last bin"},
+      {"E_low_J", "the bin's low energy edge, J"},
+      {"E_high_J", "the bin's high energy edge, J (empty in the last row)"},
+      {"v_low_m_per_s", "the bin's low speed edge, m/s"},
+      {"v_high_m_per_s", "the bin's high speed edge, m/s (empty in the last row)"},
+      {"count", "the molecules in the bin now; a table's counts add up to N"},
+      {"average_count",
+       "the bar of the right chart: the mean count per accumulation since averaging was "
+       "switched on (a); 0 while averaging is off"},
+      {"theory_count",
+       "the molecules a gas in equilibrium at the set temperature puts into the bin, N times "
+       "the probability of the bin's values"},
+      {"theory_curve_count",
+       "the theory curve the charts draw, N g(E) dE at the bin's middle (empty in the last "
+       "row)"},
+      {"theory_count_T_kinetic", "theory_count at the gas's kinetic temperature instead"},
+      {"particle", "the molecule's number, 1 ... N"},
+      {"E_J", "its kinetic energy m v^2 / 2, J"},
+      {"v_m_per_s", "its speed, m/s"},
+      {"vx_m_per_s", "its velocity along x, m/s"},
+      {"vy_m_per_s", "its velocity along y, m/s"},
+      {"vz_m_per_s", "its velocity along z, m/s"},
+      {"x_m", "its centre's x, m, from 0 to the box's edge"},
+      {"y_m", "its centre's y, m"},
+      {"z_m", "its centre's z, m, from 0 to the top wall"},
+  };
+  return meanings;
 }
 
 }  // namespace idealgas

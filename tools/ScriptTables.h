@@ -74,4 +74,24 @@ std::string TraceHeader();
 std::string TraceRow(const GasFigures& f, const GasState& gs, int runNumber,
                      const std::string& experiment);
 
+// The names of the stats line in its order, of the trace's columns, and each csv table's
+// file ending with its columns: the lists the manual page and the column reference show.
+std::vector<std::string> StatsNames();
+std::vector<std::string> TraceColumns();
+struct TableColumns {
+  const char* File;  // "-current.csv"
+  const char* Rows;  // what a row is
+  std::vector<std::string> Columns;
+};
+std::vector<TableColumns> CsvColumns();
+
+// What every name of the stats line, the trace and the tables holds, with its unit
+// (ASCII).  A name of the three lists above without a meaning here is an error of the
+// manual's generator, which stops the build.
+struct ColumnMeaning {
+  const char* Name;
+  const char* Meaning;
+};
+const std::vector<ColumnMeaning>& ColumnMeanings();
+
 }  // namespace idealgas
