@@ -285,7 +285,8 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
       }
       vp.Wait(-1);
       if (!vp.Open()) break;
-      if (take()) ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, pc.Shown(vp.Now(), simTime(), due()));
+      if (take())
+        ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, pc.Shown(vp.Now(), simTime(), due()));
       continue;
     }
     if (pc.ClockRuns()) {

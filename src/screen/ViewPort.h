@@ -65,7 +65,8 @@ struct ViewCommands {
   double Pitch = 0;      // rad to tilt it towards the viewer (mouse drag, Up/Down)
   std::vector<ViewInput> Inputs{};  // the experiments' keys and the clicks, in order
   bool Any() const {
-    return PauseToggles || Steps || PaceSteps || ScaleToggles || Yaw != 0 || Pitch != 0 || !Inputs.empty();
+    return PauseToggles || Steps || PaceSteps || ScaleToggles || Yaw != 0 || Pitch != 0 ||
+           !Inputs.empty();
   }
 };
 

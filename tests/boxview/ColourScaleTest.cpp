@@ -88,7 +88,8 @@ double DeltaE2000(const Lab& p, const Lab& q) {
             : h1 + h2 < 360          ? (h1 + h2 + 360) / 2
                                      : (h1 + h2 - 360) / 2;
   const double t = 1 - 0.17 * std::cos(Radians(hMean - 30)) + 0.24 * std::cos(Radians(2 * hMean)) +
-                   0.32 * std::cos(Radians(3 * hMean + 6)) - 0.20 * std::cos(Radians(4 * hMean - 63));
+                   0.32 * std::cos(Radians(3 * hMean + 6)) -
+                   0.20 * std::cos(Radians(4 * hMean - 63));
   const double turn = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
   const double cm7 = std::pow(cMean, 7);
   const double rc = 2 * std::sqrt(cm7 / (cm7 + std::pow(25.0, 7)));

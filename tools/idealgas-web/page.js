@@ -55,6 +55,10 @@
       fontsAbout: 'Die Bildschirmschrift ist die 8 × 8-VGA-Schrift der Linux-Konsole; die ' +
                   'große Schrift ist die Hershey-Schrift „Roman Triplex“, mit diesem Vermerk:',
       closeView: 'Ansicht schließen (das Programm läuft weiter)',
+      screenName: 'Bildschirm des Programms (die Tasten wie auf dem Rechner; Tab führt zu ' +
+                  'den Bedienelementen)',
+      viewName: 'Ansicht des Kastens (Leertaste, Punkt, Plus, Minus, Pfeiltasten; s: Farbskala)',
+      safeColours: 'Farbskala für Farbenblinde (s)',
       empty: '(leer)', heldLab: '(belegt, Labordatei)', held: '(belegt)',
       noStorage: 'kein Speicher',
       storageClosed: err => 'Der Speicher des Browsers ist nicht zugänglich (' + err + '): ' +
@@ -101,6 +105,9 @@
       fontsAbout: 'The screen font is the 8 × 8 VGA font of the Linux console; the large font ' +
                   'is the Hershey font “Roman Triplex”, with this notice:',
       closeView: 'Close the view (the program runs on)',
+      screenName: 'The program\'s screen (the keys as on the desktop; Tab leads to the controls)',
+      viewName: 'The box view (Space, full stop, plus, minus, the cursor keys; s: colour scale)',
+      safeColours: 'Colour scale for colour blindness (s)',
       empty: '(empty)', heldLab: '(in use, lab file)', held: '(in use)',
       noStorage: 'no storage',
       storageClosed: err => 'The browser\'s storage cannot be reached (' + err + '): ' +
@@ -147,6 +154,11 @@
       fontsAbout: 'La police de l\'écran est la police VGA 8 × 8 de la console Linux ; la ' +
                   'grande police est la police Hershey « Roman Triplex », avec cette mention :',
       closeView: 'Fermer la vue (le programme continue)',
+      screenName: 'L\'écran du programme (les touches comme sur l\'ordinateur ; Tab mène aux ' +
+                  'commandes)',
+      viewName: 'La vue de la boîte (Espace, point, plus, moins, flèches ; s : échelle de ' +
+                'couleurs)',
+      safeColours: 'Échelle de couleurs pour daltoniens (s)',
       empty: '(vide)', heldLab: '(occupé, fichier d\'expériences)', held: '(occupé)',
       noStorage: 'pas de stockage',
       storageClosed: err => 'Le stockage du navigateur est inaccessible (' + err + ') : ' +
@@ -195,6 +207,10 @@
       fontsAbout: 'La fuente de la pantalla es la fuente VGA de 8 × 8 de la consola de Linux; ' +
                   'la fuente grande es la fuente Hershey «Roman Triplex», con esta nota:',
       closeView: 'Cerrar la vista (el programa sigue)',
+      screenName: 'La pantalla del programa (las teclas como en el ordenador; Tab lleva a los ' +
+                  'controles)',
+      viewName: 'La vista de la caja (Espacio, punto, más, menos, flechas; s: escala de colores)',
+      safeColours: 'Escala de colores para daltónicos (s)',
       empty: '(vacía)', heldLab: '(ocupada, archivo de ensayos)', held: '(ocupada)',
       noStorage: 'sin almacenamiento',
       storageClosed: err => 'El almacenamiento del navegador no es accesible (' + err + '): ' +
@@ -234,6 +250,7 @@
   document.documentElement.lang = lang;
   document.title = T.title;
   for (const e of document.querySelectorAll('[data-text]')) e.textContent = T[e.dataset.text];
+  for (const e of document.querySelectorAll('[data-label]')) e.setAttribute('aria-label', T[e.dataset.label]);
   // The switch: the chosen language is kept and the program starts anew in it, from its
   // title (the link's keys are not run again).
   const langSelect = document.getElementById('lang');
@@ -246,31 +263,35 @@
     location.assign(location.pathname + '?' + q);
   });
 
-  // ---- The canvas at the largest whole multiple that fits, letterboxed in black; with
-  // the box view open, beside it (or below, whichever shows the view larger), the view
-  // at the largest size that fits the rest, its aspect kept.
-  const Gap = 8;  // px between the two canvases
+  // ---- The canvas as large as it fits, letterboxed in black; with the box view open,
+  // beside it or below, both at one scale, the view never below its own size
+  // (layout.js).  Sizes in whole device pixels, so that the canvases stay sharp.
+  const layout = window.idealgasLayout;
   let view = null;  // the box view (below), null without box=1
   function fit() {
-    const sw = stage.clientWidth, sh = stage.clientHeight;
-    if (!view || !view.open || !view.canvas.width) {
-      const scale = Math.max(1, Math.floor(Math.min(sw / W, sh / H)));
-      screen.style.width = W * scale + 'px';
-      screen.style.height = H * scale + 'px';
-      return;
+    const open = view && view.open && view.canvas.width;
+    const vw = open ? view.canvas.width : 0, vh = open ? view.canvas.height : 0;
+    const bar = open ? view.bar.offsetHeight : 0;
+    const dpr = window.devicePixelRatio || 1;
+    const px = x => Math.floor(x * dpr + 1e-6) / dpr + 'px';
+    const apply = a => {
+      stage.style.flexDirection = a.row ? 'row' : 'column';
+      stage.style.overflow = a.scroll ? 'auto' : 'hidden';
+      screen.style.width = px(W * a.screen);
+      screen.style.height = px(H * a.screen);
+      if (open) {
+        view.canvas.style.width = px(vw * a.view);
+        view.canvas.style.height = px(vh * a.view);
+      }
+    };
+    stage.style.overflow = 'hidden';  // measured without scroll bars
+    let a = layout.arrange(stage.clientWidth, stage.clientHeight, vw, vh, bar);
+    apply(a);
+    // Scrolling, the stage's scroll bars take some of it: the sizes again for what is left.
+    if (a.scroll) {
+      a = layout.arrange(stage.clientWidth, stage.clientHeight, vw, vh, bar);
+      apply(Object.assign(a, {scroll: true}));
     }
-    const vw = view.canvas.width, vh = view.canvas.height;
-    const whole = (w, h) => Math.max(1, Math.floor(Math.min(w / W, h / H)));
-    const sRow = whole((sw - Gap) / 2, sh), sColumn = whole(sw, (sh - Gap) / 2);
-    const vRow = Math.min((sw - Gap - W * sRow) / vw, sh / vh);
-    const vColumn = Math.min(sw / vw, (sh - Gap - H * sColumn) / vh);
-    const row = vRow >= vColumn, scale = row ? sRow : sColumn;
-    const v = Math.max(row ? vRow : vColumn, 0.25);
-    stage.style.flexDirection = row ? 'row' : 'column';
-    screen.style.width = W * scale + 'px';
-    screen.style.height = H * scale + 'px';
-    view.canvas.style.width = Math.floor(vw * v) + 'px';
-    view.canvas.style.height = Math.floor(vh * v) + 'px';
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
@@ -321,8 +342,9 @@
     if (keyArrived) { const r = keyArrived; keyArrived = null; r(); }
     wake();
   }
-  // The program's names of the browser's keys that type no character (F1..F10 and Tab
-  // besides, named alike).
+  // The program's names of the browser's keys that type no character (F1..F10 besides,
+  // named alike).  Tab is the browser's: it moves between the page's controls (no screen
+  // of the program reads it).
   const KEY_NAMES = {Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', ArrowUp: 'Up',
                      ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home',
                      End: 'End', PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del'};
@@ -340,7 +362,7 @@
     if (k === 'F11' || (k === 'Enter' && e.altKey)) {
       if (!e.repeat) toggleFullScreen();
     } else if (k === 'Tab') {
-      type(e.shiftKey ? 'ShiftTab' : 'Tab');
+      return;  // to the next control (layout.js brings it back round to the screen)
     } else if (k in KEY_NAMES) {
       type(KEY_NAMES[k]);
     } else if (/^F([1-9]|10)$/.test(k)) {
@@ -353,6 +375,7 @@
     e.preventDefault();
   }
   document.addEventListener('keydown', onKey);
+  layout.loop(screen, () => asking.open);
 
   // ---- The box view (box=1): a second canvas beside the first, showing at each
   // animation frame the picture the program presented last.  Its own keys, the
@@ -367,15 +390,28 @@
     canvas.tabIndex = 0;
     canvas.width = 0;
     canvas.height = 0;
+    canvas.setAttribute('role', 'application');
+    canvas.setAttribute('aria-label', T.viewName);
+    // Above the canvas, covering none of it: the colour scale's switch and the close button.
+    const bar = document.createElement('div');
+    bar.id = 'viewbar';
+    const safe = document.createElement('input');
+    safe.type = 'checkbox';
+    safe.id = 'viewcolours';
+    const safeLabel = document.createElement('label');
+    safeLabel.append(safe, ' ' + T.safeColours);
     const close = document.createElement('button');
     close.id = 'viewclose';
     close.type = 'button';
     close.textContent = '×';
     close.title = T.closeView;
-    box.append(canvas, close);
+    close.setAttribute('aria-label', T.closeView);
+    bar.append(safeLabel, close);
+    box.append(bar, canvas);
     const v = {
-      canvas, open: true, frames: 0, painted: 0,
+      canvas, bar, open: true, frames: 0, painted: 0,
       pauseToggles: 0, steps: 0, paceSteps: 0, yaw: 0, pitch: 0,  // not yet taken
+      scaleToggles: 0,  // the other colour scale, by the key s or the switch
       inputs: [],  // [action, x, y]: an experiment's key (x, y -1), a click (action 0)
       done: 0, refused: 0,  // the experiments of the run, as the program told them
       context: null, pending: false, image: null,
@@ -408,13 +444,15 @@
         ++v.painted;
       },
       waiting() {
-        return v.pauseToggles || v.steps || v.paceSteps || v.yaw || v.pitch || v.inputs.length;
+        return v.pauseToggles || v.steps || v.paceSteps || v.scaleToggles || v.yaw || v.pitch ||
+               v.inputs.length;
       },
-      // [pause toggles, steps, pace steps, yaw, pitch (in cursor key turns), the first
-      // `max` inputs]
+      // [pause toggles, steps, pace steps, colour scale toggles, yaw, pitch (in cursor key
+      // turns), the first `max` inputs]
       take(max) {
-        const t = [v.pauseToggles, v.steps, v.paceSteps, v.yaw, v.pitch, v.inputs.splice(0, max)];
-        v.pauseToggles = v.steps = v.paceSteps = v.yaw = v.pitch = 0;
+        const t = [v.pauseToggles, v.steps, v.paceSteps, v.scaleToggles, v.yaw, v.pitch,
+                   v.inputs.splice(0, max)];
+        v.pauseToggles = v.steps = v.paceSteps = v.scaleToggles = v.yaw = v.pitch = 0;
         return t;
       },
       // A key typed in the view: true when it is one of the view's own.
@@ -425,6 +463,10 @@
           case '.': ++v.steps; break;
           case '+': ++v.paceSteps; break;
           case '-': --v.paceSteps; break;
+          case 's': case 'S':
+            ++v.scaleToggles;
+            safe.checked = !safe.checked;
+            break;
           case 'ArrowLeft': --v.yaw; break;
           case 'ArrowRight': ++v.yaw; break;
           case 'ArrowUp': --v.pitch; break;
@@ -465,6 +507,8 @@
       dragAt = [e.clientX, e.clientY];
       wake();
     });
+    // The switch shows the scale the program draws: it and the key s switch alike.
+    safe.addEventListener('change', () => { ++v.scaleToggles; wake(); });
     const endDrag = () => { dragAt = null; };
     canvas.addEventListener('pointerup', endDrag);
     canvas.addEventListener('pointercancel', endDrag);
