@@ -1,7 +1,9 @@
 // The web page in a real browser against the desktop program: canvases pixel for
 // pixel and slot files byte for byte against idealgas-script's for the same seed and
 // keys, real key events, slots across a reload, the box view of box=1 (its discs,
-// pause, steps, slow motion, closing), the questions before a slot is replaced, the
+// pause, steps, slow motion, closing, its colour scales), the page's layout on a
+// projector's and a laptop's screens, Tab round its controls, the questions before a
+// slot is replaced, the
 // storage refusing a slot, two tabs, the links the page refuses, the languages of lang=
 // and of the page's switch, the program's end, the page opened as a file, the site to
 // publish (its files, its manifest, started offline after a first visit, a new build's
@@ -926,10 +928,12 @@ test('keyboard: Tab through every control and back, each named, in every languag
 });
 
 // The view's colour scale safe for red-green colour blindness: the key s and the page's
-// switch change it alike, and the standard scale comes back pixel for pixel.
-test('box view: the colour scale by the key s and by the switch', async () => {
+// switch change it alike, the standard scale comes back pixel for pixel, and the link's
+// colours=safe starts in the safe one (a wrong value runs nothing).
+test('box view: the colour scale by the key s, the switch and the link', async () => {
   await withPage('about:blank', async page => {
-    await startPaused(page, 'n B 300<Enter> 40<Enter> 100000<Enter>', 197, 'A');
+    const setup = 'n B 300<Enter> 40<Enter> 100000<Enter>', seed = 197;
+    await startPaused(page, setup, seed, 'A');
     const checked = () => page.eval(`document.getElementById('viewcolours').checked`);
     const standard = await viewPicture(page, 'the standard scale');
     assert(!(await checked()), 'the switch is on before any key');
@@ -947,6 +951,21 @@ test('box view: the colour scale by the key s and by the switch', async () => {
     assert(pixelDifference(back, standard) === null, `the switch did not bring back the standard scale: ` +
            pixelDifference(back, standard));
     assert(!(await checked()), 'the switch is on after switching back');
+    // From the link: the same picture as after the key s, the switch on.
+    await page.navigate(boxUrl(setup, seed) + '&colours=safe');
+    await waitView(page, 'the distribution prompt with colours=safe', s => s.ready && s.scriptDone && s.waiting);
+    await pressInView(page, 'Space');
+    await pressInView(page, 'A');
+    await waitView(page, 'the run paused at event 0 with colours=safe', s => !s.waiting && s.paused && s.view.frames > 0);
+    const linked = await viewPicture(page, 'the safe scale from the link');
+    assert(pixelDifference(linked, safe) === null, `colours=safe is not the safe scale: ${pixelDifference(linked, safe)}`);
+    assert(await checked(), 'the switch is off with colours=safe');
+    await page.navigate(boxUrl(setup, seed) + '&colours=grey');
+    let text = '';
+    await page.poll('the refusal of colours=grey', async () =>
+      (text = await page.eval(`document.getElementById('error').textContent`)).includes("'grey'"),
+      () => `it says '${text}'`);
+    assert(!(await page.state()).ready, 'the program runs with colours=grey');
   });
 });
 

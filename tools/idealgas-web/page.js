@@ -87,6 +87,8 @@
       keysControl: code => 'keys= enthält das Steuerzeichen U+' + code + ', das keine Taste ' +
                            'tippt.  Es läuft nichts.',
       boxWrong: v => "box= braucht 1 (die Ansicht des Kastens) oder 0, nicht '" + v + "'",
+      coloursWrong: v => "colours= braucht safe (die Farbskala für Farbenblinde) oder standard, " +
+                         "nicht '" + v + "'",
       langWrong: v => "lang= braucht de, en, fr oder es, nicht '" + v + "'",
       file: 'Die Seite braucht einen Webserver; als Datei geöffnet lädt der Browser das ' +
             'Programm nicht.  Im Ordner der Seite startet „python3 -m http.server“ einen ' +
@@ -135,6 +137,8 @@
       keysControl: code => 'keys= holds the control character U+' + code + ', which types ' +
                            'no key.  Nothing runs.',
       boxWrong: v => "box= needs 1 (the box view) or 0, not '" + v + "'",
+      coloursWrong: v => "colours= needs safe (the colour scale for colour blindness) or " +
+                         "standard, not '" + v + "'",
       langWrong: v => "lang= needs de, en, fr or es, not '" + v + "'",
       file: 'The page needs a web server; opened as a file the browser does not load the ' +
             'program.  In the page\'s folder “python3 -m http.server” starts one (in the ' +
@@ -188,6 +192,8 @@
       keysControl: code => 'keys= contient le caractère de commande U+' + code + ', qui ne ' +
                            'tape aucune touche.  Rien ne tourne.',
       boxWrong: v => "box= demande 1 (la vue de la boîte) ou 0, pas '" + v + "'",
+      coloursWrong: v => "colours= demande safe (l'échelle de couleurs pour daltoniens) ou " +
+                         "standard, pas '" + v + "'",
       langWrong: v => "lang= demande de, en, fr ou es, pas '" + v + "'",
       file: 'La page a besoin d\'un serveur web ; ouverte comme fichier, le navigateur ne ' +
             'charge pas le programme.  Dans le dossier de la page, « python3 -m http.server » ' +
@@ -240,6 +246,8 @@
       keysControl: code => 'keys= contiene el carácter de control U+' + code + ', que no ' +
                            'teclea ninguna tecla.  No se ejecuta nada.',
       boxWrong: v => "box= necesita 1 (la vista de la caja) o 0, no '" + v + "'",
+      coloursWrong: v => "colours= necesita safe (la escala de colores para daltónicos) o " +
+                          "standard, no '" + v + "'",
       langWrong: v => "lang= necesita de, en, fr o es, no '" + v + "'",
       file: 'La página necesita un servidor web; abierta como archivo, el navegador no carga ' +
             'el programa.  En la carpeta de la página, «python3 -m http.server» arranca uno ' +
@@ -409,7 +417,7 @@
     bar.append(safeLabel, close);
     box.append(bar, canvas);
     const v = {
-      canvas, bar, open: true, frames: 0, painted: 0,
+      canvas, bar, safe, open: true, frames: 0, painted: 0,
       pauseToggles: 0, steps: 0, paceSteps: 0, yaw: 0, pitch: 0,  // not yet taken
       scaleToggles: 0,  // the other colour scale, by the key s or the switch
       inputs: [],  // [action, x, y]: an experiment's key (x, y -1), a click (action 0)
@@ -526,6 +534,11 @@
   const boxParam = params.get('box');
   const boxWrong = params.has('box') && boxParam !== '0' && boxParam !== '1';
   if (boxParam === '1') view = makeView();
+  // colours=safe: the view's colour scale for colour blindness from the start (its switch
+  // on), colours=standard (or none) the standard one; anything else stops the start.
+  const coloursParam = params.get('colours');
+  const coloursWrong = params.has('colours') && coloursParam !== 'safe' && coloursParam !== 'standard';
+  if (view && coloursParam === 'safe') view.safe.checked = true;
 
   // ---- The browser's turns while the program computes: a macrotask (not clamped
   // like a timer), the picture at the next animation frame.
@@ -945,6 +958,7 @@
   const args = ['--', link.keys || ''];
   if (params.has('seed')) args.push(params.get('seed'));
   if (view) args.unshift('--box');
+  if (coloursParam === 'safe') args.unshift('--colours', 'safe');
   args.unshift('--lang', lang);
   let programFiles = false;  // /slots is there
   let startedResolve;
@@ -959,6 +973,10 @@
       runtimeReady();
       if (boxWrong) {
         showError(T.boxWrong(boxParam));
+        return;
+      }
+      if (coloursWrong) {
+        showError(T.coloursWrong(coloursParam));
         return;
       }
       if (langWrong) {
