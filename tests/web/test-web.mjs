@@ -3,11 +3,11 @@
 // keys, real key events, slots across a reload, the box view of box=1 (its discs,
 // pause, steps, slow motion, closing, its colour scales), the page's layout on a
 // projector's and a laptop's screens, Tab round its controls, the questions before a
-// slot is replaced, the storage refusing a slot, two tabs, the links the page refuses, the languages of lang=
-// and of the page's switch, the program's end, the page opened as a file, the site to
-// publish (its files, its manifest, started offline after a first visit, a new build's
-// cache replacing the old), and the key latency of a big run and the view's cost
-// (measured and printed, never asserted).
+// slot is replaced, the storage refusing a slot, two tabs, the links the page refuses,
+// the languages of lang= and of the page's switch, the program's end, the page opened as
+// a file, the site to publish (its files, its manifest, started offline after a first
+// visit, a new build's cache replacing the old), and the key latency of a big run and
+// the view's cost (measured and printed, never asserted).
 //
 //   node tests/web/test-web.mjs [--web DIR] [--script PROGRAM] [--skip-missing] [NAME...]
 //
