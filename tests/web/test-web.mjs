@@ -950,6 +950,15 @@ test('box view: the colour scale by the key s, the switch and the link', async (
     assert(pixelDifference(back, standard) === null, `the switch did not bring back the standard scale: ` +
            pixelDifference(back, standard));
     assert(!(await checked()), 'the switch is on after switching back');
+    // Clicked with the mouse, the switch leaves the keys with the view: s switches back.
+    const [x, y] = await page.eval(`(() => { const r = document.getElementById('viewcolours').getBoundingClientRect();
+                                             return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+    assert(await checked(), `a click did not turn the switch on (at ${x}, ${y}: ` +
+           (await page.eval(`(e => e && (e.id || e.tagName))(document.elementFromPoint(${x}, ${y}))`)) + ')');
+    await page.press('s');
+    assert(!(await checked()), 'after a click on the switch the key s did not reach the view');
     // From the link: the same picture as after the key s, the switch on.
     await page.navigate(boxUrl(setup, seed) + '&colours=safe');
     await waitView(page, 'the distribution prompt with colours=safe', s => s.ready && s.scriptDone && s.waiting);

@@ -496,9 +496,9 @@
     // one scale across and down), where the program finds its button; and a drag begins.
     canvas.addEventListener('pointerdown', e => {
       if (e.button !== 0) return;
-      canvas.focus();
-      try { canvas.setPointerCapture(e.pointerId); } catch { /* the drag ends at the edge */ }
       dragAt = [e.clientX, e.clientY];
+      canvas.focus({preventScroll: true});
+      try { canvas.setPointerCapture(e.pointerId); } catch { /* the drag ends at the edge */ }
       const r = canvas.getBoundingClientRect();
       const x = Math.floor((e.clientX - r.left) * canvas.width / Math.max(r.width, 1));
       const y = Math.floor((e.clientY - r.top) * canvas.height / Math.max(r.height, 1));
@@ -517,6 +517,16 @@
     });
     // The switch shows the scale the program draws: it and the key s switch alike.
     safe.addEventListener('change', () => { ++v.scaleToggles; wake(); });
+    // Clicked with a pointer, the keys go back to the view (from the keyboard they stay).
+    safe.addEventListener('click', e => { if (e.detail > 0) canvas.focus({preventScroll: true}); });
+    // Given the keys where the stage scrolls (the view larger than the window), the view
+    // is shown from its bar down: the switch, the × and the legend in sight.  A press on
+    // the canvas leaves it where the user scrolled it.
+    canvas.addEventListener('focus', () => {
+      if (dragAt) return;
+      const top = box.getBoundingClientRect().top, stageTop = stage.getBoundingClientRect().top;
+      if (top < stageTop || top > stageTop + stage.clientHeight - bar.offsetHeight) box.scrollIntoView({block: 'start'});
+    });
     const endDrag = () => { dragAt = null; };
     canvas.addEventListener('pointerup', endDrag);
     canvas.addEventListener('pointercancel', endDrag);
