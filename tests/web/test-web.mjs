@@ -778,11 +778,12 @@ test('box view: its cost at 2600 particles (measured)', async () => {
 // A slot file stored by the desktop after `keys` and `seed`: {path, bytes}.
 // ---------------------------------------------------------------- the page on any screen
 
-// A projector's, a laptop's and a desktop's screen, without the box view and with it: the
-// screen as large as it fits (a whole factor or not), sharp, the view never below its own
-// size (its 8 x 8 texts at least as large as drawn), and nothing covering anything.
+// A projector's, a laptop's and a desktop's screen and a small window (the side below
+// the stage), without the box view and with it: the screen as large as it fits (a whole
+// factor or not), sharp, the view never below its own size (its 8 x 8 texts at least as
+// large as drawn), and nothing covering anything.
 test('layout: the screen as large as it fits, the view readable, nothing covered', async () => {
-  const sizes = [[1366, 768], [1280, 800], [1920, 1080]];
+  const sizes = [[1366, 768], [1280, 800], [1920, 1080], [800, 600]];  // the last: the side below
   const seed = 191, keys = 'n';
   const menu = desktop(keys, seed).final;
   const palette = new Set();
@@ -834,7 +835,7 @@ test('layout: the screen as large as it fits, the view readable, nothing covered
             assert(!overlap(parts[i][1], parts[j][1]),
                    `${what}: the ${parts[i][0]} ${parts[i][1]} covers the ${parts[j][0]} ${parts[j][1]}`);
           }
-        assert(g.side[0] >= g.stage[2] - 0.01, `${what}: the side ${g.side} covers the stage ${g.stage}`);
+        assert(!overlap(g.side, g.stage), `${what}: the side ${g.side} covers the stage ${g.stage}`);
         // The largest size that fits: the screen (alone, or beside the view when the stage
         // scrolls for it) fills the stage's width or height, or screen and view together do.
         const [cw, ch] = g.client;
