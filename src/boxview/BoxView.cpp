@@ -56,14 +56,27 @@ Projected ProjectTurned(const Turns& r, double x, double y, double z) {
   return {BoxArea / 2.0 + across * scale, BoxArea / 2.0 - up * scale, depth, scale};
 }
 
+// The scales' colours at even steps from rest to ColourScaleKT kT, mixed between.
+constexpr std::array<uint32_t, 5> StandardStops = {0x0040FF, 0x00C8FF, 0x00DC00, 0xFFE600,
+                                                   0xFF0000};
+// One colour every kT / 2, on a path of the CIELAB space from L* 35 to 94, its hue turning
+// from blue (285 degrees) to yellow (95 degrees) by way of green, not red, which
+// dichromats see as dark: its lightness and its blue-yellow part, which they see, grow all
+// the way.
+constexpr std::array<uint32_t, 9> SafeStops = {0x244F99, 0x0E6FA5, 0x1188AC, 0x309EAE, 0x4BB4AE,
+                                               0x69C9A6, 0x91DB94, 0xC6EA76, 0xFFEFBA};
+
+template <std::size_t N>
+uint32_t Along(const std::array<uint32_t, N>& stops, double x) {
+  const double at = x * (N - 1);
+  const int k = std::min(int(at), int(N) - 2);
+  return Mix(stops[size_t(k)], stops[size_t(k) + 1], at - k);
+}
+
 // EnergyColour with kT (J) given.
-uint32_t EnergyColourAt(double e, double kT) {
-  static constexpr std::array<uint32_t, 5> Stops = {0x0040FF, 0x00C8FF, 0x00DC00, 0xFFE600,
-                                                    0xFF0000};
+uint32_t EnergyColourAt(double e, double kT, EnergyScale scale) {
   const double x = kT > 0 ? std::clamp(e / (ColourScaleKT * kT), 0.0, 1.0) : 0.0;
-  const double at = x * (Stops.size() - 1);
-  const int k = std::min(int(at), int(Stops.size()) - 2);
-  return Mix(Stops[k], Stops[k + 1], at - k);
+  return scale == EnergyScale::Safe ? Along(SafeStops, x) : Along(StandardStops, x);
 }
 
 }  // namespace
@@ -72,7 +85,9 @@ Projected Project(const Camera& c, double x, double y, double z) {
   return ProjectTurned(Turns(c), x, y, z);
 }
 
-uint32_t EnergyColour(double e, double t) { return EnergyColourAt(e, Boltzmann() * t); }
+uint32_t EnergyColour(double e, double t, EnergyScale scale) {
+  return EnergyColourAt(e, Boltzmann() * t, scale);
+}
 
 uint32_t WallTint(double t, double tGas) {
   if (!(t > 0) || !(tGas > 0)) return EvenWallColour;
@@ -253,7 +268,8 @@ void DrawEdges(RgbCanvas& cv, const GasState& gs, const Turns& turns, const InCu
 }
 
 void DrawMolecules(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Turns& turns,
-                   const InCube& in, const BoxShape& shape, double mass, double ahead) {
+                   const InCube& in, const BoxShape& shape, double mass, double ahead,
+                   EnergyScale scale) {
   const int n = gs.ParticleCount;
   if (n < 1) return;
   const double diameter = double(gs.Diameter) / in.Frame;  // the picture cube's edges
@@ -272,7 +288,7 @@ void DrawMolecules(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const T
                             q.Y,
                             q.Depth,
                             std::clamp(q.Scale * diameter / 2, 2.0, BoxArea / 8.0),
-                            EnergyColourAt(0.5 * mass * v2, kT),
+                            EnergyColourAt(0.5 * mass * v2, kT, scale),
                             i};
   }
   // Painter's order: the farthest first.
@@ -303,8 +319,8 @@ void DrawMolecules(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const T
 
 }  // namespace
 
-void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam,
-             double ahead) {
+void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam, double ahead,
+             EnergyScale scale) {
   const Turns turns(cam);
   const BoxShape shape = ShapeShown(gs, ahead);
   const InCube in(shape);
@@ -313,7 +329,7 @@ void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera&
   const double tGas = KineticTemperature(gs, mass);
   DrawWalls(cv, gs, turns, in, shape, tGas, false);
   DrawEdges(cv, gs, turns, in, shape);
-  DrawMolecules(cv, gs, t, turns, in, shape, mass, ahead);
+  DrawMolecules(cv, gs, t, turns, in, shape, mass, ahead, scale);
   DrawWalls(cv, gs, turns, in, shape, tGas, true);
 }
 
@@ -338,13 +354,14 @@ std::string Whole(long x, const char* unit) {
   return text;
 }
 
-void DrawColourScale(RgbCanvas& cv, const GasState& gs, const BoxTexts& tx, int top) {
+void DrawColourScale(RgbCanvas& cv, const GasState& gs, const BoxTexts& tx, int top,
+                     EnergyScale scale) {
   cv.Text(PanelLeft, top, tx.EnergyTitle, HeadColour);
   const int left = PanelLeft, width = 320, barTop = top + 12, barBottom = top + 21;
   const double kT = Boltzmann() * gs.Temperature;
   for (int x = 0; x < width; ++x)
     cv.Bar(left + x, barTop, left + x, barBottom,
-           EnergyColour(ColourScaleKT * kT * x / (width - 1), gs.Temperature));
+           EnergyColour(ColourScaleKT * kT * x / (width - 1), gs.Temperature, scale));
   for (int k = 0; k <= int(ColourScaleKT); ++k) {
     const int x = left + k * (width - 1) / int(ColourScaleKT);
     cv.Line(x, barBottom + 1, x, barBottom + 3, TextColour);
@@ -471,16 +488,16 @@ std::array<FigureRow, FigureRowCount> FigureRows(const GasState& gs, const Measu
 
 void DrawBoxView(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,
                  const Camera& cam, const PaceShown& pace, double ahead, const Texts& tx,
-                 const LabNote& note) {
+                 const LabNote& note, EnergyScale scale) {
   if (cv.Width != ViewWidth || cv.Height != ViewHeight) cv.Resize(ViewWidth, ViewHeight);
   cv.Clear(ViewBackground);
-  DrawBox(cv, gs, t, cam, ahead);
+  DrawBox(cv, gs, t, cam, ahead, scale);
   const BoxTexts& bx = tx.Box;
   cv.Text(8, 8, bx.Title, HeadColour);
   cv.Disc(12, BoxArea - 12, 4, MarkColour);
   cv.Text(22, BoxArea - 16, bx.Marked, TextColour);
   cv.Line(BoxArea, 0, BoxArea, BoxArea - 1, FrameColour);
-  DrawColourScale(cv, gs, bx, 8);
+  DrawColourScale(cv, gs, bx, 8, scale);
   DrawSpeedHistogram(cv, gs, m, bx, 70, 220);
   DrawFigures(cv, gs, m, bx, 228);
   DrawHPlot(cv, t, bx, 308, 400);

@@ -63,10 +63,19 @@ BoxShape ShapeShown(const GasState& gs, double ahead);
 // Projects a point of that box given in m.
 Projected ProjectInBox(const Camera& c, const BoxShape& b, double x, double y, double z);
 
-// The colour of a molecule of kinetic energy e (J) at the set temperature t (K): from
-// blue at rest through cyan, green and yellow to red at ColourScaleKT kT and beyond.
+// The colour scales of the molecules' kinetic energies, both from rest to ColourScaleKT kT
+// and beyond.  Standard: from blue through cyan, green and yellow to red.  Safe: from dark
+// blue through teal and green to pale yellow, lighter at every step, so that a viewer who
+// tells red from green poorly (deuteranopia, protanopia) still tells its steps apart.
+enum class EnergyScale : uint8_t { Standard, Safe };
+// The other scale (the view's key s).
+constexpr EnergyScale OtherScale(EnergyScale s) {
+  return s == EnergyScale::Standard ? EnergyScale::Safe : EnergyScale::Standard;
+}
+
+// The colour of a molecule of kinetic energy e (J) at the set temperature t (K).
 constexpr double ColourScaleKT = 4;
-uint32_t EnergyColour(double e, double t);
+uint32_t EnergyColour(double e, double t, EnergyScale scale = EnergyScale::Standard);
 
 // Colours of the view's parts.
 constexpr uint32_t ViewBackground = 0x000000;
@@ -126,11 +135,13 @@ constexpr uint32_t NoteDoneColour = 0xA0E0A0, NoteRefusedColour = 0xFF5050;
 constexpr int NoteTop = 672;  // its row of text
 
 // Draws the whole view for the gas as it is shown `ahead` s after its last event
-// (positions interpolated along the free flights, for the picture only).
+// (positions interpolated along the free flights, for the picture only), the molecules and
+// the scale beside the box in the colours of `scale`.
 void DrawBoxView(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,
                  const Camera& cam, const PaceShown& pace, double ahead, const Texts& tx,
-                 const LabNote& note = {});
+                 const LabNote& note = {}, EnergyScale scale = EnergyScale::Standard);
 // Only the box with its walls and molecules (a part of DrawBoxView).
-void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam, double ahead);
+void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam, double ahead,
+             EnergyScale scale = EnergyScale::Standard);
 
 }  // namespace idealgas

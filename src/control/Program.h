@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include "boxview/BoxView.h"
 #include "model/GasState.h"
 #include "model/Language.h"
 #include "model/Random.h"
@@ -38,6 +39,9 @@ struct Services {
   // The box view beside the screen (idealgas --box, the page's box=1); null: none, and
   // the run loop is exactly as without it.
   ViewPort* View = nullptr;
+  // The colour scale of the box view's molecules (idealgas --colours); the view's key s
+  // switches it, for the runs after too.
+  EnergyScale ViewScale = EnergyScale::Standard;
   // Called after every store of a slot, with what it did, once it is shown in the panel (a
   // store KeepSlot refused counts as failed): the programs say why a store failed on
   // standard error, the script program also in its exit status.  Empty: nothing is called.

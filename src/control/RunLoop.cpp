@@ -170,13 +170,14 @@ void CompletePass(GasState& gs, Services& sv, Run& run, const Event& ev, bool tr
   sv.kb.Reached(RunMoment::EventShown);
 }
 
-// Takes the view's commands for the pacing and the camera, a click on a pacing button as
-// its key; the experiments asked for by their keys and buttons go to `lab`, in order.
-// False when there were none (then the clock is not read).
-bool TakeCommands(ViewPort& vp, Pacing& pc, Camera& cam, double simTime, double due,
-                  std::vector<ViewAction>& lab) {
+// Takes the view's commands for the pacing, the camera and the colour scale, a click on a
+// pacing button as its key; the experiments asked for by their keys and buttons go to
+// `lab`, in order.  False when there were none (then the clock is not read).
+bool TakeCommands(ViewPort& vp, Pacing& pc, Camera& cam, EnergyScale& scale, double simTime,
+                  double due, std::vector<ViewAction>& lab) {
   ViewCommands cmd = vp.TakeCommands();
   if (!cmd.Any()) return false;
+  if (cmd.ScaleToggles % 2 != 0) scale = OtherScale(scale);
   for (const ViewInput& in : cmd.Inputs) {
     ViewAction action = in.Action;
     ViewButton button{};
@@ -234,10 +235,10 @@ void Experiment(GasState& gs, Run& run, ViewPort& vp, std::vector<ViewAction>& l
 }
 
 // Draws the view as shown at simulated time `shown` and presents it.
-void ShowView(ViewPort& vp, const Pacing& pc, const Camera& cam, const GasState& gs, const Run& run,
-              const ViewLab& vl, double shown) {
+void ShowView(ViewPort& vp, const Pacing& pc, const Camera& cam, EnergyScale scale,
+              const GasState& gs, const Run& run, const ViewLab& vl, double shown) {
   DrawBoxView(vp.Canvas(), gs, run.Measure, run.Box, cam, PaceShown{pc.Paused(), pc.Pace()},
-              shown - static_cast<double>(gs.SimTime), TextsOf(gs.Lang), vl.Note);
+              shown - static_cast<double>(gs.SimTime), TextsOf(gs.Lang), vl.Note, scale);
   vp.Paced(pc.Report());
   vp.Present();
 }
@@ -261,7 +262,7 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
   // The view's commands; the experiments among them carried out at once, and the event in
   // hand, which they may have changed, found again.  True when there were any.
   const auto take = [&] {
-    if (!TakeCommands(vp, pc, cam, simTime(), due(), lab)) return false;
+    if (!TakeCommands(vp, pc, cam, sv.ViewScale, simTime(), due(), lab)) return false;
     if (!lab.empty()) {
       Experiment(gs, run, vp, lab, vl);
       inHand = false;
@@ -270,9 +271,9 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
   };
   // What was typed in the view during the setup counts from the run's start; an
   // experiment asked for then had no gas to act on.
-  TakeCommands(vp, pc, cam, simTime(), due(), lab);
+  TakeCommands(vp, pc, cam, sv.ViewScale, simTime(), due(), lab);
   lab.clear();
-  ShowView(vp, pc, cam, gs, run, vl, simTime());
+  ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, simTime());
   pc.FrameShown(vp.Now());
   while (!gs.StopRun) {
     // Nothing can collide (nothing moves), or paused: no event, no processor time until a
@@ -284,7 +285,8 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
       }
       vp.Wait(-1);
       if (!vp.Open()) break;
-      if (take()) ShowView(vp, pc, cam, gs, run, vl, pc.Shown(vp.Now(), simTime(), due()));
+      if (take())
+        ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, pc.Shown(vp.Now(), simTime(), due()));
       continue;
     }
     if (pc.ClockRuns()) {
@@ -292,7 +294,7 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
       const double now = vp.Now();
       if (pc.Waits(now, due())) {
         if (pc.FrameDue(now)) {
-          ShowView(vp, pc, cam, gs, run, vl, pc.Shown(now, simTime(), due()));
+          ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, pc.Shown(now, simTime(), due()));
           pc.FrameShown(now);
         }
         if (sv.kb.KeyPressed()) {
@@ -309,13 +311,13 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
     CompletePass(gs, sv, run, ev, true);
     inHand = false;
     if (pc.StepTaken()) {
-      ShowView(vp, pc, cam, gs, run, vl, simTime());
+      ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, simTime());
     } else if (pc.LookAtClock()) {
       const double now = vp.Now();
       if (pc.FrameDue(now)) {
         if (!vp.Open()) break;
         take();
-        ShowView(vp, pc, cam, gs, run, vl, simTime());
+        ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, simTime());
         pc.FrameShown(now);
       }
     }

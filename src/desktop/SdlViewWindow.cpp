@@ -206,6 +206,8 @@ bool SdlViewWindow::Take(const SDL_Event& e) {
           case '.': ++Pending.Steps; return true;
           case '+': ++Pending.PaceSteps; return true;
           case '-': --Pending.PaceSteps; return true;
+          case 's':
+          case 'S': ++Pending.ScaleToggles; return true;
           default: break;
         }
         const ViewAction action = ViewActionOfKey(char32_t(uint8_t(e.text.text[0])));

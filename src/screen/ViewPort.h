@@ -28,8 +28,8 @@ enum class ViewAction : uint8_t {
 };
 
 // The view's keys of the experiments, as the characters typed: none of them is one of
-// the view's other keys or a key of the program's screens (setup and run), so the view
-// may take them whatever the program shows.
+// the view's other keys (Space . + - s S and the cursor keys) or a key of the program's
+// screens (setup and run), so the view may take them whatever the program shows.
 struct ViewActionKey {
   char32_t Key;
   ViewAction Action;
@@ -60,11 +60,13 @@ struct ViewCommands {
   int PauseToggles = 0;  // Space: pause, or resume
   int Steps = 0;         // '.': carry out exactly one event (pausing first)
   int PaceSteps = 0;     // '+' presses minus '-' presses: one step of the pace scale each
+  int ScaleToggles = 0;  // 's': the molecules in the other colour scale
   double Yaw = 0;        // rad to turn the box about the vertical (mouse drag, Left/Right)
   double Pitch = 0;      // rad to tilt it towards the viewer (mouse drag, Up/Down)
   std::vector<ViewInput> Inputs{};  // the experiments' keys and the clicks, in order
   bool Any() const {
-    return PauseToggles || Steps || PaceSteps || Yaw != 0 || Pitch != 0 || !Inputs.empty();
+    return PauseToggles || Steps || PaceSteps || ScaleToggles || Yaw != 0 || Pitch != 0 ||
+           !Inputs.empty();
   }
 };
 

@@ -16,17 +16,18 @@ EM_JS(int, PageViewOpen, (), { return window.idealgasPage.view.open ? 1 : 0; });
 // the page reads them at its next animation frame.
 EM_JS(void, PageViewPresent, (const uint8_t* rgba, int width, int height),
       { window.idealgasPage.view.present(rgba, width, height); });
-// The view's input since the last call: counts[0..2] = pause toggles, steps, pace
-// steps; turns[0..1] = yaw, pitch in units of KeyTurn; inputs: at most `max` of them,
+// The view's input since the last call: counts[0..3] = pause toggles, steps, pace
+// steps, colour scale toggles; turns[0..1] = yaw, pitch in units of KeyTurn; inputs: at most `max` of them,
 // in the order they came, as (action, x, y) (ViewInput); returns how many.
 EM_JS(int, PageViewTake, (int* counts, double* turns, int* inputs, int max), {
   const t = window.idealgasPage.view.take(max);
   HEAP32[counts >> 2] = t[0];
   HEAP32[(counts >> 2) + 1] = t[1];
   HEAP32[(counts >> 2) + 2] = t[2];
-  HEAPF64[turns >> 3] = t[3];
-  HEAPF64[(turns >> 3) + 1] = t[4];
-  const list = t[5];
+  HEAP32[(counts >> 2) + 3] = t[3];
+  HEAPF64[turns >> 3] = t[4];
+  HEAPF64[(turns >> 3) + 1] = t[5];
+  const list = t[6];
   for (let k = 0; k < list.length; ++k) {
     HEAP32[(inputs >> 2) + 3 * k] = list[k][0];
     HEAP32[(inputs >> 2) + 3 * k + 1] = list[k][1];
@@ -64,7 +65,7 @@ void WebViewPort::Present() {
 }
 
 ViewCommands WebViewPort::TakeCommands() {
-  int counts[3] = {0, 0, 0};
+  int counts[4] = {0, 0, 0, 0};
   double turns[2] = {0, 0};
   int inputs[3 * MaxInputs] = {};
   const int n = PageViewTake(counts, turns, inputs, MaxInputs);
@@ -72,6 +73,7 @@ ViewCommands WebViewPort::TakeCommands() {
   c.PauseToggles = counts[0];
   c.Steps = counts[1];
   c.PaceSteps = counts[2];
+  c.ScaleToggles = counts[3];
   c.Yaw = turns[0] * KeyTurn;
   c.Pitch = turns[1] * KeyTurn;
   for (int k = 0; k < n; ++k) {

@@ -58,6 +58,7 @@ class FakeView : public ViewPort {
       c.PauseToggles += s.PauseToggles;
       c.Steps += s.Steps;
       c.PaceSteps += s.PaceSteps;
+      c.ScaleToggles += s.ScaleToggles;
       c.Yaw += s.Yaw;
       c.Pitch += s.Pitch;
       Script.pop_front();
@@ -89,6 +90,7 @@ class FakeView : public ViewPort {
 ViewCommands Pause() { return {.PauseToggles = 1}; }
 ViewCommands Step(int n = 1) { return {.Steps = n}; }
 ViewCommands Slower(int n) { return {.PaceSteps = -n}; }
+ViewCommands OtherColours(int n = 1) { return {.ScaleToggles = n}; }
 
 // Keys typed when a test says so.
 class QueueKeyboard : public Keyboard {
@@ -171,6 +173,7 @@ TEST_P(SameRunWithTheView, ParticlesCountersAndScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Pacings, SameRunWithTheView,
     ::testing::Values(PacingCase{"FullSpeed", {}}, PacingCase{"SlowMotion", {{0, Slower(4)}}},
+                      PacingCase{"OtherColours", {{0, OtherColours()}, {0.5, Slower(4)}}},
                       PacingCase{"SlowerAndFaster",
                                  {{0, Slower(3)}, {0.5, Slower(-2)}, {1.0, Slower(5)}}},
                       PacingCase{"PausedStepsAndTurns",
@@ -286,6 +289,42 @@ TEST(BoxPacing, AClosedViewLeavesTheRunGoingAtFullSpeed) {
   Gas plain;
   RunPlain(plain, viewed.gs.EventCount);
   ExpectSameRun(viewed, plain);
+}
+
+// The view's key s: the molecules and the scale beside the box in the other colours, the
+// choice kept in the services for the runs after (idealgas --colours sets it at the start).
+TEST(BoxPacing, TheKeySDrawsTheOtherColourScaleAndKeepsIt) {
+  const struct {
+    const char* name;
+    EnergyScale start;
+    int toggles;
+    EnergyScale shown;
+  } cases[] = {
+      {"standard, none", EnergyScale::Standard, 0, EnergyScale::Standard},
+      {"standard, once", EnergyScale::Standard, 1, EnergyScale::Safe},
+      {"standard, twice", EnergyScale::Standard, 2, EnergyScale::Standard},
+      {"safe, none", EnergyScale::Safe, 0, EnergyScale::Safe},
+      {"safe, once", EnergyScale::Safe, 1, EnergyScale::Standard},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gas g;
+    FakeView view;
+    view.Later(0, OtherColours(c.toggles));
+    std::deque<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScript("wait 50 <Esc>", steps, error));
+    ScriptKeyboard kb(std::move(steps), &g.gs.EventCount, [](const std::string&) {});
+    Services sv{g.cv, kb, g.dir};
+    sv.View = &view;
+    sv.ViewScale = c.start;
+    RunSimulation(g.gs, sv);
+    EXPECT_EQ(sv.ViewScale, c.shown);
+    // The scale's left end beside the box (its bar from row 20): the colour at rest.
+    const RgbCanvas& cv = view.Canvas();
+    ASSERT_EQ(cv.Width, ViewWidth);
+    EXPECT_EQ(cv.Pixels[size_t(20 * ViewWidth + BoxArea + 8)], EnergyColour(0, 300, c.shown));
+  }
 }
 
 }  // namespace

@@ -233,9 +233,10 @@ TEST(CommandLine, SlotDirectories) {
   }
 }
 
-// The full screen's scale: fill or whole, taken before the window is looked for (without a
-// display a good value ends with status 1, as the window cannot open).
-TEST(CommandLine, FullScreenScale) {
+// The full screen's scale (fill or whole) and the box view's colour scale (standard or
+// safe), taken before the window is looked for (without a display a good value ends with
+// status 1, as the window cannot open).
+TEST(CommandLine, FullScreenScaleAndViewColours) {
   const struct {
     const char* name;
     std::string arguments;
@@ -248,6 +249,12 @@ TEST(CommandLine, FullScreenScale) {
       {"capitals", "--scale Fill", 2, "--scale 'Fill'"},
       {"without a value", "--scale", 2, "--scale"},
       {"twice", "--scale fill --scale whole", 2, "--scale"},
+      {"standard colours", "--box --colours standard", 1, "Graphics not initialized"},
+      {"safe colours", "--colours safe", 1, "Graphics not initialized"},
+      {"other colours", "--colours viridis", 2,
+       "--colours 'viridis': the colour scale is standard or safe"},
+      {"colours in capitals", "--colours Safe", 2, "--colours 'Safe'"},
+      {"colours without a value", "--colours", 2, "--colours"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -274,6 +274,21 @@ export class Page {
     return { width: b64[0], height: b64[1], rgba: Buffer.from(b64[2], 'base64') };
   }
 
+  // The window's inner size, CSS px (one device pixel each), as a screen of that size
+  // would have it; the page sees a resize.
+  async setViewport(width, height) {
+    await this.send('Emulation.setDeviceMetricsOverride',
+                    { width, height, deviceScaleFactor: 1, mobile: false });
+  }
+
+  // Tab (with Shift: Shift+Tab) as a keyboard types it, the browser moving the focus.
+  async pressTab(shift = false) {
+    const k = { key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9, nativeVirtualKeyCode: 9,
+                modifiers: shift ? 8 : 0 };
+    await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...k });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...k });
+  }
+
   // Types one key as a keyboard would: keyDown (with its text) and keyUp.
   async press(key) {
     const k = KeyOf(key);

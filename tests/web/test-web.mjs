@@ -1,12 +1,13 @@
 // The web page in a real browser against the desktop program: canvases pixel for
 // pixel and slot files byte for byte against idealgas-script's for the same seed and
 // keys, real key events, slots across a reload, the box view of box=1 (its discs,
-// pause, steps, slow motion, closing), the questions before a slot is replaced, the
-// storage refusing a slot, two tabs, the links the page refuses, the languages of lang=
-// and of the page's switch, the program's end, the page opened as a file, the site to
-// publish (its files, its manifest, started offline after a first visit, a new build's
-// cache replacing the old), and the key latency of a big run and the view's cost
-// (measured and printed, never asserted).
+// pause, steps, slow motion, closing, its colour scales), the page's layout on a
+// projector's and a laptop's screens, Tab round its controls, the questions before a
+// slot is replaced, the storage refusing a slot, two tabs, the links the page refuses,
+// the languages of lang= and of the page's switch, the program's end, the page opened as
+// a file, the site to publish (its files, its manifest, started offline after a first
+// visit, a new build's cache replacing the old), and the key latency of a big run and
+// the view's cost (measured and printed, never asserted).
 //
 //   node tests/web/test-web.mjs [--web DIR] [--script PROGRAM] [--skip-missing] [NAME...]
 //
@@ -775,6 +776,208 @@ test('box view: its cost at 2600 particles (measured)', async () => {
 // ---------------------------------------------------------------- slots asked for, refused, shared
 
 // A slot file stored by the desktop after `keys` and `seed`: {path, bytes}.
+// ---------------------------------------------------------------- the page on any screen
+
+// A projector's, a laptop's and a desktop's screen and a small window (the side below
+// the stage), without the box view and with it: the screen as large as it fits (a whole
+// factor or not), sharp, the view never below its own size (its 8 x 8 texts at least as
+// large as drawn), and nothing covering anything.
+test('layout: the screen as large as it fits, the view readable, nothing covered', async () => {
+  const sizes = [[1366, 768], [1280, 800], [1920, 1080], [800, 600]];  // the last: the side below
+  const seed = 191, keys = 'n';
+  const menu = desktop(keys, seed).final;
+  const palette = new Set();
+  for (let i = 0; i < menu.rgba.length; i += 4) palette.add(menu.rgba.readUInt32BE(i) >>> 8);
+  await withPage('about:blank', async page => {
+    for (const box of [false, true]) {
+      await page.navigate(box ? boxUrl(keys, seed) : pageUrl(keys, seed));
+      await page.waitFor('the gas menu', s => s.ready && s.scriptDone && s.waiting);
+      for (const [width, height] of sizes) {
+        const what = `${width}x${height}${box ? ' with the box view' : ''}`;
+        await page.setViewport(width, height);
+        let g = null, before = null;
+        // Laid out for the new size: the same over two polls (a resize is handled at its own time).
+        await page.poll(`${what}: the page laid out`, async () => {
+          before = g && g.inner[0] === width && g.inner[1] === height ? JSON.stringify(g) : null;
+          g = await page.eval(`(() => {
+            const rect = e => { const b = e.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
+            const $ = id => document.getElementById(id);
+            const stage = $('stage'), view = $('view');
+            return {inner: [innerWidth, innerHeight], stage: rect(stage),
+                    client: [stage.clientWidth, stage.clientHeight], scroll: getComputedStyle(stage).overflow,
+                    screen: rect($('screen')), view: view && rect(view), viewSize: view && [view.width, view.height],
+                    close: view && rect($('viewclose')), colours: view && rect($('viewcolours').parentNode),
+                    side: rect($('side')), sharp: [...document.querySelectorAll('canvas')]
+                      .map(c => getComputedStyle(c).imageRendering),
+                    controls: ['fullscreen', 'lang', 'slot', 'download', 'upload']
+                      .map(id => [id, rect($(id))]).concat([['fonts', rect(document.querySelector('#fonts summary'))]])};
+          })()`);
+          return JSON.stringify(g) === before && (!box || g.viewSize[0] > 0);
+        }, () => JSON.stringify(g));
+        const w = r => r[2] - r[0], h = r => r[3] - r[1];
+        const Ring = 3, Gap = 8;
+        assert(g.sharp.every(r => r === 'pixelated'), `${what}: the canvases are drawn ${g.sharp}`);
+        // Nothing covers anything: the canvases, the view's bar, its colour legend (the
+        // scale at the top of the panel beside the box, canvas pixels 600..960 x 0..60) and
+        // the side's controls.
+        const parts = [['screen', g.screen], ...g.controls, ['side', [g.side[0], g.side[1], g.side[2], g.side[1] + 1]]];
+        if (box) {
+          const k = w(g.view) / g.viewSize[0];
+          const legend = [g.view[0] + 600 * k, g.view[1], g.view[2], g.view[1] + 60 * k];
+          parts.push(['view', g.view], ['close button', g.close], ['colour switch', g.colours], ['legend', legend]);
+          assert(k >= 1 && h(g.view) / g.viewSize[1] >= 1,
+                 `${what}: the view is shown at ${k} CSS px per pixel, below its own size`);
+        }
+        const overlap = (a, b) => a[0] < b[2] - 0.01 && b[0] < a[2] - 0.01 && a[1] < b[3] - 0.01 && b[1] < a[3] - 0.01;
+        for (let i = 0; i < parts.length; ++i)
+          for (let j = i + 1; j < parts.length; ++j) {
+            if ((parts[i][0] === 'view' && parts[j][0] === 'legend')) continue;  // the legend is the view's
+            assert(!overlap(parts[i][1], parts[j][1]),
+                   `${what}: the ${parts[i][0]} ${parts[i][1]} covers the ${parts[j][0]} ${parts[j][1]}`);
+          }
+        assert(!overlap(g.side, g.stage), `${what}: the side ${g.side} covers the stage ${g.stage}`);
+        // The largest size that fits: the screen (alone, or beside the view when the stage
+        // scrolls for it) fills the stage's width or height, or screen and view together do.
+        const [cw, ch] = g.client;
+        assert(w(g.screen) >= 640 && Math.abs(w(g.screen) * 3 - h(g.screen) * 4) <= 4,
+               `${what}: the screen is ${w(g.screen)} x ${h(g.screen)}`);
+        const fills = (across, down) => across >= cw - 3 || down >= ch - 3;  // whole device pixels
+        const screenAcross = w(g.screen) + 2 * Ring, screenDown = h(g.screen) + 2 * Ring;
+        let filled;
+        if (!box || g.scroll === 'auto') {
+          const row = box && g.view[1] < g.screen[3];  // the view beside the screen
+          filled = fills(screenAcross + (row ? w(g.view) + 2 * Ring + Gap : 0), screenDown);
+        } else {
+          const row = g.view[0] >= g.screen[2];
+          const viewAcross = w(g.view) + 2 * Ring, viewDown = g.view[3] - g.colours[1] + Ring;
+          filled = row ? fills(screenAcross + Gap + viewAcross, Math.max(screenDown, viewDown))
+                       : fills(Math.max(screenAcross, viewAcross), screenDown + Gap + viewDown);
+        }
+        assert(filled && screenAcross <= cw + 1 && screenDown <= ch + 1,
+               `${what}: the screen ${w(g.screen)} x ${h(g.screen)} is not the largest that fits ` +
+               `the stage's ${cw} x ${ch} (${JSON.stringify(g)})`);
+        // Sharp: every pixel of the screen's picture in a screenshot is one of the menu's
+        // colours (a smoothed picture mixes them at every edge of its letters).
+        if (!box && width === 1366) {
+          const shot = decodePng(Buffer.from((await page.send('Page.captureScreenshot', { format: 'png' })).data, 'base64'));
+          let mixed = 0;
+          for (let y = Math.ceil(g.screen[1]) + 1; y < Math.floor(g.screen[3]) - 1; ++y)
+            for (let x = Math.ceil(g.screen[0]) + 1; x < Math.floor(g.screen[2]) - 1; ++x)
+              if (!palette.has(shot.rgba.readUInt32BE(4 * (y * shot.width + x)) >>> 8)) ++mixed;
+          assert(mixed === 0, `${what}: ${mixed} pixels of the screen's picture are colours of no pixel of it`);
+        }
+      }
+    }
+  });
+});
+
+// The page without a mouse: Tab walks from the program's screen through every control of
+// the page (the box view's too) and back to the screen, Shift+Tab the other way, each with
+// a name in the page's language and a ring while it has the keys; the program never sees
+// the Tab key (no screen of it reads one).
+test('keyboard: Tab through every control and back, each named, in every language', async () => {
+  const seed = 193, keys = 'n';
+  const Needed = ['screen', 'view', 'viewclose', 'viewcolours', 'fullscreen', 'lang', 'slot', 'download',
+                  'upload', 'fonts>summary'];
+  const names = {};
+  await withPage('about:blank', async page => {
+    for (const lang of ['de', 'en', 'fr', 'es']) {
+      await page.navigate(`${boxUrl(keys, seed)}&lang=${lang}`);
+      await page.waitFor('the gas menu', s => s.ready && s.scriptDone && s.waiting && s.view.open);
+      const describe = `(e => e.id || (e.parentNode.id + '>' + e.tagName.toLowerCase()))`;
+      const order = await page.eval(`window.idealgasLayout.controls().map(${describe})`);
+      for (const id of Needed) assert(order.includes(id), `${lang}: Tab does not reach ${id} (${order})`);
+      assert(order[0] === 'screen', `${lang}: Tab begins at ${order[0]}`);
+      const focused = () => page.eval(`(() => { const e = document.activeElement;
+        const s = getComputedStyle(e); return [${describe}(e), s.outlineStyle, s.outlineWidth]; })()`);
+      await page.eval(`document.getElementById('screen').focus()`);
+      if (lang === 'de') {
+        for (const [shift, walk] of [[false, [...order.slice(1), order[0]]], [true, [...order].reverse()]]) {
+          const seen = [];
+          for (let k = 0; k < walk.length; ++k) {
+            await page.pressTab(shift);
+            const [id, ring, ringWidth] = await focused();
+            seen.push(id);
+            assert(ring !== 'none' && parseFloat(ringWidth) >= 2, `${id} has the keys without a ring (${ring} ${ringWidth})`);
+          }
+          assert(JSON.stringify(seen) === JSON.stringify(walk),
+                 `${shift ? 'Shift+Tab' : 'Tab'} went ${seen.join(' ')}; it should go ${walk.join(' ')}`);
+        }
+        await expectCanvas(page, desktop(keys, seed).final, 'the gas menu after the walks (Tab typed nothing)');
+      }
+      // The names: aria-label, else the label's own text, else the control's text.
+      names[lang] = await page.eval(`Object.fromEntries(window.idealgasLayout.controls().map(e => {
+        let name = e.getAttribute('aria-label') || '';
+        if (!name && e.labels && e.labels.length) {
+          const l = e.labels[0].cloneNode(true);
+          for (const c of l.querySelectorAll('select, input')) c.remove();
+          name = l.textContent;
+        }
+        if (!name && !/^(SELECT|INPUT|CANVAS)$/.test(e.tagName)) name = e.textContent;
+        return [${describe}(e), name.trim()];
+      }))`);
+      for (const [id, name] of Object.entries(names[lang]))
+        assert(name.length > 1, `${lang}: ${id} has no name ('${name}')`);
+    }
+    await page.eval(`localStorage.removeItem('idealgas-lang')`);
+  });
+  for (const id of Needed) {
+    const all = ['de', 'en', 'fr', 'es'].map(l => names[l][id]);
+    assert(new Set(all).size === 4, `${id} is named alike in two languages: ${all.join(' | ')}`);
+  }
+});
+
+// The view's colour scale safe for red-green colour blindness: the key s and the page's
+// switch change it alike, the standard scale comes back pixel for pixel, and the link's
+// colours=safe starts in the safe one (a wrong value runs nothing).
+test('box view: the colour scale by the key s, the switch and the link', async () => {
+  await withPage('about:blank', async page => {
+    const setup = 'n B 300<Enter> 40<Enter> 100000<Enter>', seed = 197;
+    await startPaused(page, setup, seed, 'A');
+    const checked = () => page.eval(`document.getElementById('viewcolours').checked`);
+    const standard = await viewPicture(page, 'the standard scale');
+    assert(!(await checked()), 'the switch is on before any key');
+    let shown = (await page.state()).view.frames;
+    await pressInView(page, 's');
+    await waitView(page, 'the picture after s', s => s.view.frames > shown && s.view.upToDate);
+    const safe = await viewPicture(page, 'the safe scale');
+    assert(pixelDifference(safe, standard) !== null, 'the key s did not change the colours');
+    assert(await checked(), 'the switch is off after the key s');
+    assert((await page.state()).eventCount === 0, 'the key s carried out an event');
+    shown = (await page.state()).view.frames;
+    await page.click('#viewcolours');
+    await waitView(page, 'the picture after the switch', s => s.view.frames > shown && s.view.upToDate);
+    const back = await viewPicture(page, 'the standard scale again');
+    assert(pixelDifference(back, standard) === null, `the switch did not bring back the standard scale: ` +
+           pixelDifference(back, standard));
+    assert(!(await checked()), 'the switch is on after switching back');
+    // Clicked with the mouse, the switch leaves the keys with the view: s switches back.
+    const [x, y] = await page.eval(`(() => { const r = document.getElementById('viewcolours').getBoundingClientRect();
+                                             return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+    assert(await checked(), `a click did not turn the switch on (at ${x}, ${y}: ` +
+           (await page.eval(`(e => e && (e.id || e.tagName))(document.elementFromPoint(${x}, ${y}))`)) + ')');
+    await page.press('s');
+    assert(!(await checked()), 'after a click on the switch the key s did not reach the view');
+    // From the link: the same picture as after the key s, the switch on.
+    await page.navigate(boxUrl(setup, seed) + '&colours=safe');
+    await waitView(page, 'the distribution prompt with colours=safe', s => s.ready && s.scriptDone && s.waiting);
+    await pressInView(page, 'Space');
+    await pressInView(page, 'A');
+    await waitView(page, 'the run paused at event 0 with colours=safe', s => !s.waiting && s.paused && s.view.frames > 0);
+    const linked = await viewPicture(page, 'the safe scale from the link');
+    assert(pixelDifference(linked, safe) === null, `colours=safe is not the safe scale: ${pixelDifference(linked, safe)}`);
+    assert(await checked(), 'the switch is off with colours=safe');
+    await page.navigate(boxUrl(setup, seed) + '&colours=grey');
+    let text = '';
+    await page.poll('the refusal of colours=grey', async () =>
+      (text = await page.eval(`document.getElementById('error').textContent`)).includes("'grey'"),
+      () => `it says '${text}'`);
+    assert(!(await page.state()).ready, 'the program runs with colours=grey');
+  });
+});
+
 function slotFile(keys, seed, digit) {
   const { dir } = desktop(`${keys} ${digit} <Esc>`, seed);
   const path = join(dir, `save${digit}.dat`);
@@ -1105,7 +1308,8 @@ test('a file: the page says how to serve it', async () => {
 
 // What `make site` publishes in site/ of the page's build, and nothing else.
 const siteDir = join(webDir, 'site');
-const PageFiles = ['index.html', 'page.js', 'pako_deflate.min.js', 'idealgas.js', 'idealgas.wasm'];
+const PageFiles = ['index.html', 'page.js', 'layout.js', 'pako_deflate.min.js', 'idealgas.js',
+                   'idealgas.wasm'];
 const SiteFiles = [...PageFiles, 'fonts-copyright.txt', 'manifest.webmanifest', 'sw.js',
                    ...[48, 64, 128, 256].map(size => `icons/idealgas-${size}.png`)].sort();
 

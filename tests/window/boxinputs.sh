@@ -34,7 +34,7 @@ wait_program
 got=$(tr '\n' ' ' <"$WORK/stdout")
 want="input heat input cool input in input out input walls input hole input pump input heat input cool "
 want+="input walls input hole input pump input click 130 570 input click 130 570 42 119 113 "
-want+="view: pause 0 steps 0 pace 0 yaw 0 pitch 0 "
+want+="view: pause 0 steps 0 pace 0 scale 0 yaw 0 pitch 0 "
 [ "$got" = "$want" ] || fail "keyecho printed: $got
 expected:        $want"
 echo "ok"

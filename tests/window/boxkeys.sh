@@ -1,5 +1,5 @@
 # The box view's window beside the program's: it opens at its canvas's size
-# beside the program's window without covering it; its own keys (Space . + -,
+# beside the program's window without covering it; its own keys (Space . + - s,
 # the cursor keys) and a drag with the left mouse button become its commands,
 # every other key typed in it reaches the program as if typed in the program's
 # window, and the program's window keeps its keys (the cursor keys and Space
@@ -19,7 +19,7 @@ has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ]; }
 wait_until "$LIMIT" has_focus || fail "the program's window lost the keys to the box view"
 
 focus_view
-send_keys a space period plus minus KP_Add Left Left Up Return Escape Tab
+send_keys a space period plus minus KP_Add s S Left Left Up Return Escape Tab
 wait_for_output_lines 4  # a Return Escape Tab: the program's codes
 # A drag across the view: 100 pixels to the right.
 read -r -a v <<<"$(geometry_of "$VIEW_WID")"
@@ -37,7 +37,7 @@ wait_program
 [ "$PROGRAM_STATUS" = 0 ] || fail "keyecho ended with status $PROGRAM_STATUS: $(cat "$WORK/stderr")"
 got=$(tr '\n' ' ' <"$WORK/stdout")
 # 2 x Left and Up: -10 and -5 degrees; the drag: 100 pixels of 0.01 rad, 57 degrees.
-want="97 13 27 9 0 72 32 view closed 98 120 view: pause 1 steps 1 pace 1 yaw 47 pitch -5 "
+want="97 13 27 9 0 72 32 view closed 98 120 view: pause 1 steps 1 pace 1 scale 2 yaw 47 pitch -5 "
 [ "$got" = "$want" ] || fail "keyecho printed: $got
 expected:        $want"
 echo "ok"

@@ -105,6 +105,7 @@ int EchoWithView(SdlWindow& window, SdlEvents& events, SdlKeyboard& kb, int stop
     sum.PauseToggles += c.PauseToggles;
     sum.Steps += c.Steps;
     sum.PaceSteps += c.PaceSteps;
+    sum.ScaleToggles += c.ScaleToggles;
     sum.Yaw += c.Yaw;
     sum.Pitch += c.Pitch;
     if (inputs)
@@ -118,8 +119,9 @@ int EchoWithView(SdlWindow& window, SdlEvents& events, SdlKeyboard& kb, int stop
       std::printf("%d\n", code);
       if (code == stop) {
         const double deg = 180 / 3.14159265358979323846;
-        std::printf("view: pause %d steps %d pace %d yaw %.0f pitch %.0f\n", sum.PauseToggles,
-                    sum.Steps, sum.PaceSteps, sum.Yaw * deg, sum.Pitch * deg);
+        std::printf("view: pause %d steps %d pace %d scale %d yaw %.0f pitch %.0f\n",
+                    sum.PauseToggles, sum.Steps, sum.PaceSteps, sum.ScaleToggles, sum.Yaw * deg,
+                    sum.Pitch * deg);
         return 0;
       }
     }

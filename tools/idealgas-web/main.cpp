@@ -1,11 +1,12 @@
 // idealgas-web: the program as a web page (built by `make web`).  The page passes the
 // keys and the seed of its link as arguments, after the options (--box for the link's
-// box=1) and a "--" that ends them:
+// box=1, --colours safe for its colours=safe) and a "--" that ends them:
 //
-//   idealgas-web [--box] [--lang de|en|fr|es] -- KEYS [SEED]
+//   idealgas-web [--box] [--colours safe] [--lang de|en|fr|es] -- KEYS [SEED]
 //
 // KEYS in the notation of idealgas-script (empty: none), SEED a whole number (absent:
-// the clock seeds); --box opens the box view beside the program's canvas, --lang gives
+// the clock seeds); --box opens the box view beside the program's canvas, --colours safe
+// draws its molecules in the colour scale for colour blindness, --lang gives
 // the screens' language (German without it), in which the page's errors are said too.  What follows
 // the "--" is the link's data, never an option, whatever it begins with.  The slot files
 // live in /slots, which the page fills from the browser's storage before the program
@@ -57,6 +58,7 @@ static_assert(std::size(Errors) == Languages.size());
 
 int main(int argc, char** argv) {
   bool box = false;
+  EnergyScale colours = EnergyScale::Standard;
   Language lang = Language::German;
   int arg = 1;
   // The language first, so that what follows is said in it.
@@ -66,6 +68,11 @@ int main(int argc, char** argv) {
   for (; arg < argc && std::string(argv[arg]) != "--"; ++arg) {
     const std::string option = argv[arg];
     if (option == "--lang" && arg + 1 < argc && LanguageFromCode(argv[arg + 1])) {
+      ++arg;
+      continue;
+    }
+    if (option == "--colours" && arg + 1 < argc && std::string(argv[arg + 1]) == "safe") {
+      colours = EnergyScale::Safe;
       ++arg;
       continue;
     }
@@ -135,6 +142,7 @@ int main(int argc, char** argv) {
   });
   Services sv{*cv, *kb, "/slots"};
   sv.Lang = lang;
+  sv.ViewScale = colours;
   // A digit among the link's keys asks before it replaces a slot the browser holds: a
   // link is someone else's keys, and the slot may be the user's own work.
   // The store left one file for the digit, its slot file or its lab file: that one.

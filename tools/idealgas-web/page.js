@@ -55,6 +55,10 @@
       fontsAbout: 'Die Bildschirmschrift ist die 8 × 8-VGA-Schrift der Linux-Konsole; die ' +
                   'große Schrift ist die Hershey-Schrift „Roman Triplex“, mit diesem Vermerk:',
       closeView: 'Ansicht schließen (das Programm läuft weiter)',
+      screenName: 'Bildschirm des Programms (die Tasten wie auf dem Rechner; Tab führt zu ' +
+                  'den Bedienelementen)',
+      viewName: 'Ansicht des Kastens (Leertaste, Punkt, Plus, Minus, Pfeiltasten; s: Farbskala)',
+      safeColours: 'Farbskala für Farbenblinde (s)',
       empty: '(leer)', heldLab: '(belegt, Labordatei)', held: '(belegt)',
       noStorage: 'kein Speicher',
       storageClosed: err => 'Der Speicher des Browsers ist nicht zugänglich (' + err + '): ' +
@@ -83,6 +87,8 @@
       keysControl: code => 'keys= enthält das Steuerzeichen U+' + code + ', das keine Taste ' +
                            'tippt.  Es läuft nichts.',
       boxWrong: v => "box= braucht 1 (die Ansicht des Kastens) oder 0, nicht '" + v + "'",
+      coloursWrong: v => "colours= braucht safe (die Farbskala für Farbenblinde) oder standard, " +
+                         "nicht '" + v + "'",
       langWrong: v => "lang= braucht de, en, fr oder es, nicht '" + v + "'",
       file: 'Die Seite braucht einen Webserver; als Datei geöffnet lädt der Browser das ' +
             'Programm nicht.  Im Ordner der Seite startet „python3 -m http.server“ einen ' +
@@ -101,6 +107,9 @@
       fontsAbout: 'The screen font is the 8 × 8 VGA font of the Linux console; the large font ' +
                   'is the Hershey font “Roman Triplex”, with this notice:',
       closeView: 'Close the view (the program runs on)',
+      screenName: 'The program\'s screen (the keys as on the desktop; Tab leads to the controls)',
+      viewName: 'The box view (Space, full stop, plus, minus, the cursor keys; s: colour scale)',
+      safeColours: 'Colour scale for colour blindness (s)',
       empty: '(empty)', heldLab: '(in use, lab file)', held: '(in use)',
       noStorage: 'no storage',
       storageClosed: err => 'The browser\'s storage cannot be reached (' + err + '): ' +
@@ -128,6 +137,8 @@
       keysControl: code => 'keys= holds the control character U+' + code + ', which types ' +
                            'no key.  Nothing runs.',
       boxWrong: v => "box= needs 1 (the box view) or 0, not '" + v + "'",
+      coloursWrong: v => "colours= needs safe (the colour scale for colour blindness) or " +
+                         "standard, not '" + v + "'",
       langWrong: v => "lang= needs de, en, fr or es, not '" + v + "'",
       file: 'The page needs a web server; opened as a file the browser does not load the ' +
             'program.  In the page\'s folder “python3 -m http.server” starts one (in the ' +
@@ -147,6 +158,11 @@
       fontsAbout: 'La police de l\'écran est la police VGA 8 × 8 de la console Linux ; la ' +
                   'grande police est la police Hershey « Roman Triplex », avec cette mention :',
       closeView: 'Fermer la vue (le programme continue)',
+      screenName: 'L\'écran du programme (les touches comme sur l\'ordinateur ; Tab mène aux ' +
+                  'commandes)',
+      viewName: 'La vue de la boîte (Espace, point, plus, moins, flèches ; s : échelle de ' +
+                'couleurs)',
+      safeColours: 'Échelle de couleurs pour daltoniens (s)',
       empty: '(vide)', heldLab: '(occupé, fichier d\'expériences)', held: '(occupé)',
       noStorage: 'pas de stockage',
       storageClosed: err => 'Le stockage du navigateur est inaccessible (' + err + ') : ' +
@@ -176,6 +192,8 @@
       keysControl: code => 'keys= contient le caractère de commande U+' + code + ', qui ne ' +
                            'tape aucune touche.  Rien ne tourne.',
       boxWrong: v => "box= demande 1 (la vue de la boîte) ou 0, pas '" + v + "'",
+      coloursWrong: v => "colours= demande safe (l'échelle de couleurs pour daltoniens) ou " +
+                         "standard, pas '" + v + "'",
       langWrong: v => "lang= demande de, en, fr ou es, pas '" + v + "'",
       file: 'La page a besoin d\'un serveur web ; ouverte comme fichier, le navigateur ne ' +
             'charge pas le programme.  Dans le dossier de la page, « python3 -m http.server » ' +
@@ -195,6 +213,10 @@
       fontsAbout: 'La fuente de la pantalla es la fuente VGA de 8 × 8 de la consola de Linux; ' +
                   'la fuente grande es la fuente Hershey «Roman Triplex», con esta nota:',
       closeView: 'Cerrar la vista (el programa sigue)',
+      screenName: 'La pantalla del programa (las teclas como en el ordenador; Tab lleva a los ' +
+                  'controles)',
+      viewName: 'La vista de la caja (Espacio, punto, más, menos, flechas; s: escala de colores)',
+      safeColours: 'Escala de colores para daltónicos (s)',
       empty: '(vacía)', heldLab: '(ocupada, archivo de ensayos)', held: '(ocupada)',
       noStorage: 'sin almacenamiento',
       storageClosed: err => 'El almacenamiento del navegador no es accesible (' + err + '): ' +
@@ -224,6 +246,8 @@
       keysControl: code => 'keys= contiene el carácter de control U+' + code + ', que no ' +
                            'teclea ninguna tecla.  No se ejecuta nada.',
       boxWrong: v => "box= necesita 1 (la vista de la caja) o 0, no '" + v + "'",
+      coloursWrong: v => "colours= necesita safe (la escala de colores para daltónicos) o " +
+                          "standard, no '" + v + "'",
       langWrong: v => "lang= necesita de, en, fr o es, no '" + v + "'",
       file: 'La página necesita un servidor web; abierta como archivo, el navegador no carga ' +
             'el programa.  En la carpeta de la página, «python3 -m http.server» arranca uno ' +
@@ -234,6 +258,7 @@
   document.documentElement.lang = lang;
   document.title = T.title;
   for (const e of document.querySelectorAll('[data-text]')) e.textContent = T[e.dataset.text];
+  for (const e of document.querySelectorAll('[data-label]')) e.setAttribute('aria-label', T[e.dataset.label]);
   // The switch: the chosen language is kept and the program starts anew in it, from its
   // title (the link's keys are not run again).
   const langSelect = document.getElementById('lang');
@@ -246,31 +271,35 @@
     location.assign(location.pathname + '?' + q);
   });
 
-  // ---- The canvas at the largest whole multiple that fits, letterboxed in black; with
-  // the box view open, beside it (or below, whichever shows the view larger), the view
-  // at the largest size that fits the rest, its aspect kept.
-  const Gap = 8;  // px between the two canvases
+  // ---- The canvas as large as it fits, letterboxed in black; with the box view open,
+  // beside it or below, both at one scale, the view never below its own size
+  // (layout.js).  Sizes in whole device pixels, so that the canvases stay sharp.
+  const layout = window.idealgasLayout;
   let view = null;  // the box view (below), null without box=1
   function fit() {
-    const sw = stage.clientWidth, sh = stage.clientHeight;
-    if (!view || !view.open || !view.canvas.width) {
-      const scale = Math.max(1, Math.floor(Math.min(sw / W, sh / H)));
-      screen.style.width = W * scale + 'px';
-      screen.style.height = H * scale + 'px';
-      return;
+    const open = view && view.open && view.canvas.width;
+    const vw = open ? view.canvas.width : 0, vh = open ? view.canvas.height : 0;
+    const bar = open ? view.bar.offsetHeight : 0;
+    const dpr = window.devicePixelRatio || 1;
+    const px = x => Math.floor(x * dpr + 1e-6) / dpr + 'px';
+    const apply = a => {
+      stage.style.flexDirection = a.row ? 'row' : 'column';
+      stage.style.overflow = a.scroll ? 'auto' : 'hidden';
+      screen.style.width = px(W * a.screen);
+      screen.style.height = px(H * a.screen);
+      if (open) {
+        view.canvas.style.width = px(vw * a.view);
+        view.canvas.style.height = px(vh * a.view);
+      }
+    };
+    stage.style.overflow = 'hidden';  // measured without scroll bars
+    let a = layout.arrange(stage.clientWidth, stage.clientHeight, vw, vh, bar);
+    apply(a);
+    // Scrolling, the stage's scroll bars take some of it: the sizes again for what is left.
+    if (a.scroll) {
+      a = layout.arrange(stage.clientWidth, stage.clientHeight, vw, vh, bar);
+      apply(Object.assign(a, {scroll: true}));
     }
-    const vw = view.canvas.width, vh = view.canvas.height;
-    const whole = (w, h) => Math.max(1, Math.floor(Math.min(w / W, h / H)));
-    const sRow = whole((sw - Gap) / 2, sh), sColumn = whole(sw, (sh - Gap) / 2);
-    const vRow = Math.min((sw - Gap - W * sRow) / vw, sh / vh);
-    const vColumn = Math.min(sw / vw, (sh - Gap - H * sColumn) / vh);
-    const row = vRow >= vColumn, scale = row ? sRow : sColumn;
-    const v = Math.max(row ? vRow : vColumn, 0.25);
-    stage.style.flexDirection = row ? 'row' : 'column';
-    screen.style.width = W * scale + 'px';
-    screen.style.height = H * scale + 'px';
-    view.canvas.style.width = Math.floor(vw * v) + 'px';
-    view.canvas.style.height = Math.floor(vh * v) + 'px';
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
@@ -321,8 +350,9 @@
     if (keyArrived) { const r = keyArrived; keyArrived = null; r(); }
     wake();
   }
-  // The program's names of the browser's keys that type no character (F1..F10 and Tab
-  // besides, named alike).
+  // The program's names of the browser's keys that type no character (F1..F10 besides,
+  // named alike).  Tab is the browser's: it moves between the page's controls (no screen
+  // of the program reads it).
   const KEY_NAMES = {Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', ArrowUp: 'Up',
                      ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home',
                      End: 'End', PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del'};
@@ -340,7 +370,7 @@
     if (k === 'F11' || (k === 'Enter' && e.altKey)) {
       if (!e.repeat) toggleFullScreen();
     } else if (k === 'Tab') {
-      type(e.shiftKey ? 'ShiftTab' : 'Tab');
+      return;  // to the next control (layout.js brings it back round to the screen)
     } else if (k in KEY_NAMES) {
       type(KEY_NAMES[k]);
     } else if (/^F([1-9]|10)$/.test(k)) {
@@ -353,6 +383,7 @@
     e.preventDefault();
   }
   document.addEventListener('keydown', onKey);
+  layout.loop(screen, () => asking.open);
 
   // ---- The box view (box=1): a second canvas beside the first, showing at each
   // animation frame the picture the program presented last.  Its own keys, the
@@ -367,15 +398,28 @@
     canvas.tabIndex = 0;
     canvas.width = 0;
     canvas.height = 0;
+    canvas.setAttribute('role', 'application');
+    canvas.setAttribute('aria-label', T.viewName);
+    // Above the canvas, covering none of it: the colour scale's switch and the close button.
+    const bar = document.createElement('div');
+    bar.id = 'viewbar';
+    const safe = document.createElement('input');
+    safe.type = 'checkbox';
+    safe.id = 'viewcolours';
+    const safeLabel = document.createElement('label');
+    safeLabel.append(safe, ' ' + T.safeColours);
     const close = document.createElement('button');
     close.id = 'viewclose';
     close.type = 'button';
     close.textContent = '×';
     close.title = T.closeView;
-    box.append(canvas, close);
+    close.setAttribute('aria-label', T.closeView);
+    bar.append(safeLabel, close);
+    box.append(bar, canvas);
     const v = {
-      canvas, open: true, frames: 0, painted: 0,
+      canvas, bar, safe, open: true, frames: 0, painted: 0,
       pauseToggles: 0, steps: 0, paceSteps: 0, yaw: 0, pitch: 0,  // not yet taken
+      scaleToggles: 0,  // the other colour scale, by the key s or the switch
       inputs: [],  // [action, x, y]: an experiment's key (x, y -1), a click (action 0)
       done: 0, refused: 0,  // the experiments of the run, as the program told them
       context: null, pending: false, image: null,
@@ -408,13 +452,15 @@
         ++v.painted;
       },
       waiting() {
-        return v.pauseToggles || v.steps || v.paceSteps || v.yaw || v.pitch || v.inputs.length;
+        return v.pauseToggles || v.steps || v.paceSteps || v.scaleToggles || v.yaw || v.pitch ||
+               v.inputs.length;
       },
-      // [pause toggles, steps, pace steps, yaw, pitch (in cursor key turns), the first
-      // `max` inputs]
+      // [pause toggles, steps, pace steps, colour scale toggles, yaw, pitch (in cursor key
+      // turns), the first `max` inputs]
       take(max) {
-        const t = [v.pauseToggles, v.steps, v.paceSteps, v.yaw, v.pitch, v.inputs.splice(0, max)];
-        v.pauseToggles = v.steps = v.paceSteps = v.yaw = v.pitch = 0;
+        const t = [v.pauseToggles, v.steps, v.paceSteps, v.scaleToggles, v.yaw, v.pitch,
+                   v.inputs.splice(0, max)];
+        v.pauseToggles = v.steps = v.paceSteps = v.scaleToggles = v.yaw = v.pitch = 0;
         return t;
       },
       // A key typed in the view: true when it is one of the view's own.
@@ -425,6 +471,10 @@
           case '.': ++v.steps; break;
           case '+': ++v.paceSteps; break;
           case '-': --v.paceSteps; break;
+          case 's': case 'S':
+            ++v.scaleToggles;
+            safe.checked = !safe.checked;
+            break;
           case 'ArrowLeft': --v.yaw; break;
           case 'ArrowRight': ++v.yaw; break;
           case 'ArrowUp': --v.pitch; break;
@@ -446,9 +496,9 @@
     // one scale across and down), where the program finds its button; and a drag begins.
     canvas.addEventListener('pointerdown', e => {
       if (e.button !== 0) return;
-      canvas.focus();
-      try { canvas.setPointerCapture(e.pointerId); } catch { /* the drag ends at the edge */ }
       dragAt = [e.clientX, e.clientY];
+      canvas.focus({preventScroll: true});
+      try { canvas.setPointerCapture(e.pointerId); } catch { /* the drag ends at the edge */ }
       const r = canvas.getBoundingClientRect();
       const x = Math.floor((e.clientX - r.left) * canvas.width / Math.max(r.width, 1));
       const y = Math.floor((e.clientY - r.top) * canvas.height / Math.max(r.height, 1));
@@ -464,6 +514,18 @@
       v.pitch += 36 * (e.clientY - dragAt[1]) / Math.max(canvas.clientHeight, 1);
       dragAt = [e.clientX, e.clientY];
       wake();
+    });
+    // The switch shows the scale the program draws: it and the key s switch alike.
+    safe.addEventListener('change', () => { ++v.scaleToggles; wake(); });
+    // Clicked with a pointer, the keys go back to the view (from the keyboard they stay).
+    safe.addEventListener('click', e => { if (e.detail > 0) canvas.focus({preventScroll: true}); });
+    // Given the keys where the stage scrolls (the view larger than the window), the view
+    // is shown from its bar down: the switch, the × and the legend in sight.  A press on
+    // the canvas leaves it where the user scrolled it.
+    canvas.addEventListener('focus', () => {
+      if (dragAt) return;
+      const top = box.getBoundingClientRect().top, stageTop = stage.getBoundingClientRect().top;
+      if (top < stageTop || top > stageTop + stage.clientHeight - bar.offsetHeight) box.scrollIntoView({block: 'start'});
     });
     const endDrag = () => { dragAt = null; };
     canvas.addEventListener('pointerup', endDrag);
@@ -482,6 +544,11 @@
   const boxParam = params.get('box');
   const boxWrong = params.has('box') && boxParam !== '0' && boxParam !== '1';
   if (boxParam === '1') view = makeView();
+  // colours=safe: the view's colour scale for colour blindness from the start (its switch
+  // on), colours=standard (or none) the standard one; anything else stops the start.
+  const coloursParam = params.get('colours');
+  const coloursWrong = params.has('colours') && coloursParam !== 'safe' && coloursParam !== 'standard';
+  if (view && coloursParam === 'safe') view.safe.checked = true;
 
   // ---- The browser's turns while the program computes: a macrotask (not clamped
   // like a timer), the picture at the next animation frame.
@@ -901,6 +968,7 @@
   const args = ['--', link.keys || ''];
   if (params.has('seed')) args.push(params.get('seed'));
   if (view) args.unshift('--box');
+  if (coloursParam === 'safe') args.unshift('--colours', 'safe');
   args.unshift('--lang', lang);
   let programFiles = false;  // /slots is there
   let startedResolve;
@@ -915,6 +983,10 @@
       runtimeReady();
       if (boxWrong) {
         showError(T.boxWrong(boxParam));
+        return;
+      }
+      if (coloursWrong) {
+        showError(T.coloursWrong(coloursParam));
         return;
       }
       if (langWrong) {

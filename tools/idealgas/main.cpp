@@ -84,6 +84,14 @@ int main(int argc, char** argv) {
                      "(the default), or whole, at the largest whole multiple of 640 x 480\n"
                      "that fits; the window opens at a whole multiple either way")
           ->option_text("fill|whole");
+  std::string coloursText;
+  CLI::Option* coloursOpt =
+      app.add_option("--colours", coloursText,
+                     "the box view's colour scale of the molecules' energies: standard, from\n"
+                     "blue through green to red (the default), or safe, from dark blue through\n"
+                     "green to pale yellow, told apart with red-green colour blindness too;\n"
+                     "the view's key s switches between them")
+          ->option_text("standard|safe");
   std::string seedText;
   CLI::Option* seedOpt =
       app.add_option("--seed", seedText,
@@ -110,6 +118,13 @@ int main(int argc, char** argv) {
       fullScreen = *mode;
     else
       return Refuse("--scale '" + scaleText + "': the scale is fill or whole");
+  }
+  EnergyScale colours = EnergyScale::Standard;
+  if (coloursOpt->count()) {
+    if (coloursText == "safe")
+      colours = EnergyScale::Safe;
+    else if (coloursText != "standard")
+      return Refuse("--colours '" + coloursText + "': the colour scale is standard or safe");
   }
   std::filesystem::path slotDir = ".";
   if (dirOpt->count()) {
@@ -142,6 +157,7 @@ int main(int argc, char** argv) {
   SdlKeyboard kb(events);
   Services sv{*cv, kb, slotDir};
   sv.Lang = lang;
+  sv.ViewScale = colours;
   sv.SlotStored = [](const SlotStore& store) {
     if (store.Failure != StoreFailure::None)
       std::fprintf(stderr, "idealgas: %s\n", StoreFailureText(store).c_str());
