@@ -92,6 +92,8 @@ void WindowSections() {
               "of the p\\-V plane.  Its keys, as the view lists them:\n");
   for (const std::string_view k : tx.Box.Keys) std::printf(".IP \\(bu 2\n%s\n", Roff(k).c_str());
   for (const std::string_view k : tx.Box.LabKeys) std::printf(".IP \\(bu 2\n%s\n", Roff(k).c_str());
+  std::printf(".IP \\(bu 2\ns: the colour scale, standard or safe for colour\\-blind eyes (as "
+              "\\fB\\-\\-colours\\fR chooses at the start)\n");
   std::printf(".PP\nIts buttons, for a mouse or a finger, each with its key:\n");
   for (size_t b = 0; b < tx.Box.ButtonLabels.size(); ++b)
     Item(tx.Box.ButtonKeys[b], tx.Box.ButtonLabels[b]);
