@@ -89,8 +89,7 @@ bool HasWindowManager(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(Canvas& cv, std::string& error,
-                                           ScaleMode fullScreen) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(Canvas& cv, std::string& error, ScaleMode fullScreen) {
   std::unique_ptr<SdlWindow> window(new SdlWindow(cv, fullScreen));
   if (!window->Create(error)) return nullptr;
   return window;
