@@ -258,6 +258,7 @@ void Owe(Run& run, const GasState& gs, Canvas& cv, bool pairEvent, bool pistonSt
     SettleScreen(run);  // a debt to another canvas first
     run.OwedTo = &cv;
   }
+  if (cv.Owed.Debt != &run) cv.Settle();  // and another's debt to this one
   run.OwedGas = &gs;
   OwedPicture& o = run.Owed;
   o.Time = true;
