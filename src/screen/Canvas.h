@@ -79,6 +79,8 @@ struct OwedDrawing {
 
   OwedDrawing() = default;
   OwedDrawing(const OwedDrawing& /*other*/) noexcept {}
+  // Nothing is taken from `other`, so that assigning to itself changes nothing either.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   OwedDrawing& operator=(const OwedDrawing& /*other*/) noexcept { return *this; }
   ~OwedDrawing() = default;
 };
