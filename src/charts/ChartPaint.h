@@ -48,6 +48,8 @@ inline bool AverageHasRoom(const GasState& gs) {
 constexpr int NoBar = chart::Baseline + 1;
 int CurrentBarTop(const GasState& gs, int32_t n);
 int AverageBarTop(const GasState& gs, int32_t n);
+// The same over `samples` accumulations (AverageSamples as it was when the counts were kept).
+int AverageBarTop(const GasState& gs, int32_t n, int32_t samples);
 
 // What was last painted into one histogram, so that the next paint can touch only the
 // bars that changed.
@@ -71,9 +73,16 @@ void RepaintCurrentHistogram(const GasState& gs, const int32_t* count, const The
                              PaintedHistogram& last, Canvas& cv);
 void RepaintAverageHistogram(const GasState& gs, const TheoryRows* theory, PaintedHistogram& last,
                              Canvas& cv);
+// The same from histogram[1..60] and samples kept aside instead of gs's.
+void RepaintAverageHistogram(const GasState& gs, const int32_t* histogram, int32_t samples,
+                             const TheoryRows* theory, PaintedHistogram& last, Canvas& cv);
 // The 59 segments of the curve with its points at x = base + 2 + 5a.
 void PaintTheory(const TheoryRows& rows, int base, Canvas& cv);
-// The particle view with energy[1..ParticleCount] in joules.
+// The widest count that still leaves every particle a bar of at least one pixel; the
+// particle view of more particles shows a message instead of the bars.
+constexpr int MostParticleBars = 309;
+// The particle view with energy[1..ParticleCount] in joules (read only up to
+// MostParticleBars particles).
 void PaintParticleEnergies(const GasState& gs, const float* energy, Canvas& cv);
 
 }  // namespace idealgas::chartpaint

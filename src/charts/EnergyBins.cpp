@@ -73,18 +73,31 @@ void AccumulateAverage(GasState& gs, ChartCache& cc) {
 
 void DrawCurrentHistogram(const GasState& gs, ChartCache& cc, Canvas& cv) {
   EnsureEnergyBins(gs, cc.Bins);
+  DrawCurrentHistogram(gs, cc, cc.Bins.CurrentCount.data(), cv);
+}
+
+void DrawCurrentHistogram(const GasState& gs, ChartCache& cc, const int32_t* count, Canvas& cv) {
   const TheoryRows* rows = gs.TheoryOn ? &TheoryPoints(gs, cc.Curve) : nullptr;
-  chartpaint::RepaintCurrentHistogram(gs, cc.Bins.CurrentCount.data(), rows, cc.CurrentPainted, cv);
+  chartpaint::RepaintCurrentHistogram(gs, count, rows, cc.CurrentPainted, cv);
 }
 
 void DrawAverageHistogram(const GasState& gs, ChartCache& cc, Canvas& cv) {
+  DrawAverageHistogram(gs, cc, gs.AverageHistogram.data(), gs.AverageSamples, cv);
+}
+
+void DrawAverageHistogram(const GasState& gs, ChartCache& cc, const int32_t* histogram,
+                          int32_t samples, Canvas& cv) {
   const TheoryRows* rows = gs.TheoryOn ? &TheoryPoints(gs, cc.Curve) : nullptr;
-  chartpaint::RepaintAverageHistogram(gs, rows, cc.AveragePainted, cv);
+  chartpaint::RepaintAverageHistogram(gs, histogram, samples, rows, cc.AveragePainted, cv);
 }
 
 void DrawParticleEnergies(const GasState& gs, ChartCache& cc, Canvas& cv) {
   EnsureEnergyBins(gs, cc.Bins);
-  chartpaint::PaintParticleEnergies(gs, cc.Bins.Energy.data(), cv);
+  DrawParticleEnergies(gs, cc.Bins.Energy.data(), cv);
+}
+
+void DrawParticleEnergies(const GasState& gs, const float* energy, Canvas& cv) {
+  chartpaint::PaintParticleEnergies(gs, energy, cv);
 }
 
 const TheoryRows& TheoryPoints(const GasState& gs, TheoryCurve& tc) {

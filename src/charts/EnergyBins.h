@@ -86,6 +86,14 @@ void DrawAverageHistogram(const GasState& gs, ChartCache& cc, Canvas& cv);
 // The particle view from the cached energies: background, mean-energy line, one bar per
 // particle (or a message from 310 particles on), the title.  Leaves colour 7, solid fill 14.
 void DrawParticleEnergies(const GasState& gs, ChartCache& cc, Canvas& cv);
+// The same three pictures from counts and energies kept aside when the bins were as
+// they are no longer (the run's owed picture): count[1..20] of the current bins,
+// histogram[1..60] over `samples` accumulations, energy[1..] of the particles (read up to
+// chartpaint::MostParticleBars).  The rest (scales, theory, the gas) comes from gs.
+void DrawCurrentHistogram(const GasState& gs, ChartCache& cc, const int32_t* count, Canvas& cv);
+void DrawAverageHistogram(const GasState& gs, ChartCache& cc, const int32_t* histogram,
+                          int32_t samples, Canvas& cv);
+void DrawParticleEnergies(const GasState& gs, const float* energy, Canvas& cv);
 
 // TheoryPoints(gs), recomputed only when the curve's inputs (ChartTheory(gs)) differ from
 // the last call with tc.

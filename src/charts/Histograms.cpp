@@ -15,9 +15,13 @@ int chartpaint::CurrentBarTop(const GasState& gs, int32_t n) {
 }
 
 int chartpaint::AverageBarTop(const GasState& gs, int32_t n) {
+  return AverageBarTop(gs, n, gs.AverageSamples);
+}
+
+int chartpaint::AverageBarTop(const GasState& gs, int32_t n, int32_t samples) {
   if (n == 0) return NoBar;  // also keeps AverageSamples = 0 from being divided by
   // Mean particles in the bin per accumulation, times pixels per particle.
-  const Extended h = Extended(n) * gs.AverageScale / gs.AverageSamples * gs.ParticleCount;
+  const Extended h = Extended(n) * gs.AverageScale / samples * gs.ParticleCount;
   return h >= Extended(chart::TallestBar) ? chart::PlotTop : chartpaint::RowAbove(h);
 }
 
@@ -136,8 +140,14 @@ void chartpaint::RepaintCurrentHistogram(const GasState& gs, const int32_t* coun
 
 void chartpaint::RepaintAverageHistogram(const GasState& gs, const TheoryRows* theory,
                                          PaintedHistogram& last, Canvas& cv) {
+  RepaintAverageHistogram(gs, gs.AverageHistogram.data(), gs.AverageSamples, theory, last, cv);
+}
+
+void chartpaint::RepaintAverageHistogram(const GasState& gs, const int32_t* histogram,
+                                         int32_t samples, const TheoryRows* theory,
+                                         PaintedHistogram& last, Canvas& cv) {
   int top[AverageBins];
-  for (int i = 0; i < AverageBins; ++i) top[i] = AverageBarTop(gs, gs.AverageHistogram[i + 1]);
+  for (int i = 0; i < AverageBins; ++i) top[i] = AverageBarTop(gs, histogram[i + 1], samples);
   RepaintHistogram(AverageLayout, top, theory, gs.TheoryOn, TextsOf(gs.Lang), last, 1, cv);
 }
 

@@ -8,9 +8,6 @@ namespace idealgas {
 using chartpaint::Round;
 using chartpaint::RowAbove;
 
-// Widest count that still leaves every particle a bar of at least one pixel.
-constexpr int MostParticleBars = 309;
-
 void DrawParticleAxes(const GasState& gs, Canvas& cv) {
   const Texts& tx = TextsOf(gs.Lang);
   cv.SetColor(White);
@@ -40,7 +37,7 @@ void chartpaint::PaintParticleEnergies(const GasState& gs, const float* energy, 
   cv.Line(chart::ParticleLeft, y, chart::ParticleRight, y);
   cv.SetFillStyle(SolidFill, Yellow);
   const Texts& tx = TextsOf(gs.Lang);
-  if (n > MostParticleBars) {
+  if (n > chartpaint::MostParticleBars) {
     const std::string_view message = tx.NoParticleBars;
     cv.OutTextXY(chart::ParticleMessageCentre - int(Round(Extended(cv.TextWidth(message)) / 2)),
                  chart::ParticleMessageRow, message);

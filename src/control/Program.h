@@ -46,6 +46,10 @@ struct Services {
   // store KeepSlot refused counts as failed): the programs say why a store failed on
   // standard error, the script program also in its exit status.  Empty: nothing is called.
   std::function<void(const SlotStore&)> SlotStored{};
+  // True: the run loop draws the time, the counters and the charts after every event
+  // (Run::DrawEveryEvent), the tests' oracle; false, the programs' way: it paints them
+  // when a picture is about to be shown, the same pixels.
+  bool DrawEveryEvent = false;
 };
 
 // The whole program: seeds the generator with `seed`, runs the setup-and-run

@@ -1,5 +1,6 @@
 #include "control/Run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,7 +23,37 @@ bool AnyLabWall(const GasState& gs) {
 
 }  // namespace
 
+Run::~Run() {
+  if (OwedTo && OwedTo->Owed.Debt == this) OwedTo->Owed.Debt = nullptr;
+}
+
+void SettleScreen(Run& run) {
+  if (run.OwedTo) run.OwedTo->Settle();
+}
+
+void Run::Pay(Canvas& cv) {
+  OwedPicture& o = Owed;
+  if (!OwedGas) return;
+  const GasState& gs = *OwedGas;
+  // In the order of a pass's drawing: the pair count and the charts, the time and the
+  // wall count (after a piston's stop, the time last).
+  if (o.Pairs) ShowPairCount(cv, o.PairCollisions);
+  if (o.Charts) {
+    if (o.ParticleView) {
+      DrawParticleEnergies(gs, o.Energy.data(), cv);
+    } else {
+      DrawCurrentHistogram(gs, Charts, o.Current.data(), cv);
+      if (o.Averaging) DrawAverageHistogram(gs, Charts, o.Average.data(), o.AverageSamples, cv);
+    }
+  }
+  if (o.Walls && o.TimeLast) ShowWallCount(cv, o.EventCount, o.PairCollisions);
+  if (o.Time) ShowTime(cv, o.SimTime);
+  if (o.Walls && !o.TimeLast) ShowWallCount(cv, o.EventCount, o.PairCollisions);
+  o.Time = o.Walls = o.Pairs = o.Charts = false;
+}
+
 void ParticlesChanged(Run& run, const GasState& gs) {
+  SettleScreen(run);  // the owed picture was drawn from the particles as they were
   run.LabWalls = AnyLabWall(gs);
   if (run.Pruned) PrepareEventSearch(run.Search, gs);
   RebuildEnergyBins(gs, run.Charts.Bins);
@@ -57,6 +88,7 @@ Extended PistonTime(const GasState& gs) {
 }  // namespace
 
 void HeatGas(Run& run, GasState& gs, Extended factor) {
+  SettleScreen(run);  // before the gas changes under the owed picture
   const double before = TotalKineticEnergy(gs);
   Heat(gs, factor);
   run.Measure.HeatIn += TotalKineticEnergy(gs) - before;
@@ -76,6 +108,7 @@ const char* LabRefusalText(LabRefusal why) {
 }
 
 LabRefusal RunExperiment(Run& run, GasState& gs, const LabCommand& cmd) {
+  SettleScreen(run);  // before the gas changes under the owed picture
   LabState& lab = gs.Lab;
   switch (cmd.kind) {
     case LabCommand::Heat: {
@@ -167,6 +200,7 @@ bool CarryOutLabWall(Run& run, GasState& gs, const Event& ev) {
   if (lab.HoleFraction[s] > 0 && InHole(gs, i, side)) {
     const int last = gs.ParticleCount;
     if (run.Measuring) NoteEscape(run.Measure, gs, i, last);
+    SettleScreen(run);  // the owed picture counts the molecule still
     RemoveParticle(gs, i);
     ++lab.Escaped;
     // Indices changed: the search and the bins afresh, the histograms painted whole.
@@ -215,17 +249,68 @@ void CarryOutEvent(Run& run, GasState& gs, const Event& ev) {
   if (run.Measuring) NoteEvent(run.Measure, gs, ev.FirstIndex, ev.PartnerCode);
 }
 
+namespace {
+
+// Notes in run.Owed what FinishEvent draws after this event, as it is now, and leaves
+// the debt with cv.
+void Owe(Run& run, const GasState& gs, Canvas& cv, bool pairEvent, bool pistonStop) {
+  if (run.OwedTo != &cv) {
+    SettleScreen(run);  // a debt to another canvas first
+    run.OwedTo = &cv;
+  }
+  if (cv.Owed.Debt != &run) cv.Settle();  // and another's debt to this one
+  run.OwedGas = &gs;
+  OwedPicture& o = run.Owed;
+  o.Time = true;
+  o.SimTime = gs.SimTime;
+  o.TimeLast = pistonStop;
+  if (!pistonStop) {
+    o.Walls = true;
+    o.EventCount = gs.EventCount;
+    o.PairCollisions = gs.PairCollisions;
+  }
+  if (pairEvent) {
+    o.Pairs = o.Charts = true;
+    o.ParticleView = gs.ShowParticleEnergies;
+    o.Averaging = gs.AveragingOn;
+    ChartCache& cc = run.Charts;
+    EnsureEnergyBins(gs, cc.Bins);
+    if (o.ParticleView) {
+      // More particles than bars: the view shows a message, and no energy.
+      const int n = gs.ParticleCount <= chartpaint::MostParticleBars ? gs.ParticleCount : 0;
+      std::copy_n(cc.Bins.Energy.begin() + 1, n, o.Energy.begin() + 1);
+    } else {
+      o.Current = cc.Bins.CurrentCount;
+      if (o.Averaging) {
+        o.Average = gs.AverageHistogram;
+        o.AverageSamples = gs.AverageSamples;
+      }
+    }
+  }
+  cv.Owed.Debt = &run;
+}
+
+}  // namespace
+
 void FinishEvent(Run& run, GasState& gs, Canvas& cv, const Event& ev) {
   ChartCache& cc = run.Charts;
   const bool pairEvent = ev.PartnerCode > 0;
   // The piston's stop is no collision: nothing to count or draw but the clock.
   if (ev.PartnerCode == PistonStops) {
-    if (gs.OutputOn) ShowSimTime(gs, cv);
+    if (!gs.OutputOn) return;
+    if (run.DrawEveryEvent)
+      ShowSimTime(gs, cv);
+    else
+      Owe(run, gs, cv, false, true);
     return;
   }
   CountEvent(gs, pairEvent);
   if (gs.AveragingOn) AccumulateAverage(gs, cc);
   if (!gs.OutputOn) return;
+  if (!run.DrawEveryEvent) {
+    Owe(run, gs, cv, pairEvent, false);
+    return;
+  }
   if (pairEvent) {
     ShowPairCollisions(gs, cv);
     if (gs.ShowParticleEnergies) {

@@ -27,7 +27,53 @@
 
 namespace idealgas {
 
-struct Run {
+// What a run owes the screen while output is on: the parts the passes changed since the
+// screen was last brought up to date, each with what drawing it after every event would
+// have drawn there last (the counts, the time, the bins of the last pair event).
+//
+// Why painting these once gives the very pixels of drawing them after every event:
+//   - Each part lies in a rectangle of its own that its paint determines whole, whatever
+//     the rectangle showed before: a counter or the time erases its field (rows y .. y+6,
+//     wide enough for the longest text) and writes its text into it, and no glyph of the
+//     digits, signs and letters a number is written in has a pixel in its eighth row; a
+//     histogram paints area, bars and overlay (title, curve, black row 0) over its chart,
+//     the bar-wise repaint rebuilding a changed bar's column and the same overlay on top,
+//     so that either leaves the picture of a full paint of the same bars; the particle
+//     view paints its whole area each time.  Nothing but these paints draws in the
+//     rectangles between two pictures, so the last paint of each decides its pixels.
+//   - The last paint of each part is drawn from what it was drawn from then: the time and
+//     the counts are kept with the marks, the bins and energies of the last pair event
+//     with it (a later wall event adds to the average, a thermal wall moves a bin, and
+//     between a pass's event and its counting the next event is already carried out, but
+//     the screen shows the pass before).  Whatever else a paint reads of the gas (its
+//     scales, the theory's inputs, the view, the number of particles) changes only by a
+//     key, an experiment or a molecule leaving through a hole, and the run pays its debt
+//     before each of these.
+//   - The drawing state left behind is that of the part drawn last after the last event:
+//     the wall count, or the time after a piston's stop.
+struct OwedPicture {
+  bool Time = false, Walls = false, Pairs = false, Charts = false;
+  bool TimeLast = false;  // the last pass drew the time only (the piston's stop)
+  Extended SimTime = 0;
+  int32_t EventCount = 0, PairCollisions = 0;
+  // The charts of the last pair event: the view, and its counts or energies.
+  bool ParticleView = false, Averaging = false;
+  std::array<int32_t, CurrentBins + 1> Current{};
+  std::array<int32_t, AverageBins + 1> Average{};
+  int32_t AverageSamples = 0;
+  std::array<float, chartpaint::MostParticleBars + 1> Energy{};
+};
+
+struct Run final : CanvasDebt {
+  Run() = default;
+  // A run that goes owes nothing any more: its canvas forgets the debt unpaid (the run
+  // loop pays it at the run's end).
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+  Run(Run&&) = delete;
+  Run& operator=(Run&&) = delete;
+
   EventSearch Search;  // the pruned search, prepared for the particles as they are
   ChartCache Charts;   // energies and bins, theory curve, histograms as painted
   // False: every event is found by the full scan and Search is left alone (the
@@ -46,7 +92,20 @@ struct Run {
   // What the box view shows of the run's past (the marked particle's path, H over time):
   // begun and noted by the run loop only while a view is open.  Read only.
   BoxTrack Box;
+  // False (the program's way): a pass with output on notes in Owed what it changed and
+  // leaves the debt with its canvas, to be painted when a picture is about to be shown.
+  // True: FinishEvent draws after every event, the tests' oracle for the other way.
+  bool DrawEveryEvent = false;
+  OwedPicture Owed;
+  const GasState* OwedGas = nullptr;  // the gas and the canvas of the marks in Owed
+  Canvas* OwedTo = nullptr;
+
+  // Paints what Owed marks onto cv (the canvas calls it from Canvas::Settle).
+  void Pay(Canvas& cv) override;
 };
+
+// Brings the canvas the run owes drawing to up to date (nothing when it owes none).
+void SettleScreen(Run& run);
 
 // Builds the run's derived state afresh for the particles of gs: the search prepared,
 // every particle binned, the measurements begun afresh, the next paint of each histogram
@@ -91,7 +150,8 @@ bool CarryOutNextEvent(Run& run, GasState& gs, Event& ev);
 bool FindEvent(Run& run, const GasState& gs, Event& ev);
 void CarryOutEvent(Run& run, GasState& gs, const Event& ev);
 // Then: counts the event, adds to the average while averaging, and while OutputOn
-// redraws what it changed (after a pair event the charts) and the time and wall count.
+// redraws what it changed (after a pair event the charts) and the time and wall count:
+// at once while run.DrawEveryEvent, else noted in run.Owed, cv left owing it.
 void FinishEvent(Run& run, GasState& gs, Canvas& cv, const Event& ev);
 // Counts one finished event; the 32-bit counters stop at their largest value.
 void CountEvent(GasState& gs, bool pairEvent);

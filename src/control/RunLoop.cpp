@@ -77,11 +77,13 @@ static void MultiplyScales(GasState& gs, Extended num, Extended den) {
 }
 
 void ScaleUp(GasState& gs, Canvas& cv, Run& run) {
+  cv.Settle();
   if (gs.CurrentScale < 80.0f) MultiplyScales(gs, 6.0, 5.0);
   RedrawDistributions(gs, cv, run.Charts);
 }
 
 void ScaleDown(GasState& gs, Canvas& cv, Run& run) {
+  cv.Settle();
   if (gs.CurrentScale > 0.25f) MultiplyScales(gs, 5.0, 6.0);
   RedrawDistributions(gs, cv, run.Charts);
 }
@@ -89,6 +91,9 @@ void ScaleDown(GasState& gs, Canvas& cv, Run& run) {
 void HandleKeys(GasState& gs, Services& sv, Run& run) {
   Canvas& cv = sv.cv;
   ChartCache& cc = run.Charts;
+  // The keys draw over the screen as the passes before them left it, and change what
+  // the owed picture is drawn from.
+  cv.Settle();
   while (sv.kb.KeyPressed()) {
     const uint8_t key = sv.kb.ReadKey();
     const bool distributionView = !gs.ShowParticleEnergies;
@@ -143,6 +148,7 @@ void HandleKeys(GasState& gs, Services& sv, Run& run) {
 }
 
 void RedrawCharts(const GasState& gs, Canvas& cv, Run& run) {
+  cv.Settle();
   ChartCache& cc = run.Charts;
   if (!gs.ShowParticleEnergies) {
     RedrawDistributions(gs, cv, cc);
@@ -391,10 +397,15 @@ std::vector<LabCommand> ViewLabCommands(const GasState& gs, ViewAction action) {
 void RunSimulation(GasState& gs, Services& sv) {
   // The search, energies and bins of this run's particles, kept up event by event.
   auto run = std::make_unique<Run>();
-  // Shown to sv's readers while it lasts, however the run ends.
+  run->DrawEveryEvent = sv.DrawEveryEvent;
+  // Shown to sv's readers while it lasts, however the run ends; the screen brought up to
+  // date at its end (also when a key's ProgramEnd ends it: the program's last picture).
   struct Shown {
     Services& sv;
-    ~Shown() { sv.CurrentRun = nullptr; }
+    ~Shown() {
+      sv.cv.Settle();
+      sv.CurrentRun = nullptr;
+    }
   } shown{sv};
   sv.CurrentRun = run.get();
   ParticlesChanged(*run, gs);
@@ -417,6 +428,7 @@ void RunSimulation(GasState& gs, Services& sv) {
     passes = !gs.StopRun;
   }
   // Told while the run is still shown to sv's readers (not when an exception ends it).
+  sv.cv.Settle();
   sv.kb.Reached(RunMoment::Ended);
 }
 

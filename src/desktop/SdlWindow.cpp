@@ -89,8 +89,7 @@ bool HasWindowManager(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const Canvas& cv, std::string& error,
-                                           ScaleMode fullScreen) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(Canvas& cv, std::string& error, ScaleMode fullScreen) {
   std::unique_ptr<SdlWindow> window(new SdlWindow(cv, fullScreen));
   if (!window->Create(error)) return nullptr;
   return window;
@@ -165,6 +164,7 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::Present() {
+  Cv.Settle();
   void* texels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(Texture, nullptr, &texels, &pitch) == 0) {
@@ -203,6 +203,7 @@ void SdlWindow::PresentIfDue(Clock::time_point now) {
 }
 
 void SdlWindow::PresentIfChanged() {
+  Cv.Settle();  // at most once a frame while the program computes
   if (Stale || std::memcmp(Shown->data(), Cv.Pixels.data(), sizeof(Cv.Pixels)) != 0) Present();
 }
 

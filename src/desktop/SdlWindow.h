@@ -29,10 +29,11 @@ class SdlWindow {
   // Shortest time between two presents: about one display frame.
   static constexpr Clock::duration FrameInterval = std::chrono::milliseconds(16);
 
-  // Opens the window "idealgas" showing cv (which must outlive the window), at the
+  // Opens the window "idealgas" showing cv (which must outlive the window; brought up to
+  // date, Canvas::Settle, whenever it is looked at or presented), at the
   // largest whole scale that fits the desktop; in full screen it is scaled by
   // `fullScreen`.  Null when no visible window can be opened; `error` then says why.
-  static std::unique_ptr<SdlWindow> Open(const Canvas& cv, std::string& error,
+  static std::unique_ptr<SdlWindow> Open(Canvas& cv, std::string& error,
                                          ScaleMode fullScreen = ScaleMode::Fill);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
@@ -53,10 +54,10 @@ class SdlWindow {
   SDL_Window* Sdl() const { return Window; }
 
  private:
-  SdlWindow(const Canvas& cv, ScaleMode fullScreen) : Cv(cv), FullScreenScale(fullScreen) {}
+  SdlWindow(Canvas& cv, ScaleMode fullScreen) : Cv(cv), FullScreenScale(fullScreen) {}
   bool Create(std::string& error);
 
-  const Canvas& Cv;
+  Canvas& Cv;
   ScaleMode FullScreenScale;
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;

@@ -152,19 +152,27 @@ void ShowEnterLegend(Canvas& cv, bool showParticleEnergies, const Texts& tx) {
   RewriteLegendLine(cv, EnterRow, EnterLegendText(showParticleEnergies, tx));
 }
 
-void ShowWallCollisions(const GasState& gs, Canvas& cv) {
+void ShowWallCount(Canvas& cv, int32_t eventCount, int32_t pairCollisions) {
   // Both counters are 32-bit; their difference is taken without overflow.
-  const int64_t walls = int64_t(gs.EventCount) - gs.PairCollisions;
+  const int64_t walls = int64_t(eventCount) - pairCollisions;
   ShowCounter(cv, IntToText(int32_t(walls)), WallCounterRow, CountFieldRight);
 }
 
-void ShowPairCollisions(const GasState& gs, Canvas& cv) {
-  ShowCounter(cv, IntToText(gs.PairCollisions), PairCounterRow, CountFieldRight);
+void ShowPairCount(Canvas& cv, int32_t pairCollisions) {
+  ShowCounter(cv, IntToText(pairCollisions), PairCounterRow, CountFieldRight);
 }
 
-void ShowSimTime(const GasState& gs, Canvas& cv) {
-  ShowCounter(cv, SimTimeText(gs.SimTime), TimeCounterRow, TimeFieldRight);
+void ShowTime(Canvas& cv, Extended simTime) {
+  ShowCounter(cv, SimTimeText(simTime), TimeCounterRow, TimeFieldRight);
 }
+
+void ShowWallCollisions(const GasState& gs, Canvas& cv) {
+  ShowWallCount(cv, gs.EventCount, gs.PairCollisions);
+}
+
+void ShowPairCollisions(const GasState& gs, Canvas& cv) { ShowPairCount(cv, gs.PairCollisions); }
+
+void ShowSimTime(const GasState& gs, Canvas& cv) { ShowTime(cv, gs.SimTime); }
 
 namespace {
 

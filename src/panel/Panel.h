@@ -36,6 +36,10 @@ void ShowEnterLegend(Canvas& cv, bool showParticleEnergies, const Texts& tx = Ge
 void ShowWallCollisions(const GasState& gs, Canvas& cv);
 void ShowPairCollisions(const GasState& gs, Canvas& cv);
 void ShowSimTime(const GasState& gs, Canvas& cv);
+// The same three fields from counts and a time kept aside (the run's owed picture).
+void ShowWallCount(Canvas& cv, int32_t eventCount, int32_t pairCollisions);
+void ShowPairCount(Canvas& cv, int32_t pairCollisions);
+void ShowTime(Canvas& cv, Extended simTime);
 
 // The slot row after a store into slot `digit` ('0'..'9'): the digit first, as the key
 // asked.  A store that worked removes the message of an earlier failure.  One that

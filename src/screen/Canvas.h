@@ -52,6 +52,39 @@ struct CanvasWatch {
   uint64_t Touches = 0;
 };
 
+struct Canvas;
+
+// Drawing owed to a canvas.  The run loop does not paint the time, the counters and the
+// charts after every event: it notes what its events changed and leaves its debt with
+// the canvas it draws on (control/Run.h); the debt is paid when a picture is about to
+// be shown, with exactly the pixels drawing after every event would have left.
+class CanvasDebt {
+ public:
+  // Paints everything owed onto cv.
+  virtual void Pay(Canvas& cv) = 0;
+
+ protected:
+  CanvasDebt() = default;
+  CanvasDebt(const CanvasDebt&) = default;
+  CanvasDebt(CanvasDebt&&) = default;
+  CanvasDebt& operator=(const CanvasDebt&) = default;
+  CanvasDebt& operator=(CanvasDebt&&) = default;
+  ~CanvasDebt() = default;
+};
+
+// A canvas's link to the drawing owed to it.  A copy of a canvas owes nothing (settle
+// the canvas before copying its picture); an assigned one keeps its own debt.
+struct OwedDrawing {
+  CanvasDebt* Debt = nullptr;  // null: the pixels are up to date
+
+  OwedDrawing() = default;
+  OwedDrawing(const OwedDrawing& /*other*/) noexcept {}
+  // Nothing is taken from `other`, so that assigning to itself changes nothing either.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
+  OwedDrawing& operator=(const OwedDrawing& /*other*/) noexcept { return *this; }
+  ~OwedDrawing() = default;
+};
+
 struct Canvas {
   std::array<std::array<uint8_t, ScreenWidth>, ScreenHeight> Pixels{};
   const Fonts* FontData = nullptr;  // null: text is measured but not painted
@@ -65,6 +98,17 @@ struct Canvas {
   int CharSize = 1;
   int CurX = 0, CurY = 0;
   std::array<CanvasWatch, 2> Watches{};
+  OwedDrawing Owed;
+
+  // Brings the pixels up to date: pays the drawing owed, if any.  Whoever shows the
+  // canvas or reads its pixels calls it first: the backends when they present, the png
+  // steps, the run loop before a key draws and at the run's end.
+  void Settle() {
+    if (CanvasDebt* debt = Owed.Debt) {
+      Owed.Debt = nullptr;
+      debt->Pay(*this);
+    }
+  }
 
   uint8_t At(int x, int y) const { return Pixels[y][x]; }
 

@@ -38,7 +38,8 @@ class Keyboard {
  public:
   virtual ~Keyboard() = default;
   // True while a code waits; consumes nothing.  Also the place where a window
-  // backend presents the canvas and gathers input.
+  // backend presents the canvas (brought up to date first, Canvas::Settle, at most once
+  // a display frame) and gathers input.
   virtual bool KeyPressed() = 0;
   // Waits for and returns the next code.
   virtual uint8_t ReadKey() = 0;

@@ -27,7 +27,7 @@ EM_JS(void, PageLinkDropped, (), { window.idealgasPage.linkDropped(); });
 }  // namespace
 
 WebKeyboard::WebKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
-                         std::function<void(const std::string&)> writePng, const Canvas& cv,
+                         std::function<void(const std::string&)> writePng, Canvas& cv,
                          std::function<void()> beforeTurn)
     : Script(std::move(steps), eventCount, std::move(writePng)),
       Cv(cv),
@@ -52,6 +52,7 @@ void WebKeyboard::TakeTypedKeys() {
 
 void WebKeyboard::Turn() {
   BeforeTurn();
+  Cv.Settle();
   PageTurn(&Cv.Pixels[0][0]);
   LastTurn = emscripten_get_now();
   TakeTypedKeys();
@@ -78,6 +79,7 @@ void WebKeyboard::WaitForKey() {
   while (Codes.empty()) {
     WaitingForUser = true;
     BeforeTurn();
+    Cv.Settle();
     PageWaitForKey(&Cv.Pixels[0][0]);
     WaitingForUser = false;
     LastTurn = emscripten_get_now();
@@ -89,6 +91,7 @@ void WebKeyboard::WaitForInput(double maxSeconds) {
   Stride.Restart();  // as after any wait
   if (ScriptDone() ? !Codes.empty() : Script.KeyPressed()) return;
   BeforeTurn();
+  Cv.Settle();
   PageWaitForInput(&Cv.Pixels[0][0], maxSeconds < 0 ? -1.0 : maxSeconds * 1000);
   LastTurn = emscripten_get_now();
   TakeTypedKeys();

@@ -26,10 +26,11 @@ class WebKeyboard final : public Keyboard {
   // of its program codes plus this, above every Unicode character.
   static constexpr int RawCode = 0x110000;
 
-  // steps, eventCount, writePng: as for ScriptKeyboard.  cv: what the page shows.
+  // steps, eventCount, writePng: as for ScriptKeyboard.  cv: what the page shows, brought
+  // up to date (Canvas::Settle) before every turn of the browser.
   // beforeTurn: called before each turn of the browser (to publish the state).
   WebKeyboard(std::deque<ScriptStep> steps, const int32_t* eventCount,
-              std::function<void(const std::string&)> writePng, const Canvas& cv,
+              std::function<void(const std::string&)> writePng, Canvas& cv,
               std::function<void()> beforeTurn);
 
   bool KeyPressed() override;
@@ -62,7 +63,7 @@ class WebKeyboard final : public Keyboard {
   void TakeTypedKeys();
 
   ScriptKeyboard Script;
-  const Canvas& Cv;
+  Canvas& Cv;
   std::function<void()> BeforeTurn;
   std::deque<uint8_t> Codes;  // typed by the user, in typing order
   bool Dropped = false;       // the user typed while the link had steps left

@@ -37,7 +37,8 @@ void PublishState(const PageState& s) {
               s.SimSeconds, s.Paused, s.Pace, s.PaceRate);
 }
 
-void OfferPng(const Canvas& cv, const std::string& name) {
+void OfferPng(Canvas& cv, const std::string& name) {
+  cv.Settle();
   PageOfferPng(&cv.Pixels[0][0], name.c_str());
 }
 
@@ -45,7 +46,10 @@ bool KeepSlotFile(const std::string& path, bool fromLink) {
   return PageKeepSlot(path.c_str(), fromLink) != 0;
 }
 
-void ShowProgramEnd(const Canvas& cv) { PageEnd(&cv.Pixels[0][0]); }
+void ShowProgramEnd(Canvas& cv) {
+  cv.Settle();
+  PageEnd(&cv.Pixels[0][0]);
+}
 
 void ShowPageError(const std::string& text) { PageError(text.c_str()); }
 

@@ -23,8 +23,9 @@ struct PageState {
 };
 void PublishState(const PageState& state);
 
-// Offers the canvas as the PNG file `name` (a download, and window.idealgasShots).
-void OfferPng(const Canvas& cv, const std::string& name);
+// Offers the canvas, brought up to date, as the PNG file `name` (a download, and
+// window.idealgasShots).
+void OfferPng(Canvas& cv, const std::string& name);
 
 // Keeps the slot file `path` in the browser's storage under its file name; returns
 // once the browser has it stored, false when it refused or, for a store the link's keys
@@ -34,7 +35,7 @@ bool KeepSlotFile(const std::string& path, bool fromLink);
 
 // The program has ended: the page shows its last picture and says so, with a way to
 // start again.
-void ShowProgramEnd(const Canvas& cv);
+void ShowProgramEnd(Canvas& cv);
 
 // Shows why the program cannot start (a wrong link) beside the canvas.
 void ShowPageError(const std::string& text);

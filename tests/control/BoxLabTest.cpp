@@ -156,6 +156,7 @@ Moment RunWithSteps(Gas& g, const LabCase& c, int until) {
       }
     if (passes == until && !shown.gs) {
       shown.gs = std::make_unique<GasState>(*g.gs);
+      g.cv.Settle();  // the screen as shown at this moment
       shown.cv = g.cv;
       kb.Codes.push_back(KeyEsc);
     }

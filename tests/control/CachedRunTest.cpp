@@ -75,8 +75,10 @@ Outcome RunGas(void (*run)(GasState&, Services&), const std::string& script) {
   std::deque<ScriptStep> steps;
   std::string error;
   EXPECT_TRUE(ParseScript(script, steps, error)) << error;
-  ScriptKeyboard kb(std::move(steps), &gs.EventCount,
-                    [&](const std::string& name) { o.shots[name] = *o.cv; });
+  ScriptKeyboard kb(std::move(steps), &gs.EventCount, [&](const std::string& name) {
+    o.cv->Settle();  // as a png step writes the screen
+    o.shots[name] = *o.cv;
+  });
   Services sv{*o.cv, kb, FreshDir()};
   run(gs, sv);
   return o;

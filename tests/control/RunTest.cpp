@@ -25,7 +25,8 @@ bool Same(const Recorded& a, const Recorded& b) {
   return std::memcmp(&a.time, &b.time, 10) == 0 && a.first == b.first && a.partner == b.partner;
 }
 
-// `events` passes of the run loop without keys, output on, drawing into cv.
+// `events` passes of the run loop without keys, output on, drawing into cv (brought up to
+// date after the last).
 std::vector<Recorded> Passes(Run& run, GasState& gs, Canvas& cv, int events) {
   std::vector<Recorded> done;
   Event ev;
@@ -33,6 +34,7 @@ std::vector<Recorded> Passes(Run& run, GasState& gs, Canvas& cv, int events) {
     FinishEvent(run, gs, cv, ev);
     done.push_back({ev.EventTime, ev.FirstIndex, ev.PartnerCode});
   }
+  cv.Settle();
   return done;
 }
 

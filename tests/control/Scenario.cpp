@@ -41,8 +41,10 @@ ScenarioResult RunScenario(const std::string& script, uint64_t seed,
   std::deque<ScriptStep> steps;
   std::string error;
   EXPECT_TRUE(ParseScript(script, steps, error)) << error;
-  ScriptKeyboard kb(std::move(steps), &r.gs->EventCount,
-                    [&](const std::string& name) { r.shots[name] = *r.cv; });
+  ScriptKeyboard kb(std::move(steps), &r.gs->EventCount, [&](const std::string& name) {
+    r.cv->Settle();  // as a png step writes the screen
+    r.shots[name] = *r.cv;
+  });
   Services sv{*r.cv, kb, dir, std::move(keepSlot), lang};
   kb.SetClock(&r.gs->SimTime);
   // The experiment steps through the run's owner, as idealgas-script takes them.

@@ -12,13 +12,15 @@
 // pruned search, then
 // the loop (find, advance, resolve, count, accumulate) runs from that state with
 // the pruned search and with the full scan, output off, and with the pruned search
-// and output on (drawing into a canvas in memory), with the charts' cached routines.
+// and output on (drawing into a canvas in memory, brought up to date at most 60 times a
+// second as the window shows it), with the charts' cached routines.
 // Both searches must deliver the same events, bit for bit, over every event both ran.
 // The floor is AdvanceParticles alone at 2600 particles.  With the hardware extended
 // type, the pruned loop at 2600 particles, 100000 Pa also runs with the software type,
 // alternately with the hardware one (the best of three turns each), and the line before
-// the last gives their ratio.  The line before the last sums up 2600, 100000 Pa; the last
-// is the lab's cost there: the loop with a piston going in and out and two thermal walls
+// the last gives their ratio.  A line gives the loop with output on against output off at
+// 100 particles, 9999999 Pa, where drawing weighs most.  The line before the last sums up
+// 2600, 100000 Pa; the last is the lab's cost there: the loop with a piston going in and out and two thermal walls
 // against the plain loop on the same gas.
 #include <sys/resource.h>
 
@@ -81,6 +83,9 @@ GasState Oxygen(int count, int pressure) {
   return bench::StartedGas(bench::Oxygen(count, pressure));
 }
 
+// The time between two pictures of a display, s.
+constexpr double DisplayFrame = 1.0 / 60;
+
 struct Recorded {
   Extended time;
   int16_t first, partner;
@@ -104,7 +109,9 @@ bool Pass(GasState& gs, Run& run, Canvas* screen, Event& ev) {
 
 // Runs until maxEvents or maxSeconds (checked every few events), recording up to
 // keep events; with the pruned search or the full scan.  `tuned`, if given, is the run
-// to use (its search's settings chosen, its statistics read afterwards).
+// to use (its search's settings chosen, its statistics read afterwards).  With output on
+// the canvas is brought up to date as a window presents it, at most once a display frame
+// (a 60th of a second, the clock looked at every 64 events), and at the end.
 LoopResult Loop(GasState gs, bool pruned, Canvas* cv, long maxEvents, double maxSeconds,
                 size_t keep, Run* tuned = nullptr) {
   LoopResult r;
@@ -114,13 +121,21 @@ LoopResult Loop(GasState gs, bool pruned, Canvas* cv, long maxEvents, double max
   ParticlesChanged(run, gs);
   Event ev;
   const auto start = Clock::now();
+  double shown = 0;  // s from the start to the last picture
   while (r.events < maxEvents) {
     if (!Pass(gs, run, cv, ev)) break;
     if (r.record.size() < keep) r.record.push_back({ev.EventTime, ev.FirstIndex, ev.PartnerCode});
     ++r.events;
-    if ((r.events & 63) == 0 || !pruned)
-      if (Seconds(start, Clock::now()) > maxSeconds) break;
+    if ((r.events & 63) == 0 || !pruned) {
+      const double now = Seconds(start, Clock::now());
+      if (cv && now - shown >= DisplayFrame) {
+        cv->Settle();
+        shown = now;
+      }
+      if (now > maxSeconds) break;
+    }
   }
+  if (cv) cv->Settle();
   r.seconds = Seconds(start, Clock::now());
   return r;
 }
@@ -439,6 +454,19 @@ int main(int argc, char** argv) {
   std::printf("box view at 2600 particles, 100000 Pa: %.2f of the loop without it "
               "(%.0f against %.0f events/s)\n",
               unviewed > 0 ? viewed / unviewed : 0, viewed, unviewed);
+  // Drawing's cost where it weighs most, few molecules in a dense gas: the loop with
+  // output on (pictures at display rate) against output off, turn about, the best of each.
+  {
+    GasState few = Oxygen(100, 9999999);
+    Relax(few, quick ? 6L * 100 : 25L * 100);
+    double on = 0, off = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+      off = std::max(off, Loop(few, true, nullptr, 1L << 40, prunedSeconds / 2, 0).Rate());
+      on = std::max(on, Loop(few, true, &cv, 1L << 40, prunedSeconds / 2, 0).Rate());
+    }
+    std::printf("output on/off at 100 particles, 9999999 Pa: %.2f (%.0f against %.0f events/s)\n",
+                off > 0 ? on / off : 0, on, off);
+  }
   if (!allIdentical) std::printf("THE SEARCHES DIFFER\n");
 #if IDEALGAS_BENCH_SOFT_TWIN
   std::printf("software/hardware extended at 2600 particles, 100000 Pa: %.2f\n",

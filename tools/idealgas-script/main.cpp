@@ -302,6 +302,7 @@ int main(int argc, char** argv) {
   bool writeFailed = false, slotFailed = false, labFailed = false;
   auto writePng = [&](const std::string& file) {
     std::string why;
+    cv->Settle();  // the picture the screen would show now
     if (!WritePng(*cv, file, why)) {
       std::cerr << "idealgas-script: " << why << "\n";
       writeFailed = true;

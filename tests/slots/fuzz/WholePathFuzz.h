@@ -462,6 +462,7 @@ inline std::string RunRecord(const RecordBytes& bytes, QueuedKeyboard& kb, int& 
     if (kb.KeyPressed()) HandleKeys(*gs, sv, run);
     FinishEvent(run, *gs, cv, ev);
   }
+  cv.Settle();  // the screen at the run's end, as RunSimulation leaves it
   result.Events = events;
 
   // Store, load again: accepted, and the same bytes.
