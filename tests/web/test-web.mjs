@@ -1424,8 +1424,12 @@ test('site: a new build replaces the cache of the old', async () => {
     assert(version && /^idealgas-\d+\.\d+\.\d+-[0-9a-f]{16}$/.test(version), `sw.js names its cache '${version}'`);
     await withPage(`${site.url}index.html`, async page => {
       let cache = {};
-      await page.poll('the first build\'s cache', async () => one(cache = await cachesOf(page), version),
-                      () => name(cache));
+      // The first worker done installing and active: a navigation while it still installs
+      // would not look for a newer one.
+      const settled = () => page.eval(`navigator.serviceWorker.getRegistration().then(r =>
+        !!r && !r.installing && !r.waiting && r.active?.state === 'activated')`);
+      await page.poll('the first build\'s cache', async () =>
+        one(cache = await cachesOf(page), version) && await settled(), () => name(cache));
       const next = version.replace(/-[0-9a-f]{16}$/, '-0123456789abcdef');
       writeFileSync(join(copy, 'sw.js'), worker.replace(version, next));
       await page.navigate(`${site.url}index.html`);
