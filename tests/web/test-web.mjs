@@ -1105,7 +1105,7 @@ test('a file: the page says how to serve it', async () => {
 
 // What `make site` publishes in site/ of the page's build, and nothing else.
 const siteDir = join(webDir, 'site');
-const PageFiles = ['index.html', 'page.js', 'pako_deflate.min.js', 'idealgas.js', 'idealgas.wasm'];
+const PageFiles = ['index.html', 'page.js', 'touch.js', 'pako_deflate.min.js', 'idealgas.js', 'idealgas.wasm'];
 const SiteFiles = [...PageFiles, 'fonts-copyright.txt', 'manifest.webmanifest', 'sw.js',
                    ...[48, 64, 128, 256].map(size => `icons/idealgas-${size}.png`)].sort();
 

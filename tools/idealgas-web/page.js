@@ -440,15 +440,25 @@
         return true;
       },
     };
-    // A drag across the whole view turns the box by pi: 36 turns of a cursor key.
-    let dragAt = null;
+    // A drag across the whole view turns the box by pi: 36 turns of a cursor key.  One
+    // pointer drags (the mouse, one finger); a second finger down makes it a pinch, which
+    // the view has no zoom for: it neither clicks nor turns, until every finger is up.
+    let dragAt = null, dragId = null;
+    const down = new Set();  // the pointers pressed on the canvas
     // A press is a click at the canvas's pixel under it (the canvas is shown at its aspect:
     // one scale across and down), where the program finds its button; and a drag begins.
     canvas.addEventListener('pointerdown', e => {
       if (e.button !== 0) return;
+      down.add(e.pointerId);
+      if (down.size > 1) {
+        dragAt = null;
+        e.preventDefault();
+        return;
+      }
       canvas.focus();
       try { canvas.setPointerCapture(e.pointerId); } catch { /* the drag ends at the edge */ }
       dragAt = [e.clientX, e.clientY];
+      dragId = e.pointerId;
       const r = canvas.getBoundingClientRect();
       const x = Math.floor((e.clientX - r.left) * canvas.width / Math.max(r.width, 1));
       const y = Math.floor((e.clientY - r.top) * canvas.height / Math.max(r.height, 1));
@@ -459,13 +469,16 @@
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', e => {
-      if (!dragAt || !(e.buttons & 1)) return;
+      if (!dragAt || e.pointerId !== dragId || !(e.buttons & 1)) return;
       v.yaw += 36 * (e.clientX - dragAt[0]) / Math.max(canvas.clientWidth, 1);
       v.pitch += 36 * (e.clientY - dragAt[1]) / Math.max(canvas.clientHeight, 1);
       dragAt = [e.clientX, e.clientY];
       wake();
     });
-    const endDrag = () => { dragAt = null; };
+    const endDrag = e => {
+      down.delete(e.pointerId);
+      if (e.pointerId === dragId) dragAt = null;
+    };
     canvas.addEventListener('pointerup', endDrag);
     canvas.addEventListener('pointercancel', endDrag);
     close.addEventListener('click', () => {
@@ -718,6 +731,7 @@
       });
     },
     view,
+    type,  // for the page's on-screen keys (touch.js)
     takeKey() {
       if (!typed.length) return -1;
       const t = typed.shift();
