@@ -49,8 +49,8 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   for (const char byte : cp437) {
     const auto code = uint8_t(byte);
     // The line ends of a text of several lines stay; the other control codes are glyphs.
-    const char32_t c =
-        code == '\n' || (code >= 0x20 && code < 0x7F) ? char32_t(code) : Cp437ToUnicode(code);
+    const char32_t c = code == '\n' || (code >= 0x20 && code < 0x7F) ? char32_t(code)
+                                                                     : Cp437ToUnicode(code);
     if (c == 0) continue;  // no glyph
     if (c < 0x80) {
       out += char(c);

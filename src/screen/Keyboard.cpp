@@ -25,8 +25,8 @@ constexpr std::string_view NumberOnly[] = {"<Backspace>", "<Enter>"};
 constexpr auto NumberKeys = Join(Digits, NumberOnly);
 constexpr std::string_view DistributionKeys[] = {"A", "B", "C"};
 // In the order of the run's legend, the slots' digits last.
-constexpr std::string_view RunOnly[] = {"a", "o", "<Up>", "<Down>", "k",     "v",
-                                        "q", "<Enter>", "<Esc>"};
+constexpr std::string_view RunOnly[] = {"a", "o", "<Up>",    "<Down>", "k",
+                                        "v", "q", "<Enter>", "<Esc>"};
 constexpr auto RunKeys = Join(RunOnly, Digits);
 
 }  // namespace

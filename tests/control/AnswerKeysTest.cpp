@@ -132,9 +132,9 @@ TEST(AnswerKeys, ARunActsOnTheKeysOfItsTableAndOnNoOther) {
   const RunSeen without = RunWith("");
   // The printable characters ('#' begins a comment in the notation, a blank is <Space>),
   // the keys of the notation that type no character, and every extended key.
-  std::vector<std::string> keys = {"<Space>", "<Enter>", "<Esc>", "<Backspace>", "<Tab>",
-                                   "<Up>",    "<Down>",  "<Left>", "<Right>",    "<Home>",
-                                   "<End>",   "<PgUp>",  "<PgDn>", "<Ins>",      "<Del>"};
+  std::vector<std::string> keys = {"<Space>", "<Enter>", "<Esc>",  "<Backspace>", "<Tab>",
+                                   "<Up>",    "<Down>",  "<Left>", "<Right>",     "<Home>",
+                                   "<End>",   "<PgUp>",  "<PgDn>", "<Ins>",       "<Del>"};
   for (int n = 1; n <= 10; ++n) keys.push_back("<F" + std::to_string(n) + ">");
   for (char c = '!'; c <= '~'; ++c)
     if (c != '#') keys.emplace_back(1, c);

@@ -67,7 +67,10 @@ const QuestionCase Cases[] = {
     {"RefusalsAndKeysThatChangeNothing",
      {"", "5", "n", "h", "\b", "0", "\r", "9999", "\r", "1\r", "1\r", "a"},
      {{Answer::Slot, S(De.LoadPrompt), ""},
-      {Answer::Slot, S(De.LoadPrompt) + '\n' + S(De.SlotLead) + "5: " + S(SlotRefusalText(De, SlotRefusal::Missing)), ""},
+      {Answer::Slot,
+       S(De.LoadPrompt) + '\n' + S(De.SlotLead) +
+           "5: " + S(SlotRefusalText(De, SlotRefusal::Missing)),
+       ""},
       {Answer::Gas, Menu(De.GasQuestion, De.GasMenu), ""},
       {Answer::Number, S(De.TemperatureQuestion), ""},
       {Answer::Number, S(De.TemperatureQuestion), "0"},
