@@ -34,7 +34,9 @@ TEST(RunReport, TheCountersAndTheMeasurementsUnderTheScreensLabels) {
     // value as the panel shows it.
     const auto counter = [](std::string_view label, const std::string& value) {
       std::string words(label.substr(0, label.find_last_not_of(" :") + 1));
-      return words + ": " + value;
+      words += ": ";
+      words += value;
+      return words;
     };
     EXPECT_EQ(lines[0], counter(tx.WallCounter, std::to_string(gs.EventCount - gs.PairCollisions)));
     EXPECT_EQ(lines[1], counter(tx.PairCounter, std::to_string(gs.PairCollisions)));
