@@ -872,10 +872,11 @@ test('touch: a setup and a run by taps alone, as on the desktop', async () => {
 });
 
 // During a run the live region says the counters and the measurements under the screens'
-// labels, at most once a second; the question of the next screen takes their place.
+// labels, at most once a second; the question of the next screen takes their place.  The
+// region is there for the keyboard too: with touch=0 the page shows no on-screen keys.
 test('touch: the live region says the run once a second at most', async () => {
   const seed = 192, keys = setupKeys('B', 300, 300, 100000, 'A');
-  await withPage(touchUrl(keys, seed, 'lang=en'), async page => {
+  await withPage(pageUrl(keys, seed).replace('index.html?', 'index.html?touch=0&lang=en&'), async page => {
     const wall = englishText('WallCounter').replace(/ *:$/, ':');
     const reports = async () => (await page.eval('window.idealgasSpoken()')).filter(r => r.text.startsWith(wall));
     let seen = [];
@@ -892,7 +893,8 @@ test('touch: the live region says the run once a second at most', async () => {
              `two reports ${(seen[k].at - seen[k - 1].at).toFixed(0)} ms apart: ${JSON.stringify(seen)}`);
       assert(counts[k] > counts[k - 1], `the wall collisions went from ${counts[k - 1]} to ${counts[k]}`);
     }
-    await tapKey(page, 'q');
+    assert((await offered(page)).length === 0, `with touch=0 the page offers ${await offered(page)}`);
+    await page.press('q');
     await page.poll('the load prompt said again', async () => await spoken(page) === englishText('LoadPrompt'),
                     async () => `it says '${await spoken(page)}'`);
   });

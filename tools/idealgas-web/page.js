@@ -481,6 +481,7 @@
     };
     canvas.addEventListener('pointerup', endDrag);
     canvas.addEventListener('pointercancel', endDrag);
+    canvas.addEventListener('lostpointercapture', endDrag);
     close.addEventListener('click', () => {
       v.open = false;
       box.remove();
