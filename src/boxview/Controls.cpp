@@ -54,6 +54,19 @@ ViewAction ActionOf(ViewButton b) {
   return ViewAction::None;
 }
 
+char32_t ButtonKey(ViewButton b) {
+  switch (b) {
+    case ViewButton::Pause: return U' ';
+    case ViewButton::Step: return U'.';
+    case ViewButton::Slower: return U'-';
+    case ViewButton::Faster: return U'+';
+    default: break;
+  }
+  for (const ViewActionKey& k : ViewActionKeys)
+    if (k.Action == ActionOf(b)) return k.Key;
+  return 0;
+}
+
 void AddPaceClick(ViewButton b, ViewCommands& cmd) {
   switch (b) {
     case ViewButton::Pause: ++cmd.PauseToggles; break;

@@ -41,6 +41,9 @@ bool ButtonAt(int x, int y, ViewButton& button);
 
 // The experiment of a button, None for the pacing's.
 ViewAction ActionOf(ViewButton b);
+// The key a button stands for, as the character typed: Space, '.', '-' and '+' for the
+// pacing's, the first of ViewActionKeys for each experiment's.
+char32_t ButtonKey(ViewButton b);
 // A pacing button's click as the commands of its key (Space, '.', '-', '+'); nothing
 // for the experiments' buttons.
 void AddPaceClick(ViewButton b, ViewCommands& cmd);

@@ -43,4 +43,27 @@ void AppendCp437(std::string_view utf8, std::deque<uint8_t>& codes) {
   }
 }
 
+std::string Cp437ToUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (const char byte : cp437) {
+    const auto code = uint8_t(byte);
+    // The line ends of a text of several lines stay; the other control codes are glyphs.
+    const char32_t c = code == '\n' || (code >= 0x20 && code < 0x7F) ? char32_t(code)
+                                                                     : Cp437ToUnicode(code);
+    if (c == 0) continue;  // no glyph
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace idealgas

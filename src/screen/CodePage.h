@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 
 namespace idealgas {
@@ -14,5 +15,8 @@ int UnicodeToCp437(char32_t c);
 // Appends the code page 437 codes of the UTF-8 text to `codes`, dropping
 // characters without one.
 void AppendCp437(std::string_view utf8, std::deque<uint8_t>& codes);
+// A text of the screens (code page 437) in UTF-8, each code as the character the screen
+// font draws for it; a line end stays a line end.
+std::string Cp437ToUtf8(std::string_view cp437);
 
 }  // namespace idealgas

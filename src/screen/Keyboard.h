@@ -2,6 +2,9 @@
 // order typed; an extended key arrives as 0 followed by its scan code.
 #pragma once
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace idealgas {
 
@@ -34,6 +37,28 @@ enum class RunMoment : uint8_t {
   Ended,
 };
 
+// What a screen waits for while it reads keys: the kind of answer, which names the keys
+// that give it (AnswerKeys).
+enum class Answer : uint8_t {
+  None,          // nothing asked
+  Slot,          // the load prompt: a slot's digit, or n
+  Gas,           // the gas menu: its letters A..R
+  Number,        // a number field: digits, Backspace, Enter
+  Distribution,  // the distribution menu: its letters A..C
+  Run,           // a run: the command keys of its legend
+};
+// The keys that answer `a`, in the notation of idealgas-script ("7", "<Enter>"), in the
+// order an on-screen keyboard offers them; a letter stands for both of its cases.
+std::span<const std::string_view> AnswerKeys(Answer a);
+
+// A screen's question as it shows it, in code page 437: the question and its menu's lines
+// (Text, lines ended by '\n') and the answer typed so far (Typed).
+struct Question {
+  Answer Keys = Answer::None;
+  std::string Text;
+  std::string Typed;
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -51,6 +76,10 @@ class Keyboard {
   }
   // The run has reached `moment`.
   virtual void Reached(RunMoment /*moment*/) {}
+  // The screen asks `q` and reads its answer next; asked again whenever what it shows of
+  // the answer changes.  For a keyboard that offers keys of its own or says the question
+  // (the page's on-screen keys and its live region); a keyboard of real keys ignores it.
+  virtual void Ask(const Question& /*q*/) {}
 };
 
 }  // namespace idealgas

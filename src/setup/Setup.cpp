@@ -55,19 +55,22 @@ int64_t DigitsValue(const std::string& digits, int64_t cap) {
 }  // namespace
 
 int32_t ReadNumber(Canvas& cv, Keyboard& kb, int32_t X, int32_t Y, int32_t MaxValue,
-                   int32_t MaxDigits) {
+                   int32_t MaxDigits, std::string_view question) {
   DiscardWaitingKeys(kb);
   cv.SetFillStyle(SolidFill, Black);
   for (;;) {
     std::string text;
     cv.Bar(X, Y, X + FieldWidth, Y + FieldHeight);
     uint8_t key;
+    kb.Ask({Answer::Number, std::string(question), text});
     do {
       key = kb.ReadKey();
+      const std::size_t typed = text.size();
       if (IsDigit(key) && int32_t(text.size()) < MaxDigits)
         text += char(key);
       else if (key == KeyBackspace && !text.empty())
         text.pop_back();
+      if (text.size() != typed) kb.Ask({Answer::Number, std::string(question), text});
       cv.Bar(X, Y, X + FieldWidth, Y + FieldHeight);
       cv.OutTextXY(X, Y, text);
     } while (key != KeyEnter);
@@ -111,6 +114,7 @@ bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
   DiscardWaitingKeys(kb);
   const Texts& tx = TextsOf(gs.Lang);
   DrawCentred(cv, LoadPromptY, tx.LoadPrompt);
+  kb.Ask({Answer::Slot, std::string(tx.LoadPrompt), {}});
   bool loaded = false;
   for (;;) {
     const uint8_t key = kb.ReadKey();
@@ -123,9 +127,10 @@ bool AskLoadSlot(GasState& gs, Canvas& cv, Keyboard& kb, const std::filesystem::
     }
     // The slot cannot be used: say why and let the user choose again.
     Erase(cv, 0, LoadMessageY, ScreenWidth, LoadMessageY + LoadMessageHeight - 1);
-    DrawCentred(cv, LoadMessageY,
-                std::string(tx.SlotLead) + char(key) + ": " +
-                    std::string(SlotRefusalText(tx, why)));
+    const std::string refusal =
+        std::string(tx.SlotLead) + char(key) + ": " + std::string(SlotRefusalText(tx, why));
+    DrawCentred(cv, LoadMessageY, refusal);
+    kb.Ask({Answer::Slot, std::string(tx.LoadPrompt) + '\n' + refusal, {}});
   }
   Erase(cv, 0, LoadPromptY, ScreenWidth, LoadMessageY);
   Erase(cv, 0, LoadMessageY, ScreenWidth, LoadMessageY + LoadMessageHeight - 1);
@@ -143,8 +148,12 @@ void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb) {
   DiscardWaitingKeys(kb);
   const Texts& tx = TextsOf(gs.Lang);
   DrawCentred(cv, MenuHeadingY, tx.GasQuestion);
-  for (int k = 0; k < int(GasCatalogue.size()); ++k)
+  Question menu{Answer::Gas, std::string(tx.GasQuestion), {}};
+  for (int k = 0; k < int(GasCatalogue.size()); ++k) {
     cv.OutTextXY(MenuX, MenuTopY + MenuLineStep * k, tx.GasMenu[k]);
+    menu.Text += '\n' + std::string(tx.GasMenu[k]);
+  }
+  kb.Ask(menu);
   gs.MolarMass = 0;  // no gas chosen yet
   while (gs.MolarMass == 0) {
     const uint8_t key = UpperCase(kb.ReadKey());
@@ -156,10 +165,10 @@ void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb) {
     } else if (key == 'A') {
       Erase(cv, 40, 50, 600, 480);
       cv.OutTextXY(0, 150, tx.MassQuestion);
-      const int32_t mass = ReadNumber(cv, kb, 480, 150, 999, 3);  // u
+      const int32_t mass = ReadNumber(cv, kb, 480, 150, 999, 3, tx.MassQuestion);  // u
       gs.MolarMass = UserMolarMass(mass);
       cv.OutTextXY(0, 250, tx.DiameterQuestion);
-      const int32_t diameter = ReadNumber(cv, kb, 480, 250, 9999, 4);  // pm
+      const int32_t diameter = ReadNumber(cv, kb, 480, 250, 9999, 4, tx.DiameterQuestion);  // pm
       gs.Diameter = UserDiameter(diameter);
       Erase(cv, 0, 50, 640, 480);
       gs.GasName = tx.GasNames[0];
@@ -169,18 +178,21 @@ void ChooseGas(GasState& gs, Canvas& cv, Keyboard& kb) {
 }
 
 void AskTemperature(GasState& gs, Canvas& cv, Keyboard& kb) {
-  cv.OutTextXY(0, 150, TextsOf(gs.Lang).TemperatureQuestion);
-  gs.Temperature = int16_t(ReadNumber(cv, kb, 480, 150, 999, 3));
+  const std::string_view question = TextsOf(gs.Lang).TemperatureQuestion;
+  cv.OutTextXY(0, 150, question);
+  gs.Temperature = int16_t(ReadNumber(cv, kb, 480, 150, 999, 3, question));
 }
 
 void AskParticleCount(GasState& gs, Canvas& cv, Keyboard& kb) {
-  cv.OutTextXY(0, 250, TextsOf(gs.Lang).CountQuestion);
-  gs.ParticleCount = int16_t(ReadNumber(cv, kb, 480, 250, MaxParticles, 4));
+  const std::string_view question = TextsOf(gs.Lang).CountQuestion;
+  cv.OutTextXY(0, 250, question);
+  gs.ParticleCount = int16_t(ReadNumber(cv, kb, 480, 250, MaxParticles, 4, question));
 }
 
 void AskPressure(GasState& gs, Canvas& cv, Keyboard& kb) {
-  cv.OutTextXY(0, 350, TextsOf(gs.Lang).PressureQuestion);
-  gs.Pressure = ReadNumber(cv, kb, 480, 350, 9999999, 7);
+  const std::string_view question = TextsOf(gs.Lang).PressureQuestion;
+  cv.OutTextXY(0, 350, question);
+  gs.Pressure = ReadNumber(cv, kb, 480, 350, 9999999, 7, question);
 }
 
 void ChooseDistribution(GasState& gs, Canvas& cv, Keyboard& kb) {
@@ -188,8 +200,12 @@ void ChooseDistribution(GasState& gs, Canvas& cv, Keyboard& kb) {
   DiscardWaitingKeys(kb);
   const Texts& tx = TextsOf(gs.Lang);
   DrawCentred(cv, MenuHeadingY, tx.DistributionQuestion);
-  for (int k = 0; k < 3; ++k)
+  Question menu{Answer::Distribution, std::string(tx.DistributionQuestion), {}};
+  for (int k = 0; k < 3; ++k) {
     cv.OutTextXY(MenuX, MenuTopY + MenuLineStep * k, tx.DistributionMenu[k]);
+    menu.Text += '\n' + std::string(tx.DistributionMenu[k]);
+  }
+  kb.Ask(menu);
   uint8_t key;
   do key = UpperCase(kb.ReadKey());
   while (key < 'A' || key > 'C');

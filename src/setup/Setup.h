@@ -17,9 +17,10 @@ namespace idealgas {
 float UserMolarMass(int32_t u);  // kg/mol from u
 float UserDiameter(int32_t pm);  // m from pm
 
-// A whole number 1..MaxValue typed into the field at (X, Y).
+// A whole number 1..MaxValue typed into the field at (X, Y), the answer to `question`
+// (the text left of the field, which the keyboard is told with the digits typed).
 int32_t ReadNumber(Canvas& cv, Keyboard& kb, int32_t X, int32_t Y, int32_t MaxValue,
-                   int32_t MaxDigits);
+                   int32_t MaxDigits, std::string_view question = {});
 
 // The whole setup; afterwards gs.StateLoaded tells whether a slot was loaded, and if not,
 // gs holds the answers for a new gas (not yet started: no box, no particles).

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "screen/CodePage.h"
+#include "web/WebQuestion.h"
 
 namespace idealgas {
 
@@ -105,6 +106,13 @@ uint8_t WebKeyboard::ReadKey() {
   Codes.pop_front();
   return code;
 }
+
+void WebKeyboard::Reached(RunMoment moment) {
+  Script.Reached(moment);
+  if (moment == RunMoment::Started) PublishQuestion({Answer::Run, {}, {}});
+}
+
+void WebKeyboard::Ask(const Question& q) { PublishQuestion(q); }
 
 void WebKeyboard::DiscardTypeahead() {
   if (ScriptDone()) Codes.clear();

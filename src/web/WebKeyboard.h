@@ -38,8 +38,10 @@ class WebKeyboard final : public Keyboard {
   void WaitForKey() override;
   void DiscardTypeahead() override;
   // The link's keys are a script's: they are keyed to the run's moments as in the script
-  // program.
-  void Reached(RunMoment moment) override { Script.Reached(moment); }
+  // program.  A run's start offers the run's keys on the page.
+  void Reached(RunMoment moment) override;
+  // The page offers the keys that answer `q` and says it (web/WebQuestion.h).
+  void Ask(const Question& q) override;
   // The simulated time the link's until steps wait for (ScriptKeyboard::SetClock).
   void SetClock(const Extended* simTime) { Script.SetClock(simTime); }
   // What the link's experiment steps do (ScriptKeyboard::SetLab).

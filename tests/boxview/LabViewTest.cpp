@@ -47,6 +47,19 @@ TEST(ViewKeys, EachExperimentHasItsKeysAndNoneTakesAnotherKey) {
         << a;
 }
 
+// The key each button stands for is the one its label names in the tables (English:
+// "Space", else the character) and does what the button does: an experiment's key asks for
+// the button's experiment, a pacing button's key is none of the experiments'.
+TEST(ViewButtons, EachStandsForTheKeyItsLabelNames) {
+  for (const ButtonPlace& b : ViewButtons()) {
+    const char32_t key = ButtonKey(b.Button);
+    const std::string_view named = EnglishTexts.Box.ButtonKeys[std::size_t(b.Button)];
+    EXPECT_EQ(named, key == U' ' ? std::string("Space") : std::string(1, char(key)))
+        << int(b.Button);
+    EXPECT_EQ(ViewActionOfKey(key), ActionOf(b.Button)) << int(b.Button);
+  }
+}
+
 struct Rect {
   int Left, Top, Right, Bottom;
 };

@@ -6,11 +6,13 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "screen/Canvas.h"
+#include "screen/CodePage.h"
 #include "screen/Fonts.h"
 
 namespace idealgas {
@@ -101,6 +103,30 @@ TEST(Fonts, BothFontsLoadWithTheGermanLetters) {
 }
 
 // The same font written as PSF2 (UTF-8 table) reads to the same glyphs as the PSF1 file.
+// The screens' texts for the page, in UTF-8: each code as the glyph the font draws, the
+// line ends kept.
+TEST(CodePage, TextsInUtf8AsTheFontDrawsThem) {
+  const struct {
+    std::string_view cp437;
+    std::string_view utf8;
+  } rows[] = {
+      {"Pr\201fsumme", "Pr\u00fcfsumme"},
+      {"Sto\xe1rate: x\xab", "Sto\u00dfrate: x\u00bd"},
+      {"Kolben \x19\nhoch \x18", "Kolben \u2193\nhoch \u2191"},
+      {"\250Qu\202?", "\u00bfQu\u00e9?"},
+      {"A. Brom", "A. Brom"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(Cp437ToUtf8(r.cp437), r.utf8) << r.utf8;
+  // Back through the page's way in (the characters typed), every printable code comes out
+  // as it went in.
+  std::string all;
+  for (int code = 0x20; code < 256; ++code)
+    if (code != 0x7F) all += char(code);
+  std::deque<uint8_t> back;
+  AppendCp437(Cp437ToUtf8(all), back);
+  EXPECT_EQ(std::string(back.begin(), back.end()), all);
+}
+
 TEST(Fonts, ReadsPsf2LikePsf1) {
   const std::string psf1 = FontPaths{}.Bitmap;
   gzFile in = gzopen(psf1.c_str(), "rb");

@@ -300,6 +300,47 @@ export class Page {
       type: 'keyUp', key: k.key, code: k.code, windowsVirtualKeyCode: k.vk, nativeVirtualKeyCode: k.vk,
     });
   }
+
+  // One finger put down at (x, y) and lifted: a tap.
+  touchTap(x, y) {
+    return touches(this, async touch => {
+      await touch({ type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
+      await touch({ type: 'touchEnd', touchPoints: [] });
+    });
+  }
+  // One finger put down at the first of `points` ([[x, y], ...]), moved through the others
+  // and lifted at the last.
+  touchDrag(points) {
+    return touches(this, async touch => {
+      const at = ([x, y]) => [{ x, y, id: 0 }];
+      await touch({ type: 'touchStart', touchPoints: at(points[0]) });
+      for (const p of points.slice(1)) await touch({ type: 'touchMove', touchPoints: at(p) });
+      await touch({ type: 'touchEnd', touchPoints: [] });
+    });
+  }
+  // Two fingers put down across (cx, cy), fromDistance apart on a level, moved in four
+  // steps until they are toDistance apart, and lifted.
+  touchPinch(cx, cy, fromDistance, toDistance) {
+    return touches(this, async touch => {
+      const fingers = d => [{ x: cx - d / 2, y: cy, id: 0 }, { x: cx + d / 2, y: cy, id: 1 }];
+      await touch({ type: 'touchStart', touchPoints: fingers(fromDistance) });
+      for (let k = 1; k <= 4; ++k)
+        await touch({ type: 'touchMove', touchPoints: fingers(fromDistance + (toDistance - fromDistance) * k / 4) });
+      await touch({ type: 'touchEnd', touchPoints: [] });
+    });
+  }
+}
+
+// Touches of a touch screen (Input.dispatchTouchEvent) for `page`, at CSS pixels of the
+// viewport: the page sees them as the touch events and the pointer events of fingers.  The
+// touch screen is emulated while they last.
+async function touches(page, body) {
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 2 });
+  try {
+    await body(events => page.send('Input.dispatchTouchEvent', events));
+  } finally {
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+  }
 }
 
 const Named = {

@@ -773,6 +773,170 @@ test('box view: its cost at 2600 particles (measured)', async () => {
               `(${(withBox / without).toFixed(2)} of the loop without it)`);
 });
 
+// ---------------------------------------------------------------- the page on a tablet (touch=1)
+
+// The link of `keys` and `seed` with the on-screen keys, and `more` besides.
+const touchUrl = (keys, seed, more) =>
+  pageUrl(keys, seed).replace('index.html?', `index.html?touch=1&${more ? `${more}&` : ''}`);
+// The keys the page offers, as their buttons' data-key (the notation of idealgas-script).
+const offered = page => page.eval(`[...document.querySelectorAll('#touchkeys button')].map(b => b.dataset.key)`);
+const spoken = page => page.eval(`document.getElementById('spoken').textContent`);
+// A tap on the button of `key` among the on-screen keys (or, with group 'touchview', the
+// box view's), at its centre where the page shows it.
+async function tapKey(page, key, group = 'touchkeys') {
+  const at = await page.eval(`(() => {
+    const b = [...document.querySelectorAll('#${group} button')].find(b => b.dataset.key === ${JSON.stringify(key)});
+    if (!b || b.offsetParent === null) return null;
+    b.scrollIntoView({ block: 'nearest' });
+    const r = b.getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  })()`);
+  assert(at, `no on-screen key ${key} shown in #${group}`);
+  await page.touchTap(at[0], at[1]);
+}
+
+// The English table's text `field` (src/texts/Texts.cpp), which has no escapes.
+const textsSource = readFileSync(new URL('../../src/texts/Texts.cpp', import.meta.url), 'utf8');
+const englishText = field => {
+  const table = textsSource.slice(textsSource.indexOf('const Texts EnglishTexts'), textsSource.indexOf('const Texts FrenchTexts'));
+  const m = table.match(new RegExp(`\\.${field} = "([^"\\\\]*)"`));
+  if (!m) throw new Error(`the English table has no plain ${field}`);
+  return m[1];
+};
+
+// The keys each screen is answered by, as the page should offer them (in any order).
+const Digits = [...'0123456789'];
+const Offers = {
+  slot: [...Digits, 'n'], gas: [...'ABCDEFGHIJKLMNOPQR'], number: [...Digits, '<Backspace>', '<Enter>'],
+  distribution: ['A', 'B', 'C'], run: [...Digits, 'a', 'o', 'k', 'v', 'q', '<Up>', '<Down>', '<Enter>', '<Esc>'],
+};
+const sameKeys = (a, b) => JSON.stringify([...a].sort()) === JSON.stringify([...b].sort());
+
+// A whole setup and a run by taps on the page's buttons alone (the on-screen keys and the
+// box view's): each screen as the desktop's after the same keys, offering the keys that
+// answer it and saying its question and what was typed; the run paused before its start,
+// stepped to its 20th event, as the desktop's there, then resumed and its slot stored as the
+// desktop's at the same event.
+test('touch: a setup and a run by taps alone, as on the desktop', async () => {
+  const seed = 191, lang = 'en';
+  const T = englishText, temperature = T('TemperatureQuestion'), count = T('CountQuestion');
+  const pressure = T('PressureQuestion');
+  const steps = [  // [key, the screen's keys after it, what the live region says after it]
+    ['n', 'gas', T('GasQuestion')], ['B', 'number', temperature],
+    ['3', 'number', `${temperature} 3`], ['0', 'number', `${temperature} 30`],
+    ['<Backspace>', 'number', `${temperature} 3`], ['0', 'number', `${temperature} 30`],
+    ['0', 'number', `${temperature} 300`], ['<Enter>', 'number', count], ['3', 'number', `${count} 3`],
+    ['0', 'number', `${count} 30`], ['<Enter>', 'number', pressure], ['2', 'number', `${pressure} 2`],
+    ['0', 'number', `${pressure} 20`], ['0', 'number', `${pressure} 200`], ['0', 'number', `${pressure} 2000`],
+    ['<Enter>', 'distribution', T('DistributionQuestion')],
+  ];
+  const keys = steps.map(s => s[0]).join(' ');
+  const { dir } = desktop(`${keys} A wait 20 png run.png <Esc>`, seed, freshDir(), 3, lang);
+  await withPage(touchUrl(undefined, seed, `box=1&lang=${lang}`), async page => {
+    await page.waitFor('the load prompt', s => s.ready && s.waiting);
+    await page.pollCanvas('the title', desktop('', seed, freshDir(), 3, lang).final);
+    assert(sameKeys(await offered(page), Offers.slot), `the load prompt offers ${await offered(page)}`);
+    assert(await spoken(page) === T('LoadPrompt'), `at the load prompt the page says '${await spoken(page)}'`);
+    for (let i = 0; i < steps.length; ++i) {
+      const [key, screen, says] = steps[i];
+      await tapKey(page, key);
+      const prefix = steps.slice(0, i + 1).map(s => s[0]).join(' ');
+      await page.pollCanvas(`the setup after tapping ${prefix}`, desktop(prefix, seed, freshDir(), 3, lang).final);
+      const keysNow = await offered(page), said = await spoken(page);
+      assert(sameKeys(keysNow, Offers[screen]), `after ${prefix}: the page offers ${keysNow}, not the ${screen}'s keys`);
+      assert(said.split('\n')[0] === says, `after ${prefix}: the page says '${said}', not '${says}'`);
+    }
+    // The menu's lines follow its question.
+    assert((await spoken(page)).split('\n').length === 4, `the distribution menu is said as '${await spoken(page)}'`);
+    await tapKey(page, '<Space>', 'touchview');
+    await tapKey(page, 'A');
+    await page.waitFor('the run paused at its start', s => !s.waiting && s.paused && s.eventCount === 0);
+    await page.poll('the run\'s keys offered', async () => sameKeys(await offered(page), Offers.run),
+                    async () => `the page offers ${await offered(page)}`);
+    for (let n = 1; n <= 20; ++n) {
+      await tapKey(page, '.', 'touchview');
+      await page.waitFor(`step ${n}`, s => s.eventCount >= n);
+    }
+    assert((await page.state()).eventCount === 20, 'more events than steps');
+    await page.pollCanvas('the run at its 20th event', readPng(join(dir, 'run.png')));
+    // Resumed, the run reads the digit in a pass as the desktop reads a key after a wait:
+    // the desktop's slot of the same event count is the page's.
+    await tapKey(page, '<Space>', 'touchview');
+    await page.waitFor('the run resumed', s => !s.paused && s.eventCount > 100);
+    await tapKey(page, '4');
+    let slot = null;
+    await page.poll('slot 4 stored by a tap', async () => (slot = await storedSlot(page, 4)) !== null, () => 'none');
+    const events = slot.readInt32LE(62666);
+    const stored = desktop(`${keys} A wait ${events} 4 <Esc>`, seed, freshDir(), 3, lang);
+    sameBytes(slot, readFileSync(join(stored.dir, 'save4.dat')), `slot 4 stored by a tap at ${events} events`);
+  });
+});
+
+// During a run the live region says the counters and the measurements under the screens'
+// labels, at most once a second; the question of the next screen takes their place.  The
+// region is there for the keyboard too: with touch=0 the page shows no on-screen keys.
+test('touch: the live region says the run once a second at most', async () => {
+  const seed = 192, keys = setupKeys('B', 300, 300, 100000, 'A');
+  await withPage(pageUrl(keys, seed).replace('index.html?', 'index.html?touch=0&lang=en&'), async page => {
+    const wall = englishText('WallCounter').replace(/ *:$/, ':');
+    const reports = async () => (await page.eval('window.idealgasSpoken()')).filter(r => r.text.startsWith(wall));
+    let seen = [];
+    await page.poll('four reports of the run', async () => (seen = await reports()).length >= 4,
+                    () => JSON.stringify(seen.map(r => r.text.split('\n')[0])));
+    const lines = seen.at(-1).text.split('\n');
+    for (const field of ['PairCounter', 'TimeCounter'])
+      assert(lines.some(l => l.startsWith(englishText(field).replace(/ *:$/, ':'))), `the report lacks ${field}: ${lines}`);
+    for (const field of ['PressureRun', 'Temperature', 'CollisionRate', 'FreePath'])
+      assert(lines.some(l => l.startsWith(englishText(field) + ': ')), `the report lacks ${field}: ${lines}`);
+    const counts = seen.map(r => Number(r.text.split('\n')[0].slice(wall.length)));
+    for (let k = 1; k < seen.length; ++k) {
+      assert(seen[k].at - seen[k - 1].at >= 995,
+             `two reports ${(seen[k].at - seen[k - 1].at).toFixed(0)} ms apart: ${JSON.stringify(seen)}`);
+      assert(counts[k] > counts[k - 1], `the wall collisions went from ${counts[k - 1]} to ${counts[k]}`);
+    }
+    assert((await offered(page)).length === 0, `with touch=0 the page offers ${await offered(page)}`);
+    await page.press('q');
+    await page.poll('the load prompt said again', async () => await spoken(page) === englishText('LoadPrompt'),
+                    async () => `it says '${await spoken(page)}'`);
+  });
+});
+
+// A finger's drag turns the box as the mouse's drag along the same points does, to the pixel;
+// two fingers neither turn the box nor press a button, nor carry out an event.
+test('touch: a finger turns the box as the mouse does; a pinch does nothing', async () => {
+  const seed = 193, setup = 'n B 300<Enter> 20<Enter> 500<Enter>';
+  const turned = {};
+  for (const by of ['mouse', 'finger']) {
+    await withPage('about:blank', async page => {
+      await startPaused(page, setup, seed, 'A');
+      const before = await viewPicture(page, `${by}: before the turn`);
+      const shown = (await page.state()).view.frames;
+      if (by === 'mouse') {
+        await drag(page, 100, 260);
+      } else {
+        const [left, top] = await page.eval(`(() => { const r = document.getElementById('view').getBoundingClientRect();
+                                                      return [r.left, r.top]; })()`);
+        await page.touchDrag([0, 1, 2, 3, 4].map(k => [left + 100 + 160 * k / 4, top + 100]));
+      }
+      await waitView(page, `${by}: the turned picture`, s => s.view.frames > shown);
+      turned[by] = await viewPicture(page, `${by}: turned`);
+      assert(pixelDifference(turned[by], before) !== null, `${by}: the drag did not turn the box`);
+      if (by === 'mouse') return;
+      const [cx, cy] = await page.eval(`(() => { const r = document.getElementById('view').getBoundingClientRect();
+                                                 return [r.left + r.width * 0.3, r.top + r.height * 0.3]; })()`);
+      await page.touchPinch(cx, cy, 60, 200);
+      await frames(page, 10);
+      const s = await page.state();
+      assert(s.eventCount === 0 && s.view.done === 0 && s.view.refused === 0 && s.paused,
+             `after a pinch: ${JSON.stringify(s)}`);
+      assert(pixelDifference(await viewPicture(page, 'after a pinch'), turned.finger) === null,
+             'a pinch turned the box');
+    });
+  }
+  assert(pixelDifference(turned.finger, turned.mouse) === null,
+         `the finger turned the box otherwise than the mouse: ${pixelDifference(turned.finger, turned.mouse)}`);
+});
+
 // ---------------------------------------------------------------- slots asked for, refused, shared
 
 // A slot file stored by the desktop after `keys` and `seed`: {path, bytes}.
@@ -1308,8 +1472,8 @@ test('a file: the page says how to serve it', async () => {
 
 // What `make site` publishes in site/ of the page's build, and nothing else.
 const siteDir = join(webDir, 'site');
-const PageFiles = ['index.html', 'page.js', 'layout.js', 'pako_deflate.min.js', 'idealgas.js',
-                   'idealgas.wasm'];
+const PageFiles = ['index.html', 'page.js', 'layout.js', 'touch.js', 'pako_deflate.min.js',
+                   'idealgas.js', 'idealgas.wasm'];
 const SiteFiles = [...PageFiles, 'fonts-copyright.txt', 'manifest.webmanifest', 'sw.js',
                    ...[48, 64, 128, 256].map(size => `icons/idealgas-${size}.png`)].sort();
 

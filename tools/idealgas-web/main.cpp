@@ -13,6 +13,7 @@
 // starts and which every store writes back.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -20,10 +21,13 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "boxview/BoxView.h"
+#include "boxview/Controls.h"
 #include "control/Program.h"
 #include "control/Run.h"
+#include "control/RunReport.h"
 #include "model/GasState.h"
 #include "model/Language.h"
 #include "numeric/Decimal.h"
@@ -33,8 +37,10 @@
 #include "headless/ScriptKeyboard.h"
 #include "web/WebKeyboard.h"
 #include "web/WebPage.h"
+#include "web/WebQuestion.h"
 #include "web/WebView.h"
 #include "slots/Slots.h"
+#include "texts/Texts.h"
 
 using namespace idealgas;
 
@@ -109,6 +115,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<WebKeyboard> kb;
   std::unique_ptr<WebViewPort> view;
   const Services* services = nullptr;
+  // When the run was last told in words (control/RunReport.h): once a second at most.
+  std::chrono::steady_clock::time_point reported{};
   auto publish = [&] {
     PageState s;
     s.Ready = true;
@@ -124,6 +132,13 @@ int main(int argc, char** argv) {
       s.PaceRate = view->Pacing().Rate;
     }
     PublishState(s);
+    if (services && services->CurrentRun) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - reported >= std::chrono::seconds(1)) {
+        reported = now;
+        PublishRunReport(RunReport(*gs, *services->CurrentRun));
+      }
+    }
   };
   kb = std::make_unique<WebKeyboard>(
       std::move(steps), &gs->EventCount, [&](const std::string& name) { OfferPng(*cv, name); }, *cv,
@@ -159,6 +174,14 @@ int main(int argc, char** argv) {
     view = std::make_unique<WebViewPort>(ViewWidth, ViewHeight, *kb);
     view->Canvas().FontData = fonts.get();
     sv.View = view.get();
+    // The view's buttons for the page's own, each with its key and its label.
+    std::vector<PageViewButton> buttons;
+    for (const ButtonPlace& b : ViewButtons()) {
+      const char32_t key = ButtonKey(b.Button);
+      buttons.push_back({key == U' ' ? std::string("<Space>") : std::string(1, char(key)),
+                         TextsOf(lang).Box.ButtonLabels[std::size_t(b.Button)]});
+    }
+    PublishViewButtons(buttons);
   }
   services = &sv;
   const int status = RunProgram(*gs, sv, seed);

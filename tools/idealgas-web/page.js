@@ -490,13 +490,23 @@
         return true;
       },
     };
-    // A drag across the whole view turns the box by pi: 36 turns of a cursor key.
-    let dragAt = null;
+    // A drag across the whole view turns the box by pi: 36 turns of a cursor key.  One
+    // pointer drags (the mouse, one finger); a second finger down makes it a pinch, which
+    // the view has no zoom for: it neither clicks nor turns, until every finger is up.
+    let dragAt = null, dragId = null;
+    const down = new Set();  // the pointers pressed on the canvas
     // A press is a click at the canvas's pixel under it (the canvas is shown at its aspect:
     // one scale across and down), where the program finds its button; and a drag begins.
     canvas.addEventListener('pointerdown', e => {
       if (e.button !== 0) return;
+      down.add(e.pointerId);
+      if (down.size > 1) {
+        dragAt = null;
+        e.preventDefault();
+        return;
+      }
       dragAt = [e.clientX, e.clientY];
+      dragId = e.pointerId;
       canvas.focus({preventScroll: true});
       try { canvas.setPointerCapture(e.pointerId); } catch { /* the drag ends at the edge */ }
       const r = canvas.getBoundingClientRect();
@@ -509,7 +519,7 @@
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', e => {
-      if (!dragAt || !(e.buttons & 1)) return;
+      if (!dragAt || e.pointerId !== dragId || !(e.buttons & 1)) return;
       v.yaw += 36 * (e.clientX - dragAt[0]) / Math.max(canvas.clientWidth, 1);
       v.pitch += 36 * (e.clientY - dragAt[1]) / Math.max(canvas.clientHeight, 1);
       dragAt = [e.clientX, e.clientY];
@@ -527,9 +537,13 @@
       const top = box.getBoundingClientRect().top, stageTop = stage.getBoundingClientRect().top;
       if (top < stageTop || top > stageTop + stage.clientHeight - bar.offsetHeight) box.scrollIntoView({block: 'start'});
     });
-    const endDrag = () => { dragAt = null; };
+    const endDrag = e => {
+      down.delete(e.pointerId);
+      if (e.pointerId === dragId) dragAt = null;
+    };
     canvas.addEventListener('pointerup', endDrag);
     canvas.addEventListener('pointercancel', endDrag);
+    canvas.addEventListener('lostpointercapture', endDrag);
     close.addEventListener('click', () => {
       v.open = false;
       box.remove();
@@ -785,6 +799,7 @@
       });
     },
     view,
+    type,  // for the page's on-screen keys (touch.js)
     takeKey() {
       if (!typed.length) return -1;
       const t = typed.shift();

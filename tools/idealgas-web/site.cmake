@@ -5,7 +5,7 @@
 # file, so that each new build replaces the cache of the one before.
 #   cmake -DBUILD=... -DSITE=... -DICONS=... -DSOURCE=... -DVERSION=...
 #         -DBITMAP_COPYRIGHT=... -DSTROKE_COPYRIGHT=... -P site.cmake
-set(page_files index.html page.js layout.js pako_deflate.min.js idealgas.js idealgas.wasm)
+set(page_files index.html page.js layout.js touch.js pako_deflate.min.js idealgas.js idealgas.wasm)
 set(icon_sizes 48 64 128 256)
 
 file(REMOVE_RECURSE ${SITE})

@@ -2,6 +2,7 @@
 #   index.html  the page (the canvas, the slot controls, the fonts' acknowledgement)
 #   page.js     the page's side of the program (canvas, keys, slots, PNG files)
 #   layout.js   where the screen and the box view go in the window; Tab round the controls
+#   touch.js    the on-screen keys, the box view's buttons and the live region
 #   pako_deflate.min.js  the deflate of the PNG files (Debian's node-pako)
 #   idealgas.js, idealgas.wasm  the program, with the two font files inside
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/idealgas-web)
@@ -35,14 +36,15 @@ add_custom_command(
   DEPENDS ${web_dir}/index.html.in ${web_dir}/page.cmake ${IDEALGAS_STROKE_FONT_COPYRIGHT}
   COMMENT "The page")
 add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/page.js ${CMAKE_BINARY_DIR}/layout.js
+  OUTPUT ${CMAKE_BINARY_DIR}/page.js ${CMAKE_BINARY_DIR}/layout.js ${CMAKE_BINARY_DIR}/touch.js
           ${CMAKE_BINARY_DIR}/pako_deflate.min.js
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/page.js ${CMAKE_BINARY_DIR}/page.js
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/layout.js ${CMAKE_BINARY_DIR}/layout.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/touch.js ${CMAKE_BINARY_DIR}/touch.js
   COMMAND ${CMAKE_COMMAND} -E copy ${IDEALGAS_PAKO} ${CMAKE_BINARY_DIR}/pako_deflate.min.js
-  DEPENDS ${web_dir}/page.js ${web_dir}/layout.js ${IDEALGAS_PAKO})
+  DEPENDS ${web_dir}/page.js ${web_dir}/layout.js ${web_dir}/touch.js ${IDEALGAS_PAKO})
 add_custom_target(idealgas_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html
-                  ${CMAKE_BINARY_DIR}/page.js ${CMAKE_BINARY_DIR}/layout.js
+                  ${CMAKE_BINARY_DIR}/page.js ${CMAKE_BINARY_DIR}/layout.js ${CMAKE_BINARY_DIR}/touch.js
                   ${CMAKE_BINARY_DIR}/pako_deflate.min.js)
 
 add_executable(idealgas-web idealgas-web/main.cpp idealgas-web/PageConstants.cpp
