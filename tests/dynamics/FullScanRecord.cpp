@@ -1,0 +1,290 @@
+// The record of the full scan's events (FullScanRecord.h): reading the file, checking a
+// run against its case, and writing the file anew when IDEALGAS_RECORD_FULL_SCAN names it.
+#include "dynamics/FullScanRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace idealgas::test {
+namespace {
+
+const char* const RecordPath = IDEALGAS_SOURCE_DIR "/tests/dynamics/golden/full-scan.txt";
+constexpr int FullEvents = 50;    // events of a case written in full
+constexpr int BlockEvents = 100;  // events per digest after them
+
+const char* RecordingPath() { return std::getenv("IDEALGAS_RECORD_FULL_SCAN"); }
+
+// ---- bit patterns and digests, as in the golden trajectories --------------------
+
+struct Fields {
+  bool negative;
+  uint16_t exponent;
+  uint64_t significand;
+};
+
+Fields FieldsOf(Extended x) {
+  const ExtendedBits b = BitsOf(x);
+  Fields f{(b.SignExponent & ExtendedSignBit) != 0, uint16_t(b.SignExponent & ExtendedExponentMask),
+           b.Significand};
+  if (IsNan(x)) f.significand = 0xc000000000000000ULL;  // every NaN written alike
+  return f;
+}
+
+std::string Bits(Extended x) {
+  const Fields f = FieldsOf(x);
+  char text[32];
+  std::snprintf(text, sizeof text, "%c%04x.%016llx", f.negative ? '-' : '+', unsigned(f.exponent),
+                static_cast<unsigned long long>(f.significand));
+  return text;
+}
+
+std::string Hex64(uint64_t v) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+constexpr uint64_t FnvBasis = 0xcbf29ce484222325ULL;
+
+struct Fnv1a {
+  uint64_t h = FnvBasis;
+  void Bytes(uint64_t v, int n) {  // the n low bytes of v, little-endian
+    for (int k = 0; k < n; ++k) {
+      h ^= (v >> (8 * k)) & 0xff;
+      h *= 0x100000001b3ULL;
+    }
+  }
+  void Add(int16_t v) { Bytes(uint16_t(v), 2); }
+  void Add(float v) { Bytes(std::bit_cast<uint32_t>(v), 4); }
+  void Add(Extended v) {
+    const Fields f = FieldsOf(v);
+    Bytes(uint16_t(f.negative << 15 | f.exponent), 2);
+    Bytes(f.significand, 8);
+  }
+  void Add(const Event& ev) {
+    Add(ev.FirstIndex);
+    Add(ev.PartnerCode);
+    Add(ev.EventTime);
+  }
+};
+
+// What the events of a run depend on: the box, the diameter, the clock, the top wall and
+// every particle.
+uint64_t StartDigest(const GasState& gs) {
+  Fnv1a d;
+  d.Add(gs.BoxEdge);
+  d.Add(gs.Diameter);
+  d.Add(gs.SimTime);
+  d.Add(gs.ParticleCount);
+  d.Bytes(gs.Lab.Shaped ? 1 : 0, 1);
+  d.Add(gs.Lab.Height);
+  d.Add(gs.Lab.PistonSpeed);
+  d.Add(gs.Lab.PistonTarget);
+  for (int i = 1; i <= gs.ParticleCount; ++i) {
+    for (float x : gs.Particles[i].Pos) d.Add(x);
+    for (float v : gs.Particles[i].Vel) d.Add(v);
+  }
+  return d.h;
+}
+
+std::string EventText(int n, const Event& ev) {
+  return std::to_string(n) + " " + std::to_string(ev.FirstIndex) + " " +
+         std::to_string(ev.PartnerCode) + " " + Bits(ev.EventTime);
+}
+
+// The time of an "e" line as a double, for the reader of a failure.
+std::string Seconds(const std::string& line) {
+  const size_t at = line.rfind(' ');
+  unsigned exponent = 0;
+  unsigned long long significand = 0;
+  char sign = '+';
+  if (at == std::string::npos ||
+      std::sscanf(line.c_str() + at + 1, "%c%4x.%16llx", &sign, &exponent, &significand) != 3)
+    return "";
+  const Extended t =
+      ExtendedFromBits({significand, uint16_t((sign == '-' ? ExtendedSignBit : 0) | exponent)});
+  std::ostringstream o;
+  o.precision(17);
+  o << " (" << double(t) << " s)";
+  return o.str();
+}
+
+std::string Case(const std::string& header) {
+  const size_t end = header.rfind(" start=");
+  return header.substr(5, end == std::string::npos ? std::string::npos : end - 5);
+}
+
+// The record's cases by name, each with its lines (the header first); read once.
+const std::map<std::string, std::vector<std::string>>& Recorded() {
+  static const auto cases = [] {
+    std::map<std::string, std::vector<std::string>> sections;
+    std::ifstream in(RecordPath);
+    std::string line;
+    std::vector<std::string>* current = nullptr;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.rfind("case ", 0) == 0) current = &sections[Case(line)];
+      if (current) current->push_back(line);
+    }
+    return sections;
+  }();
+  return cases;
+}
+
+// ---- writing the record -------------------------------------------------------
+
+// The cases of this process, in the order they ran, while recording.
+std::vector<std::vector<std::string>>& Recording() {
+  static std::vector<std::vector<std::string>> cases;
+  return cases;
+}
+
+std::set<std::string>& RecordedNames() {
+  static std::set<std::string> names;
+  return names;
+}
+
+class RecordWriter : public testing::Environment {
+ public:
+  void TearDown() override {
+    const char* path = RecordingPath();
+    if (!path) return;
+    if (testing::UnitTest::GetInstance()->Failed()) {
+      std::fprintf(stderr, "full-scan record: a test failed, %s not written\n", path);
+      return;
+    }
+    std::ostringstream out;
+    out << "# The full scan's events in the differential tests of the event search, recorded\n"
+           "# from the x86-64 build; the format is described in tests/dynamics/FullScanRecord.h.\n"
+           "# Record anew (only after a change meant to change results) with\n"
+           "#   IDEALGAS_RECORD_FULL_SCAN=tests/dynamics/golden/full-scan.txt "
+           "build/tests/test_dynamics --gtest_filter='EventSearch.*'\n";
+    for (const auto& lines : Recording())
+      for (const std::string& line : lines) out << line << '\n';
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << out.str();
+    file.close();
+    if (!file) {
+      std::fprintf(stderr, "full-scan record: cannot write %s\n", path);
+      std::exit(1);
+    }
+    std::fprintf(stderr, "full-scan record: %zu cases written to %s\n", Recording().size(), path);
+  }
+};
+
+testing::Environment* const Writer = testing::AddGlobalTestEnvironment(new RecordWriter);
+
+}  // namespace
+
+bool LiveFullScan() {
+#if IDEALGAS_RECORDED_FULL_SCAN
+  return RecordingPath() != nullptr;
+#else
+  return true;
+#endif
+}
+
+FullScanRecord::FullScanRecord(std::string name, const GasState& start) : name_(std::move(name)) {
+  lines_.push_back("case " + name_ + " start=" + Hex64(StartDigest(start)));
+  blockDigest_ = FnvBasis;
+  if (RecordingPath()) {
+    EXPECT_TRUE(RecordedNames().insert(name_).second) << "two runs named " << name_;
+    return;
+  }
+  const auto& cases = Recorded();
+  const auto found = cases.find(name_);
+  if (found == cases.end()) {
+    ADD_FAILURE() << RecordPath << " holds no case \"" << name_
+                  << "\": record it (tests/dynamics/FullScanRecord.h says how)";
+    differs_ = true;
+    return;
+  }
+  recorded_ = &found->second;
+  if (lines_[0] != (*recorded_)[0]) {
+    ADD_FAILURE() << "case " << name_
+                  << ": the run starts from another gas than the recorded one\n  recorded: "
+                  << (*recorded_)[0] << "\n  this run: " << lines_[0];
+    differs_ = true;
+    recorded_ = nullptr;
+  }
+}
+
+FullScanRecord::~FullScanRecord() {
+  if (RecordingPath() && finished_) Recording().push_back(lines_);
+}
+
+bool FullScanRecord::Expect(const std::string& line, const char* searcher) {
+  lines_.push_back(line);
+  if (!recorded_) return true;  // none to compare with (a failure said so), or recording
+  const size_t k = lines_.size() - 1;
+  const std::string want = k < recorded_->size() ? (*recorded_)[k] : "(end)";
+  if (want == line) return true;
+  differs_ = true;
+  recorded_ = nullptr;
+  std::ostringstream why;
+  why << "case " << name_ << ": first difference from the recorded full scan at ";
+  if (line[0] == 'e') {
+    why << "event " << line.substr(2, line.find(' ', 2) - 2)
+        << " (index, first particle, partner, time)"
+        << "\n  recorded:   " << want << Seconds(want) << "\n  this build: " << line
+        << Seconds(line) << " (" << searcher << ")";
+  } else if (line[0] == 'b') {
+    why << "events " << line.substr(2, line.find(' ', 2) - 2)
+        << " (the record holds their digest)\n  recorded:   " << want << "\n  this build: " << line
+        << " (" << searcher << ")\n  the block's events as " << searcher << " found them:";
+    const int first = events_ - int(block_.size());
+    for (size_t j = 0; j < block_.size(); ++j)
+      why << "\n    e " << EventText(first + int(j), block_[j]);
+  } else {
+    why << "the run's end\n  recorded:   " << want << "\n  this build: " << line << " (" << searcher
+        << ")";
+  }
+  if (!LiveFullScan())
+    why << "\n  (the run is made again from its start with the full scan live, which tells a fault"
+           " of the pruned search from a full scan that finds other events than recorded)";
+  ADD_FAILURE() << why.str();
+  return false;
+}
+
+bool FullScanRecord::Check(const Event& ev, const char* searcher) {
+  const int n = events_++;
+  if (n < FullEvents) return Expect("e " + EventText(n, ev), searcher);
+  Fnv1a d{blockDigest_};
+  d.Add(ev);
+  blockDigest_ = d.h;
+  block_.push_back(ev);
+  if (int(block_.size()) < BlockEvents) return true;
+  return CloseBlock(searcher);
+}
+
+bool FullScanRecord::CloseBlock(const char* searcher) {
+  if (block_.empty()) return true;
+  const int from = events_ - int(block_.size());
+  const bool same = Expect("b " + std::to_string(from) + "-" + std::to_string(events_ - 1) + " " +
+                               Hex64(blockDigest_),
+                           searcher);
+  block_.clear();
+  blockDigest_ = FnvBasis;
+  return same;
+}
+
+bool FullScanRecord::Finish(const char* searcher) {
+  if (!CloseBlock(searcher) || !Expect("n " + std::to_string(events_), searcher)) return false;
+  finished_ = true;
+  if (recorded_ && recorded_->size() > lines_.size()) {
+    differs_ = true;
+    ADD_FAILURE() << "case " << name_
+                  << ": the record holds more than this run: " << (*recorded_)[lines_.size()];
+    return false;
+  }
+  return true;
+}
+
+}  // namespace idealgas::test
