@@ -15,70 +15,32 @@
 namespace idealgas::test {
 namespace {
 
-const char* const RecordPath = IDEALGAS_SOURCE_DIR "/tests/dynamics/golden/full-scan.txt";
+// This test program's record, from the source directory.
+const char* const RecordFile = IDEALGAS_FULL_SCAN_RECORD;
+const std::string RecordPath = std::string(IDEALGAS_SOURCE_DIR "/") + RecordFile;
 constexpr int FullEvents = 50;    // events of a case written in full
 constexpr int BlockEvents = 100;  // events per digest after them
 
 const char* RecordingPath() { return std::getenv("IDEALGAS_RECORD_FULL_SCAN"); }
 
-// ---- bit patterns and digests, as in the golden trajectories --------------------
-
-struct Fields {
+struct ExtendedFields {
   bool negative;
   uint16_t exponent;
   uint64_t significand;
 };
 
-Fields FieldsOf(Extended x) {
+ExtendedFields FieldsOf(Extended x) {
   const ExtendedBits b = BitsOf(x);
-  Fields f{(b.SignExponent & ExtendedSignBit) != 0, uint16_t(b.SignExponent & ExtendedExponentMask),
-           b.Significand};
+  ExtendedFields f{(b.SignExponent & ExtendedSignBit) != 0,
+                   uint16_t(b.SignExponent & ExtendedExponentMask), b.Significand};
   if (IsNan(x)) f.significand = 0xc000000000000000ULL;  // every NaN written alike
   return f;
 }
 
-std::string Bits(Extended x) {
-  const Fields f = FieldsOf(x);
-  char text[32];
-  std::snprintf(text, sizeof text, "%c%04x.%016llx", f.negative ? '-' : '+', unsigned(f.exponent),
-                static_cast<unsigned long long>(f.significand));
-  return text;
-}
-
-std::string Hex64(uint64_t v) {
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-  return text;
-}
-
-constexpr uint64_t FnvBasis = 0xcbf29ce484222325ULL;
-
-struct Fnv1a {
-  uint64_t h = FnvBasis;
-  void Bytes(uint64_t v, int n) {  // the n low bytes of v, little-endian
-    for (int k = 0; k < n; ++k) {
-      h ^= (v >> (8 * k)) & 0xff;
-      h *= 0x100000001b3ULL;
-    }
-  }
-  void Add(int16_t v) { Bytes(uint16_t(v), 2); }
-  void Add(float v) { Bytes(std::bit_cast<uint32_t>(v), 4); }
-  void Add(Extended v) {
-    const Fields f = FieldsOf(v);
-    Bytes(uint16_t(f.negative << 15 | f.exponent), 2);
-    Bytes(f.significand, 8);
-  }
-  void Add(const Event& ev) {
-    Add(ev.FirstIndex);
-    Add(ev.PartnerCode);
-    Add(ev.EventTime);
-  }
-};
-
 // What the events of a run depend on: the box, the diameter, the clock, the top wall and
 // every particle.
 uint64_t StartDigest(const GasState& gs) {
-  Fnv1a d;
+  RecordDigest d;
   d.Add(gs.BoxEdge);
   d.Add(gs.Diameter);
   d.Add(gs.SimTime);
@@ -87,16 +49,13 @@ uint64_t StartDigest(const GasState& gs) {
   d.Add(gs.Lab.Height);
   d.Add(gs.Lab.PistonSpeed);
   d.Add(gs.Lab.PistonTarget);
-  for (int i = 1; i <= gs.ParticleCount; ++i) {
-    for (float x : gs.Particles[i].Pos) d.Add(x);
-    for (float v : gs.Particles[i].Vel) d.Add(v);
-  }
+  d.AddParticles(gs);
   return d.h;
 }
 
 std::string EventText(int n, const Event& ev) {
   return std::to_string(n) + " " + std::to_string(ev.FirstIndex) + " " +
-         std::to_string(ev.PartnerCode) + " " + Bits(ev.EventTime);
+         std::to_string(ev.PartnerCode) + " " + ExtendedText(ev.EventTime);
 }
 
 // The time of an "e" line as a double, for the reader of a failure.
@@ -156,16 +115,24 @@ class RecordWriter : public testing::Environment {
   void TearDown() override {
     const char* path = RecordingPath();
     if (!path) return;
+    const std::string given = path, own = RecordFile;
+    if (given.size() < own.size() || given.compare(given.size() - own.size(), own.size(), own)) {
+      std::fprintf(stderr, "full-scan record: this program's record is %s, not %s: not written\n",
+                   RecordFile, path);
+      std::exit(1);
+    }
     if (testing::UnitTest::GetInstance()->Failed()) {
       std::fprintf(stderr, "full-scan record: a test failed, %s not written\n", path);
       return;
     }
     std::ostringstream out;
-    out << "# The full scan's events in the differential tests of the event search, recorded\n"
-           "# from the x86-64 build; the format is described in tests/dynamics/FullScanRecord.h.\n"
-           "# Record anew (only after a change meant to change results) with\n"
-           "#   IDEALGAS_RECORD_FULL_SCAN=tests/dynamics/golden/full-scan.txt "
-           "build/tests/test_dynamics --gtest_filter='EventSearch.*'\n";
+    const std::string program = own.substr(6, own.find('/', 6) - 6);  // tests/ROOM/...
+    out << "# The full scan's runs in the tests of " << program
+        << ", recorded from the x86-64 build; the\n"
+           "# format is described in tests/dynamics/FullScanRecord.h.  Record anew (only after\n"
+           "# a change meant to change results) with\n"
+           "#   IDEALGAS_RECORD_FULL_SCAN="
+        << own << " build/tests/test_" << program << "\n";
     for (const auto& lines : Recording())
       for (const std::string& line : lines) out << line << '\n';
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -191,9 +158,38 @@ bool LiveFullScan() {
 #endif
 }
 
-FullScanRecord::FullScanRecord(std::string name, const GasState& start) : name_(std::move(name)) {
-  lines_.push_back("case " + name_ + " start=" + Hex64(StartDigest(start)));
-  blockDigest_ = FnvBasis;
+std::string ExtendedText(Extended x) {
+  const ExtendedFields f = FieldsOf(x);
+  char text[32];
+  std::snprintf(text, sizeof text, "%c%04x.%016llx", f.negative ? '-' : '+', unsigned(f.exponent),
+                static_cast<unsigned long long>(f.significand));
+  return text;
+}
+
+std::string Hex64(uint64_t v) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+void RecordDigest::Add(Extended v) {
+  const ExtendedFields f = FieldsOf(v);
+  Bytes(uint16_t(f.negative << 15 | f.exponent), 2);
+  Bytes(f.significand, 8);
+}
+
+void RecordDigest::AddParticles(const GasState& gs) {
+  for (int i = 1; i <= gs.ParticleCount; ++i) {
+    for (float x : gs.Particles[i].Pos) Add(x);
+    for (float v : gs.Particles[i].Vel) Add(v);
+  }
+}
+
+FullScanRecord::FullScanRecord(std::string name, const GasState& start, const std::string& more)
+    : name_(std::move(name)) {
+  lines_.push_back("case " + name_ + " start=" + Hex64(StartDigest(start)) +
+                   (more.empty() ? "" : " " + more));
+  blockDigest_ = RecordDigest{}.h;
   if (RecordingPath()) {
     EXPECT_TRUE(RecordedNames().insert(name_).second) << "two runs named " << name_;
     return;
@@ -201,7 +197,7 @@ FullScanRecord::FullScanRecord(std::string name, const GasState& start) : name_(
   const auto& cases = Recorded();
   const auto found = cases.find(name_);
   if (found == cases.end()) {
-    ADD_FAILURE() << RecordPath << " holds no case \"" << name_
+    ADD_FAILURE() << RecordFile << " holds no case \"" << name_
                   << "\": record it (tests/dynamics/FullScanRecord.h says how)";
     differs_ = true;
     return;
@@ -243,12 +239,12 @@ bool FullScanRecord::Expect(const std::string& line, const char* searcher) {
     for (size_t j = 0; j < block_.size(); ++j)
       why << "\n    e " << EventText(first + int(j), block_[j]);
   } else {
-    why << "the run's end\n  recorded:   " << want << "\n  this build: " << line << " (" << searcher
-        << ")";
+    why << (line[0] == 'o' ? "what the run ends with" : "the run's end")
+        << "\n  recorded:   " << want << "\n  this build: " << line << " (" << searcher << ")";
   }
   if (!LiveFullScan())
-    why << "\n  (the run is made again from its start with the full scan live, which tells a fault"
-           " of the pruned search from a full scan that finds other events than recorded)";
+    why << "\n  (the run is made again with the full scan live, to tell a fault of the pruned"
+           " search from a full scan that gives other results than recorded)";
   ADD_FAILURE() << why.str();
   return false;
 }
@@ -256,7 +252,7 @@ bool FullScanRecord::Expect(const std::string& line, const char* searcher) {
 bool FullScanRecord::Check(const Event& ev, const char* searcher) {
   const int n = events_++;
   if (n < FullEvents) return Expect("e " + EventText(n, ev), searcher);
-  Fnv1a d{blockDigest_};
+  RecordDigest d{blockDigest_};
   d.Add(ev);
   blockDigest_ = d.h;
   block_.push_back(ev);
@@ -271,8 +267,12 @@ bool FullScanRecord::CloseBlock(const char* searcher) {
                                Hex64(blockDigest_),
                            searcher);
   block_.clear();
-  blockDigest_ = FnvBasis;
+  blockDigest_ = RecordDigest{}.h;
   return same;
+}
+
+bool FullScanRecord::CheckOutcome(const std::string& what, const char* searcher) {
+  return CloseBlock(searcher) && Expect("o " + what, searcher);
 }
 
 bool FullScanRecord::Finish(const char* searcher) {
