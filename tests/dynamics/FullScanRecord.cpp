@@ -1,5 +1,6 @@
-// The record of the full scan's events (FullScanRecord.h): reading the file, checking a
-// run against its case, and writing the file anew when IDEALGAS_RECORD_FULL_SCAN names it.
+// The record of the full scan's runs (FullScanRecord.h): reading the file, checking a run
+// against its case, and writing the file anew when IDEALGAS_RECORD_FULL_SCAN names it (with
+// the cases of every run this process made, so a whole program's run records its file).
 #include "dynamics/FullScanRecord.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +122,9 @@ class RecordWriter : public testing::Environment {
                    RecordFile, path);
       std::exit(1);
     }
-    if (testing::UnitTest::GetInstance()->Failed()) {
-      std::fprintf(stderr, "full-scan record: a test failed, %s not written\n", path);
+    if (testing::UnitTest::GetInstance()->Failed() || Recording().empty()) {
+      std::fprintf(stderr, "full-scan record: %s, %s not written\n",
+                   Recording().empty() ? "no run recorded" : "a test failed", path);
       return;
     }
     std::ostringstream out;
