@@ -87,7 +87,9 @@ test-long: deps deps-test build ## the long comparisons of the software extended
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L long
 
 # The whole suite with the software extended type on this machine, in its own directory:
-# every result must be the same as with the x87's own.
+# every result must be the same as with the x87's own.  The event search's tests hold the
+# pruned search to the full scan's recorded runs here (tests/dynamics/golden/full-scan.txt,
+# tests/control/golden/full-scan.txt), which `make test` proves against the live scan.
 test-soft: deps deps-test ## the tests with the software extended type, in build-soft/
 	cmake -S . -B $(SOFT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DIDEALGAS_SOFT_EXTENDED=ON -DIDEALGAS_WERROR=$(WERROR)
@@ -98,7 +100,8 @@ test-soft: deps deps-test ## the tests with the software extended type, in build
 # its own directory; the first error of either ends its test.  Leaks inside SDL and the
 # system's libraries are suppressed (tests/lsan.supp), never leaks of our own code.  The
 # window draws through SDL's software renderer: the GL drivers are unloaded before the
-# leak check, which then cannot tell whose their left-overs are.
+# leak check, which then cannot tell whose their left-overs are.  As in test-soft, the
+# pruned event search is held to the full scan's recorded runs, not to the scan run live.
 test-asan: deps deps-test ## the tests under AddressSanitizer and UBSan with clang, in build-asan/
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_CXX_COMPILER=clang++ -DIDEALGAS_SANITIZE=ON -DIDEALGAS_WERROR=$(WERROR)
@@ -112,7 +115,8 @@ test-asan: deps deps-test ## the tests under AddressSanitizer and UBSan with cla
 
 # The whole project cross-compiled for 64-bit ARM in its own directory, with Debian's
 # cross compiler against the arm64 packages (cmake/aarch64-linux-gnu.cmake); the whole
-# suite runs there under qemu-user, which every test's program is started through.
+# suite runs there under qemu-user, which every test's program is started through, with
+# the pruned event search held to the full scan's recorded runs (as in test-soft).
 arm64: deps deps-arm64 ## cross-compile for 64-bit ARM into build-arm64/
 	cmake -S . -B $(ARM64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DIDEALGAS_WERROR=$(WERROR)

@@ -1,13 +1,16 @@
 // The owner of a run: after velocities change outside a pass, ParticlesChanged must let
 // the run carry on exactly as a run started afresh from that state, whose events the
-// full scan finds and whose bins are built from nothing.
+// full scan finds and whose bins are built from nothing.  The full scan's run is recorded
+// (dynamics/FullScanRecord.h).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TestGas.h"
+#include "dynamics/FullScanRecord.h"
 #include "control/Program.h"
 #include "control/Run.h"
 #include "control/RunLoop.h"
@@ -62,7 +65,19 @@ const VelocityChange Changes[] = {
      }},
 };
 
-// A run of 300 events, the change, ParticlesChanged, 400 more events against the reference.
+// What the reference run ends with: its particles, average histogram and screen.
+std::string Outcome(const GasState& gs, const Canvas& cv) {
+  test::RecordDigest particles, average, screen;
+  particles.AddParticles(gs);
+  average.AddAll(gs.AverageHistogram);
+  for (const auto& row : cv.Pixels) screen.AddAll(row);
+  return "particles=" + particles.Hex() + " average=" + average.Hex() + " screen=" + screen.Hex();
+}
+
+// A run of 300 events, the change, ParticlesChanged, 400 more events against the reference:
+// the same state and screen run on by a run of its own on the full scan, or, where the full
+// scan is not run live, the reference's record (tests/control/golden/full-scan.txt).  Where
+// the run leaves the record, the reference is run as well, to name what differs.
 void CheckChange(const VelocityChange& change) {
   auto gs = std::make_unique<GasState>();
   ResetState(*gs);
@@ -80,20 +95,38 @@ void CheckChange(const VelocityChange& change) {
   // The reference: the same state and screen, a run of its own on the full scan.
   auto refGs = std::make_unique<GasState>(*gs);
   auto refCv = std::make_unique<Canvas>(*cv);
-  auto ref = std::make_unique<Run>();
-  ref->Pruned = false;
-  ParticlesChanged(*ref, *refGs);
+  test::RecordDigest start;
+  for (const auto& row : cv->Pixels) start.AddAll(row);
+  test::FullScanRecord record(change.name, *gs, "screen=" + start.Hex());
+  const bool live = test::LiveFullScan();
 
   const std::vector<Recorded> got = Passes(*run, *gs, *cv, 400);
-  const std::vector<Recorded> want = Passes(*ref, *refGs, *refCv, 400);
   ASSERT_EQ(got.size(), 400u);
-  ASSERT_EQ(want.size(), got.size());
-  for (size_t n = 0; n < got.size(); ++n)
-    ASSERT_TRUE(Same(got[n], want[n])) << "event " << n + 1 << " after the change";
-  EXPECT_EQ(0, std::memcmp(gs->Particles.data(), refGs->Particles.data(),
-                           sizeof(Particle) * (gs->ParticleCount + 1)));
-  EXPECT_EQ(gs->AverageHistogram, refGs->AverageHistogram);
-  EXPECT_TRUE(cv->Pixels == refCv->Pixels);
+  if (!live) {
+    for (const Recorded& r : got)
+      if (!record.Check(Event{r.time, r.first, r.partner}, "the pruned search")) break;
+    if (!record.Differs()) record.CheckOutcome(Outcome(*gs, *cv), "the pruned search");
+    if (!record.Differs()) record.Finish("the pruned search");
+  }
+  if (live || record.Differs()) {
+    auto ref = std::make_unique<Run>();
+    ref->Pruned = false;
+    ParticlesChanged(*ref, *refGs);
+    const std::vector<Recorded> want = Passes(*ref, *refGs, *refCv, 400);
+    ASSERT_EQ(want.size(), got.size());
+    for (size_t n = 0; n < got.size(); ++n)
+      ASSERT_TRUE(Same(got[n], want[n])) << "event " << n + 1 << " after the change";
+    EXPECT_EQ(0, std::memcmp(gs->Particles.data(), refGs->Particles.data(),
+                             sizeof(Particle) * (gs->ParticleCount + 1)));
+    EXPECT_EQ(gs->AverageHistogram, refGs->AverageHistogram);
+    EXPECT_TRUE(cv->Pixels == refCv->Pixels);
+    if (live) {
+      for (const Recorded& r : want)
+        if (!record.Check(Event{r.time, r.first, r.partner}, "the full scan")) break;
+      if (!record.Differs()) record.CheckOutcome(Outcome(*refGs, *refCv), "the full scan");
+      if (!record.Differs()) record.Finish("the full scan");
+    }
+  }
   // The kept bins are those binned from nothing.
   auto fresh = std::make_unique<EnergyBins>();
   RebuildEnergyBins(*gs, *fresh);

@@ -4,16 +4,20 @@
 // states (overlaps, contacts, centres beyond a wall, rest, equal velocities, exact
 // ties, a gas on one point, a centre far outside or leaving from a wall plane, no
 // event at all, box edges beyond the range of doubles).  Both searches look at the
-// same state; the gas is then moved on with the real execution.
+// same state; the gas is then moved on with the real execution.  Where the full scan is
+// slow (the software, sanitizer and cross builds) its recorded events stand in for it
+// (golden/full-scan.txt, dynamics/FullScanRecord.h); the native build checks them.
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "TestGas.h"
 #include "dynamics/EventSearch.h"
+#include "dynamics/FullScanRecord.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
 #include "TestExtended.h"
@@ -32,28 +36,56 @@ struct RunResult {
   long pairsEvaluated = 0;  // by the pruned search, exactly
 };
 
-// Runs up to `events` events, comparing both searches before every one.
-RunResult CompareRun(GasState& gs, int events, int epochLength = 0, bool* confined = nullptr) {
+// Both searches' events at one state: the same to the bit.
+bool SameEvents(int e, const Event& full, const Event& pruned) {
+  const bool same = SameTime(full.EventTime, pruned.EventTime) &&
+                    full.FirstIndex == pruned.FirstIndex && full.PartnerCode == pruned.PartnerCode;
+  EXPECT_TRUE(SameTime(full.EventTime, pruned.EventTime))
+      << "event " << e << ": full " << double(full.EventTime) << " pruned "
+      << double(pruned.EventTime);
+  EXPECT_EQ(full.FirstIndex, pruned.FirstIndex) << "event " << e;
+  EXPECT_EQ(full.PartnerCode, pruned.PartnerCode) << "event " << e;
+  return same;
+}
+
+// The full scan's event at the state the pruned search just looked at, checked against
+// the run's record: found live (into `full`, as the caller set it up) and compared with
+// the pruned search's, or, where the record stands in for the full scan, the pruned
+// search's own, held to the record.  False at the first difference.
+bool FullScanEvent(int e, const GasState& gs, const Event& pruned, test::FullScanRecord& record,
+                   bool live, Event& full) {
+  if (!live) {
+    full = pruned;
+    return record.Check(pruned, "the pruned search");
+  }
+  FindNextEvent(gs, full);
+  return SameEvents(e, full, pruned) && record.Check(full, "the full scan");
+}
+
+// Runs up to `events` events, comparing the pruned search with the full scan before every
+// one (the recorded case `name` of it where the full scan is not run live).  Where the
+// pruned search leaves the record, the run is made again from its start with the full
+// scan live, which names the first event of the two searches that differ.
+RunResult CompareRun(const std::string& name, GasState& gs, int events, int epochLength = 0,
+                     bool* confined = nullptr, bool live = test::LiveFullScan()) {
+  const auto start = std::make_unique<GasState>(gs);
+  test::FullScanRecord record(name, gs);
   RunResult result;
   EventSearch search;
   if (epochLength > 0) search.EpochLength = epochLength;
   PrepareEventSearch(search, gs);
   if (confined) *confined = search.Confined;
+  bool same = true;
   for (int e = 0; e < events; ++e) {
     Event full, pruned;
     full.FirstIndex = pruned.FirstIndex = 4321;
     full.PartnerCode = pruned.PartnerCode = -4321;
-    FindNextEvent(gs, full);
     FindNextEventPruned(search, gs, pruned);
-    EXPECT_TRUE(SameTime(full.EventTime, pruned.EventTime))
-        << "event " << e << ": full " << double(full.EventTime) << " pruned "
-        << double(pruned.EventTime);
-    EXPECT_EQ(full.FirstIndex, pruned.FirstIndex) << "event " << e;
-    EXPECT_EQ(full.PartnerCode, pruned.PartnerCode) << "event " << e;
-    if (testing::Test::HasFailure()) return result;
+    same = FullScanEvent(e, gs, pruned, record, live, full);
+    if (!same) break;
     if (full.EventTime < 0) {
       result.stoppedWithoutEvent = true;
-      return result;
+      break;
     }
     if (full.EventTime == 0) ++result.zeroTimes;
     AdvanceParticles(gs, full.EventTime);
@@ -63,6 +95,11 @@ RunResult CompareRun(GasState& gs, int events, int epochLength = 0, bool* confin
     result.pairsEvaluated = search.PairsEvaluated;
     ++result.events;
     if (full.PartnerCode > 0) ++result.pairEvents;
+  }
+  if (same) record.Finish(live ? "the full scan" : "the pruned search");
+  if (!live && record.Differs()) {
+    gs = *start;
+    return CompareRun(name, gs, events, epochLength, confined, true);
   }
   return result;
 }
@@ -115,9 +152,11 @@ TEST(EventSearch, RandomGasesMatchTheFullScan) {
   uint64_t seed = 11;
   int pairEvents = 0;
   for (const GasCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.count) + " particles, " + std::to_string(c.pressure) + " Pa");
+    const std::string name = std::to_string(c.count) + " particles, " + std::to_string(c.pressure) +
+                             " Pa, seed " + std::to_string(seed);
+    SCOPED_TRACE(name);
     GasState gs = RandomGas(c.count, c.pressure, seed++, c.diameter);
-    const RunResult r = CompareRun(gs, c.events, c.epoch);
+    const RunResult r = CompareRun("random gas: " + name, gs, c.events, c.epoch);
     ASSERT_FALSE(testing::Test::HasFailure());
     EXPECT_EQ(r.events, c.events);
     pairEvents += r.pairEvents;
@@ -131,7 +170,7 @@ TEST(EventSearch, FullSizeGasMatchesTheFullScan) {
   for (int pressure : {100000, 9999999}) {
     SCOPED_TRACE(pressure);
     GasState gs = RandomGas(MaxParticles, pressure, 5);
-    const RunResult r = CompareRun(gs, 10);
+    const RunResult r = CompareRun("full-size gas: " + std::to_string(pressure) + " Pa", gs, 10);
     EXPECT_EQ(r.events, 10);
     EXPECT_LT(r.pairsEvaluated, 10 * 1000);
   }
@@ -192,7 +231,7 @@ TEST(EventSearch, CraftedStatesMatchTheFullScan) {
   };
   for (CraftedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CompareRun(c.gs, c.events);
+    CompareRun(std::string("crafted: ") + c.name, c.gs, c.events);
     ASSERT_FALSE(testing::Test::HasFailure());
   }
 }
@@ -233,7 +272,8 @@ TEST(EventSearch, OverlappingGasesMatchTheFullScan) {
   for (OverlapCase& c : cases) {
     SCOPED_TRACE(c.name);
     bool confined = false;
-    const RunResult r = CompareRun(c.gs, c.events, c.epoch, &confined);
+    const RunResult r =
+        CompareRun(std::string("overlapping: ") + c.name, c.gs, c.events, c.epoch, &confined);
     ASSERT_FALSE(testing::Test::HasFailure());
     EXPECT_EQ(r.events, c.events);
     EXPECT_EQ(confined, c.confined);
@@ -257,7 +297,7 @@ TEST(EventSearch, ConfinedGasWithCentresOutsideTheBox) {
                P(1.95f, 0.5f, 0.5f, -1), P(-0.1f, 0.5f, 0.5f, 1),
                P(0.2f, 0.3f, 0.4f, 0.3f, -0.2f, 0.1f), P(0.7f, 0.8f, 0.1f, -0.1f, 0.25f, -0.3f)});
   bool confined = false;
-  const RunResult r = CompareRun(gs, 3000, 0, &confined);
+  const RunResult r = CompareRun("confined, centres outside the box", gs, 3000, 0, &confined);
   EXPECT_TRUE(confined);
   EXPECT_EQ(r.events, 3000);
   EXPECT_GT(r.pairEvents, 0);
@@ -275,7 +315,7 @@ TEST(EventSearch, ExactTiesResolveAsInTheFullScan) {
   EXPECT_EQ(ev.EventTime, X(1.0L));
   EXPECT_EQ(ev.FirstIndex, 1);
   EXPECT_EQ(ev.PartnerCode, 2);
-  CompareRun(gs, 2000);
+  CompareRun("ties: a pair and two walls", gs, 2000);
 
   GasState lattice;
   lattice.BoxEdge = X(8.0L);
@@ -287,7 +327,7 @@ TEST(EventSearch, ExactTiesResolveAsInTheFullScan) {
         lattice.Particles[++i] = P(float(x), float(y), float(z), (x + y) % 4 ? 1.0f : -1.0f,
                                    z % 4 == 1 ? 0.5f : -0.5f, 0.25f);
   lattice.ParticleCount = int16_t(i);
-  const RunResult r = CompareRun(lattice, 3000);
+  const RunResult r = CompareRun("ties: a lattice", lattice, 3000);
   EXPECT_EQ(r.events, 3000);
   EXPECT_GT(r.pairEvents, 0);
 }
@@ -301,21 +341,23 @@ TEST(EventSearch, DegenerateGases) {
     Particle& p = point.Particles[++point.ParticleCount];
     p = P(1e-8f, 1e-8f, 1e-8f, v[0], v[1], v[2]);
   }
-  EXPECT_EQ(CompareRun(point, 3000).events, 3000);
+  EXPECT_EQ(CompareRun("degenerate: one point", point, 3000).events, 3000);
 
   GasState still = Crafted(Extended(2e-8f), 2e-10f,
                            {P(1e-8f, 1e-8f, 1e-8f), P(2e-8f, 1e-8f, 1e-8f, 300),
                             P(5e-9f, 0, 5e-9f, 0, -100, 0), P(5e-9f, 5e-9f, 5e-9f)});
-  const RunResult r = CompareRun(still, 10);
+  const RunResult r = CompareRun("degenerate: no event", still, 10);
   EXPECT_TRUE(r.stoppedWithoutEvent);
   EXPECT_EQ(r.events, 0);
 
   // Box edges whose doubles are infinite or zero, every centre at 0: no crash either.
   for (Extended edge : {LargestExtended, X(1e-4000L)}) {
     SCOPED_TRACE(double(edge));
+    const char* name = double(edge) > 1 ? "degenerate: the largest edge"
+                                        : "degenerate: an edge of 1e-4000 m";
     GasState odd = Crafted(
         edge, 2e-10f, {P(0, 0, 0, 300, 10, -20), P(0, 0, 0, -100, 50, 20), P(0, 0, 0, 0, 0, 5)});
-    CompareRun(odd, 100);
+    CompareRun(name, odd, 100);
   }
 }
 
@@ -326,13 +368,15 @@ namespace {
 // turned over every `leg` events (a new journey: the search prepared again), and at every
 // `shuffle`-th wall event a velocity of the wall's own drawn at random instead of the
 // reflection (as a thermal wall sends molecules back).
-RunResult ComparePistonRun(GasState& gs, int events, Extended speed, int leg, int shuffle,
-                           uint64_t seed) {
+RunResult ComparePistonRun(const std::string& name, GasState& gs, int events, Extended speed,
+                           int leg, int shuffle, uint64_t seed, bool live = test::LiveFullScan()) {
+  const auto start = std::make_unique<GasState>(gs);
   RunResult result;
   gs.Lab.Shaped = true;
   gs.Lab.Height = gs.BoxEdge;
   gs.Lab.PistonSpeed = speed;
   gs.Lab.PistonTarget = speed < 0 ? gs.BoxEdge / 2 : gs.BoxEdge * 2;
+  test::FullScanRecord record(name, gs);
   EventSearch search;
   PrepareEventSearch(search, gs);
   uint64_t state = seed;
@@ -341,6 +385,7 @@ RunResult ComparePistonRun(GasState& gs, int events, Extended speed, int leg, in
     return float(int32_t(state >> 32)) * 0x1p-31f;
   };
   int wallEvents = 0;
+  bool same = true;
   for (int e = 0; e < events; ++e) {
     if (e > 0 && e % leg == 0) {
       gs.Lab.PistonSpeed = -gs.Lab.PistonSpeed;
@@ -348,14 +393,9 @@ RunResult ComparePistonRun(GasState& gs, int events, Extended speed, int leg, in
       PrepareEventSearch(search, gs);
     }
     Event full, pruned;
-    FindNextEvent(gs, full);
     FindNextEventPruned(search, gs, pruned);
-    EXPECT_TRUE(SameTime(full.EventTime, pruned.EventTime))
-        << "event " << e << ": full " << double(full.EventTime) << " pruned "
-        << double(pruned.EventTime);
-    EXPECT_EQ(full.FirstIndex, pruned.FirstIndex) << "event " << e;
-    EXPECT_EQ(full.PartnerCode, pruned.PartnerCode) << "event " << e;
-    if (testing::Test::HasFailure() || full.EventTime < 0) return result;
+    same = FullScanEvent(e, gs, pruned, record, live, full);
+    if (!same || full.EventTime < 0) break;
     AdvanceParticles(gs, full.EventTime);
     gs.SimTime = gs.SimTime + full.EventTime;
     gs.Lab.Height = gs.Lab.Height + gs.Lab.PistonSpeed * full.EventTime;
@@ -369,6 +409,11 @@ RunResult ComparePistonRun(GasState& gs, int events, Extended speed, int leg, in
     ++result.events;
     if (full.PartnerCode == -int(PistonAxis)) ++result.zeroTimes;  // here: piston hits
     if (full.PartnerCode > 0) ++result.pairEvents;
+  }
+  if (same) record.Finish(live ? "the full scan" : "the pruned search");
+  if (!live && record.Differs()) {
+    gs = *start;
+    return ComparePistonRun(name, gs, events, speed, leg, shuffle, seed, true);
   }
   return result;
 }
@@ -389,11 +434,13 @@ TEST(EventSearch, MovingTopWallMatchesTheFullScan) {
   uint64_t seed = 41;
   int pistonHits = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.count) + " particles, " + std::to_string(c.pressure) +
-                 " Pa, piston " + std::to_string(c.speedPerRms) + " rms speeds");
+    const std::string name = std::to_string(c.count) + " particles, " + std::to_string(c.pressure) +
+                             " Pa, piston " + std::to_string(c.speedPerRms) + " rms speeds";
+    SCOPED_TRACE(name);
     GasState gs = RandomGas(c.count, c.pressure, seed++);
     const Extended speed = Extended(c.speedPerRms) * gs.RmsSpeed;
-    const RunResult r = ComparePistonRun(gs, c.events, speed, c.leg, 7, seed);
+    const RunResult r =
+        ComparePistonRun("moving top wall: " + name, gs, c.events, speed, c.leg, 7, seed);
     ASSERT_FALSE(testing::Test::HasFailure());
     EXPECT_EQ(r.events, c.events);
     pistonHits += r.zeroTimes;
