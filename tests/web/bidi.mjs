@@ -27,6 +27,9 @@ const Prefs = {
   'toolkit.telemetry.reportingpolicy.firstRun': false,
   'app.update.disabledForTesting': true,
   'browser.tabs.warnOnClose': false,
+  // A download begun must not open the downloads panel, which takes the keyboard's focus
+  // from the page.
+  'browser.download.alwaysOpenPanel': false,
   // A tab behind another keeps its timers at full rate (the tests open one at a time).
   'dom.min_background_timeout_value': 4,
   'dom.timeout.enable_budget_timer_throttling': false,
@@ -179,8 +182,9 @@ class Page extends BasePage {
   async navigate(url) {
     await this.send('browsingContext.navigate', { context: this.context, url, wait: 'complete' });
   }
+  // (Without ignoreCache, which firefox does not take yet: the server forbids caching.)
   async reload() {
-    await this.send('browsingContext.reload', { context: this.context, ignoreCache: true, wait: 'complete' });
+    await this.send('browsingContext.reload', { context: this.context, wait: 'complete' });
   }
   async close() {
     await this.send('browsingContext.close', { context: this.context });
