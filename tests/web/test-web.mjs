@@ -1,4 +1,4 @@
-// The web page in a real browser against the desktop program: canvases pixel for
+// The web page in real browsers against the desktop program: canvases pixel for
 // pixel and slot files byte for byte against idealgas-script's for the same seed and
 // keys, real key events, slots across a reload, the box view of box=1 (its discs,
 // pause, steps, slow motion, closing), the questions before a slot is replaced, the
@@ -8,12 +8,18 @@
 // cache replacing the old), and the key latency of a big run and the view's cost
 // (measured and printed, never asserted).
 //
-//   node tests/web/test-web.mjs [--web DIR] [--script PROGRAM] [--skip-missing] [NAME...]
+//   node tests/web/test-web.mjs [--web DIR] [--script PROGRAM] [--engine ENGINE]
+//                               [--skip-missing] [NAME...]
 //
 // DIR is the page's build (default build-web), PROGRAM the native idealgas-script
-// (default build/tools/idealgas-script); NAMEs pick tests by a part of their names.
-// Exit status: 0 every test passed, 1 a test failed, 77 (with --skip-missing) the
-// page's build or the browser is missing.
+// (default build/tools/idealgas-script); ENGINE chromium, firefox, webkit, a list of them
+// joined by commas, or all (the default): every test in each engine in turn, each in a
+// fresh profile (browser.mjs and its driver of the engine).  The same checks run in every
+// engine; what an engine's protocol cannot do is told as "skipped in ENGINE: why": the
+// measured tests run in chromium only, and only chromium's protocol tells what the browser
+// makes of the manifest.  NAMEs pick tests by a part of their names.  Exit status: 0
+// every test passed, 1 a test failed, 77 (with --skip-missing) the page's build or every
+// engine is missing (an engine missing is left out).
 import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -40,13 +46,22 @@ for (const e of engines) {
   }
 }
 
-for (const [what, path] of [['the page', join(webDir, 'index.html')], ['idealgas-script', scriptTool],
-                            ...await Promise.all(engines.map(async e => [`the browser of ${e}`, await enginePath(e)]))]) {
+for (const [what, path] of [['the page', join(webDir, 'index.html')], ['idealgas-script', scriptTool]]) {
   if (!existsSync(path)) {
     console.error(`test-web: ${what} is missing: ${path}` + (skipMissing ? ' (skipped)' : ''));
     process.exit(skipMissing ? 77 : 1);
   }
 }
+// An engine not installed fails the run, or with --skip-missing is left out (all of them
+// missing: the run is skipped).
+for (const e of [...engines]) {
+  const path = await enginePath(e);
+  if (existsSync(path)) continue;
+  console.error(`test-web: the browser of ${e} is missing: ${path}` + (skipMissing ? ' (skipped)' : ''));
+  if (!skipMissing) process.exit(1);
+  engines.splice(engines.indexOf(e), 1);
+}
+if (!engines.length) process.exit(77);
 
 // ---------------------------------------------------------------- the desktop side
 

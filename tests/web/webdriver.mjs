@@ -23,7 +23,7 @@ export const MiniBrowser = process.env.IDEALGAS_MINIBROWSER ||
 const PageHooks = `(() => {
   const errors = window.__idealgasErrors = [];
   addEventListener('error', e => errors.push(String(e.error && e.error.stack || e.message)));
-  addEventListener('unhandledrejection', e => errors.push('unhandled: ' + String(e.reason && e.reason.stack || e.reason)));
+  addEventListener('unhandledrejection', e => errors.push('unhandled rejection: ' + String(e.reason) + ' ' + String(e.reason && e.reason.stack)));
   const consoleError = console.error;
   console.error = function (...a) { errors.push(a.map(String).join(' ')); return consoleError.apply(this, a); };
   const downloads = window.__idealgasDownloads = [];
@@ -42,7 +42,7 @@ const PageHooks = `(() => {
   };
 })();`;
 
-const ElementKey = 'element-6066-11e4-a52f-4d4a0e4c3a3c';
+const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
 // A free port on 127.0.0.1 for the driver to listen on.
 const freePort = () => new Promise((resolve, reject) => {
@@ -79,6 +79,12 @@ export async function launch() {
     ...process.env, DISPLAY: xvfb.display, HOME: home, XDG_CONFIG_HOME: join(home, 'config'),
     XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache'), XDG_RUNTIME_DIR: join(home, 'runtime'),
     NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11',
+    // WebKitGTK 2.50's baseline WebAssembly compiler (BBQ) now and then gets compiler-rt's
+    // 128-bit division wrong (__udivmodti4, which the screen's Canvas::Line calls): the
+    // page stops on a trap, "Division by zero" or "Out of bounds memory access", in some
+    // 1 of 25 starts of a run, never the same one (none in 190 starts without it).  The
+    // tests run the page on JavaScriptCore's interpreter and optimising compiler alone.
+    JSC_useBBQJIT: 'false',
   };
   delete env.WAYLAND_DISPLAY;
   let driver = null, url = null;
@@ -178,7 +184,9 @@ class Page extends BasePage {
   async reload() { await this.cmd('POST', '/refresh', {}); }
   async close() {
     await this.cmd('DELETE', '/window');
-    this.browser.current = null;
+    // The session's commands go to the first window again (a new window needs one).
+    await this.browser.cmd('POST', '/window', { handle: this.browser.first });
+    this.browser.current = this.browser.first;
     for (const s of this.scripts) InjectedScripts.delete(s);
   }
 
@@ -215,7 +223,10 @@ class Page extends BasePage {
     this.scripts.push(source);
     InjectedScripts.add(source);
   }
-  async bringToFront() { await this.use(); }
+  async bringToFront() {
+    await this.browser.cmd('POST', '/window', { handle: this.handle });
+    this.browser.current = this.handle;
+  }
 
   // The downloads caught in this page, in order: {name, state, index}.
   async downloads() {
