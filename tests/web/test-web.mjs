@@ -1182,10 +1182,11 @@ test('site: installable, and started offline after its first visit', async () =>
       const expected = workerFiles().map(f => new URL(f, site.url).href).sort();
       let seen = '';
       await page.poll('the service worker in charge, with the site in its cache', async () => {
+        // The worker in charge of the page, activated (WebKit's getRegistration() finds
+        // none on a second port of the host once the first failed to register one).
         seen = await page.eval(`(async () => {
-          const r = await navigator.serviceWorker.getRegistration();
-          if (!r || !r.active || r.active.state !== 'activated' || !navigator.serviceWorker.controller)
-            return 'no active worker in charge of the page';
+          const worker = navigator.serviceWorker.controller;
+          if (!worker || worker.state !== 'activated') return 'no active worker in charge of the page';
           const names = await caches.keys();
           if (names.length !== 1) return 'caches: ' + names.join(', ');
           const cache = await caches.open(names[0]);
