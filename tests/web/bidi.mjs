@@ -109,12 +109,12 @@ export async function launch() {
     const on = d => {
       log = (log + d).slice(-20000);
       const m = log.match(/WebDriver BiDi listening on (ws:\/\/[^\s]+)/);
-      if (m) resolve(m[1]);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
     };
     child.stdout.on('data', on);
     child.stderr.on('data', on);
     child.exited.then(e => reject(new Error(`firefox exited (${e.code ?? e.signal}) at start:\n${log}`)));
-    setTimeout(() => reject(new Error(`firefox did not open its WebDriver BiDi port:\n${log}`)), WaitBound);
+    const timer = setTimeout(() => reject(new Error(`firefox did not open its WebDriver BiDi port:\n${log}`)), WaitBound);
   });
   let conn;
   try {

@@ -99,8 +99,9 @@ export async function launch(engine = 'chromium') {
 
 // What a Page does alike in every engine, on top of its engine's eval.
 export class BasePage {
-  constructor() {
+  constructor(boundFactor = 1) {
     this.errors = [];  // the page's uncaught exceptions and console errors
+    this.bound = WaitBound * boundFactor;  // the bound of this page's waits (ms)
   }
   // The page's errors seen so far (an engine without events asks the page).
   async failures() { return this.errors; }
@@ -129,7 +130,7 @@ export class BasePage {
 
   // Polls `test(state)` until it holds (each poll after the page's next animation
   // frame); fails after WaitBound ms with `what` and the last state seen.
-  async waitFor(what, test, bound = WaitBound) {
+  async waitFor(what, test, bound = this.bound) {
     const start = Date.now();
     let s;
     for (;;) {
@@ -145,7 +146,7 @@ export class BasePage {
 
   // Polls the async `test()` (each poll after the page's next animation frame) until
   // it holds; fails after `bound` ms with `what` and `why()`, the last thing seen.
-  async poll(what, test, why = () => '', bound = WaitBound) {
+  async poll(what, test, why = () => '', bound = this.bound) {
     const start = Date.now();
     for (;;) {
       if (await test()) return;
@@ -190,7 +191,7 @@ export class BasePage {
         now = await this.eval('document.readyState === "complete" ? (window.__idealgasMark ?? null) : 0');
       } catch { now = 0; }  // the old document going
       if (now !== mark && now !== 0) return;
-      if (Date.now() - start > WaitBound) throw new Error(`waited ${WaitBound / 1000} s for the new page`);
+      if (Date.now() - start > this.bound) throw new Error(`waited ${this.bound / 1000} s for the new page`);
       await new Promise(r => setTimeout(r, 20));
     }
   }

@@ -110,7 +110,7 @@ export async function launch() {
     const browser = new Browser(url, r.sessionId, driver, xvfb.child, profile,
                                 `WebKitGTK/${r.capabilities.browserVersion} (${r.capabilities.browserName})`);
     browser.first = await browser.cmd('GET', '/window');
-    await browser.cmd('POST', '/timeouts', { script: WaitBound, pageLoad: WaitBound });
+    await browser.cmd('POST', '/timeouts', { script: 4 * WaitBound, pageLoad: 4 * WaitBound });
     InjectedScripts.add(PageHooks);
     return browser;
   } catch (e) {
@@ -166,7 +166,9 @@ class Browser {
 
 class Page extends BasePage {
   constructor(browser, handle) {
-    super();
+    // Four times the bound of a wait: without BBQ (above) the page computes several times
+    // slower, most of all on a machine of two cores.
+    super(4);
     Object.assign(this, { browser, handle });
     this.scripts = [];  // the page's init scripts, in InjectedScripts while it is open
   }
