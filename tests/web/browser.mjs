@@ -97,11 +97,16 @@ export async function launch(engine = 'chromium') {
   return (await import(Drivers[engine])).launch();
 }
 
+// Thrown by what an engine's protocol cannot do: the runner counts the test as skipped
+// in that engine, with the reason.
+export class Unsupported extends Error {}
+
 // What a Page does alike in every engine, on top of its engine's eval.
 export class BasePage {
   constructor(boundFactor = 1) {
     this.errors = [];  // the page's uncaught exceptions and console errors
     this.bound = WaitBound * boundFactor;  // the bound of this page's waits (ms)
+    this.touch = true;  // touchTap, touchDrag and touchPinch give real touches
   }
   // The page's errors seen so far (an engine without events asks the page).
   async failures() { return this.errors; }

@@ -25,7 +25,7 @@ import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, 
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
-import { Engines, KeyNames, bytesOf, enginePath, launch, serve } from './browser.mjs';
+import { Engines, KeyNames, Unsupported, bytesOf, enginePath, launch, serve } from './browser.mjs';
 import { decodePng, pixelDifference } from './png.mjs';
 
 const args = process.argv.slice(2);
@@ -713,7 +713,11 @@ async function pressViewAt(page, [x, y], by) {
     const r = c.getBoundingClientRect();
     return [r.left + (${x} + 0.5) * r.width / c.width, r.top + (${y} + 0.5) * r.height / c.height]; })()`);
   if (by === 'mouse') await page.mouseClick(cx, cy);
-  else await page.touchTap(cx, cy);
+  else if (page.touch) await page.touchTap(cx, cy);
+  else {
+    console.log(`    the tap given as a mouse's click in ${browser.engine}: its protocol has no touch`);
+    await page.mouseClick(cx, cy);
+  }
 }
 
 // The experiments in the view, by a key, a click of the mouse and a finger's tap on their
@@ -1272,7 +1276,7 @@ try {
           ++counts.ok;
           console.log(`ok    ${t.name} (${((Date.now() - begun) / 1000).toFixed(1)} s)`);
         } catch (e) {
-          if (e instanceof Skip) {
+          if (e instanceof Skip || e instanceof Unsupported) {
             ++counts.skipped;
             console.log(`skip  ${t.name}: skipped in ${engine}: ${e.message}`);
             continue;

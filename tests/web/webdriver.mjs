@@ -10,8 +10,8 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { BasePage, InjectedScripts, WaitBound, endProcess, keyActions, mouseActions, pinchPoints,
-         startProcess, touchActions } from './browser.mjs';
+import { BasePage, InjectedScripts, Unsupported, WaitBound, endProcess, keyActions, mouseActions,
+         startProcess } from './browser.mjs';
 
 export const BrowserPath = process.env.IDEALGAS_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
 export const MiniBrowser = process.env.IDEALGAS_MINIBROWSER ||
@@ -41,6 +41,8 @@ const PageHooks = `(() => {
     }, e => { d.state = 'failed: ' + e; });
   };
 })();`;
+
+const NoTouch = 'WebKitGTK\'s WebDriver gives touch actions to the page as mouse events';
 
 const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
@@ -169,6 +171,7 @@ class Page extends BasePage {
     // Four times the bound of a wait: without BBQ (above) the page computes several times
     // slower, most of all on a machine of two cores.
     super(4);
+    this.touch = false;
     Object.assign(this, { browser, handle });
     this.scripts = [];  // the page's init scripts, in InjectedScripts while it is open
   }
@@ -214,11 +217,19 @@ class Page extends BasePage {
     await this.cmd('DELETE', '/actions');
   }
   async press(key) { await this.actions(keyActions(key)); }
+  // Tab as a keyboard's; Shift+Tab reaches the page as the key "Unidentified" (code Tab),
+  // which no page takes for Tab, and the browser moves the focus.
+  async pressTab(shift = false) {
+    if (shift) throw new Unsupported('WebKitGTK\'s WebDriver gives Shift+Tab as the key "Unidentified"');
+    await this.press('Tab');
+  }
   async mouseClick(x, y) { await this.actions(mouseActions([[x, y]], true)); }
   async mouseDrag(points) { await this.actions(mouseActions(points, true)); }
-  async touchTap(x, y) { await this.actions(touchActions([[[x, y]]], true)); }
-  async touchDrag(points) { await this.actions(touchActions([points], true)); }
-  async touchPinch(cx, cy, from, to) { await this.actions(touchActions(pinchPoints(cx, cy, from, to), true)); }
+  // WebKitGTK's WebDriver takes touch actions but gives them to the page as the mouse's
+  // events (pointerType "mouse", no touch events, one pointer for two fingers).
+  async touchTap() { throw new Unsupported(NoTouch); }
+  async touchDrag() { throw new Unsupported(NoTouch); }
+  async touchPinch() { throw new Unsupported(NoTouch); }
 
   // Runs `source` first in each page served while this one is open (the servers put it in).
   async addInitScript(source) {
