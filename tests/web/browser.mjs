@@ -9,7 +9,9 @@
 // value back), click, chooseFile, press (a key in the script notation), pressTab,
 // mouseClick, mouseDrag, touchTap, touchDrag, touchPinch (CSS pixels in the viewport),
 // addInitScript, bringToFront, whenLoaded, downloads and downloadBytes; state, waitFor,
-// poll, pollCanvas and canvasPixels are the same in every engine (BasePage).
+// poll, pollCanvas and canvasPixels are the same in every engine (BasePage).  What an
+// engine's protocol cannot do throws Unsupported, which the runner counts as a skip there.
+// Each engine's quirks stay in its own file.
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';

@@ -249,12 +249,12 @@ const sameBytes = (a, b, what) =>
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
-// A test that cannot run in an engine says why, and is counted as skipped there.
-class Skip extends Error {}
+// A test that cannot run in an engine throws Unsupported (browser.mjs) with the reason, as
+// the drivers do for what their protocol lacks: counted as skipped there.
 // The measured tests print the figures of chromium, the browser the README quotes; in the
 // other engines they would only print other numbers, slowly.
 const measuredInChromium = () => {
-  if (browser.engine !== 'chromium') throw new Skip('its figures are measured in chromium (printed, never asserted)');
+  if (browser.engine !== 'chromium') throw new Unsupported('its figures are measured in chromium (printed, never asserted)');
 };
 
 // Each prompt of the setup as the page shows it while it waits for the next key.
@@ -1276,7 +1276,7 @@ try {
           ++counts.ok;
           console.log(`ok    ${t.name} (${((Date.now() - begun) / 1000).toFixed(1)} s)`);
         } catch (e) {
-          if (e instanceof Skip || e instanceof Unsupported) {
+          if (e instanceof Unsupported) {
             ++counts.skipped;
             console.log(`skip  ${t.name}: skipped in ${engine}: ${e.message}`);
             continue;
