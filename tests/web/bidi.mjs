@@ -30,10 +30,6 @@ const Prefs = {
   // A download begun must not open the downloads panel, which takes the keyboard's focus
   // from the page.
   'browser.download.alwaysOpenPanel': false,
-  // No back-forward cache: a page the tests navigate away from just as its storage
-  // finishes a transaction is kept frozen there, holding the transaction, and the next
-  // page's store into the same IndexedDB then waits for ever (some 1 run in 4).
-  'browser.sessionhistory.max_total_viewers': 0,
   // A tab behind another keeps its timers at full rate (the tests open one at a time).
   'dom.min_background_timeout_value': 4,
   'dom.timeout.enable_budget_timer_throttling': false,
