@@ -158,13 +158,19 @@ site: configure web ## the web page's files to publish, alone, in build-web/site
 serve: site ## serve the site (build-web/site/) on this machine, http://127.0.0.1:8000/
 	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) -d $(WEB_BUILD)/site
 
-# The page in Debian's chromium, headless, against idealgas-script (tests/web/): the
-# canvas and the slot files against the desktop's, real keys, a reload, the site's files
-# and its start offline, and the key latency of a big run (printed, not asserted).
-test-web: deps deps-web build site ## the web page's tests in headless chromium
-	$(NODE) tests/web/test-web.mjs --web $(WEB_BUILD) --script $(BUILD)/tools/idealgas-script
+# The page against idealgas-script (tests/web/) in three browser engines in turn: Debian's
+# chromium (headless, DevTools protocol), firefox-esr (headless, WebDriver BiDi) and
+# WebKitGTK's MiniBrowser (WebKitWebDriver, in a private Xvfb): the canvas and the slot
+# files against the desktop's, real keys, a reload, the site's files and its start
+# offline, and (in chromium) the key latency of a big run (printed, not asserted).
+# `make test-web ENGINE=firefox` runs one engine (chromium, firefox, webkit or all).
+ENGINE ?= all
+test-web: deps deps-web build site ## the web page's tests in chromium, firefox and WebKit
+	$(NODE) tests/web/test-web.mjs --web $(WEB_BUILD) --script $(BUILD)/tools/idealgas-script \
+	    --engine $(ENGINE)
 
-# The run loop's events per second in the page beside the native build's, in one run.
+# The run loop's events per second in the page (headless chromium) beside the native
+# build's, in one run.
 bench-web: deps deps-web build web ## the web page's run loop beside the native build's
 	$(NODE) tests/web/bench-web.mjs --web $(WEB_BUILD) --bench $(BUILD)/tools/idealgas-bench
 

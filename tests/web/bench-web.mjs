@@ -32,7 +32,7 @@ function native(count) {
 }
 
 const server = await serve(webDir);
-const browser = await launch();
+const browser = await launch('chromium');
 const rows = [];
 try {
   // The page without keys: the program waits at its title while the bench runs.
@@ -56,7 +56,7 @@ try {
 }
 
 console.log(`run loop, events/s (oxygen, 300 K, ${pressure} Pa, output off; best of ${turns} turns ` +
-            `of ${seconds} s; ${browser.version.product})`);
+            `of ${seconds} s; ${browser.version})`);
 console.log(`${'particles'.padStart(9)} ${'web'.padStart(12)} ${'native'.padStart(12)} ` +
             `${'native soft'.padStart(12)} ${'web/native'.padStart(11)} ${'web/soft'.padStart(9)}`);
 for (const r of rows)
