@@ -98,8 +98,7 @@ TEST(CachedRun, DrawsAndAveragesAsTheRecomputingLoop) {
   const Outcome ref = RunGas(RecomputingRun, script);
   ASSERT_EQ(fast.gs->EventCount, ref.gs->EventCount);
   EXPECT_GT(fast.gs->PairCollisions, 200);
-  EXPECT_EQ(0, std::memcmp(fast.gs->Particles.data(), ref.gs->Particles.data(),
-                           sizeof(Particle) * (fast.gs->ParticleCount + 1)));
+  EXPECT_TRUE(SameParticleBits(fast.gs->Particles, ref.gs->Particles, fast.gs->ParticleCount));
   EXPECT_EQ(fast.gs->AverageSamples, ref.gs->AverageSamples);
   EXPECT_GT(fast.gs->AverageSamples, 0);
   EXPECT_EQ(fast.gs->AverageHistogram, ref.gs->AverageHistogram);
