@@ -1,5 +1,6 @@
 #include "dynamics/Execution.h"
 
+#include "dynamics/AdvanceKernels.h"
 #include "dynamics/Prediction.h"
 
 #include <bit>
@@ -51,19 +52,7 @@ Floats4 Lanes(float a, float b) { return Floats4{a, b, 0, 0}; }
 
 }  // namespace
 
-void AdvanceParticles(GasState& gs, Extended Dt) {
-  if (IDEALGAS_SOFT_EXTENDED) {
-    AdvanceParticlesInDoubles(gs, Dt);
-    return;
-  }
-  // The x87 does the extended step faster than the doubles and their check.
-  const int n = gs.ParticleCount;
-  for (int k = 0; k < 3; ++k) {
-    float* x = gs.Particles.Pos(k);
-    const float* v = gs.Particles.Vel(k);
-    for (int e = 0; e < n; ++e) x[e] = CoordinateStep(Dt, v[e], x[e]);
-  }
-}
+void AdvanceParticles(GasState& gs, Extended Dt) { AdvanceWith(ChosenAdvanceKernel(), gs, Dt); }
 
 void AdvanceParticlesInDoubles(GasState& gs, Extended Dt) {
   const int n = gs.ParticleCount;

@@ -8,8 +8,8 @@
 
 namespace idealgas {
 
-// Pos[k] = float(Dt * Vel[k] + Pos[k]) for every particle in use (CoordinateStep): with
-// the x87's own arithmetic where it is the type, else AdvanceParticlesInDoubles.
+// Pos[k] = float(Dt * Vel[k] + Pos[k]) for every particle in use (CoordinateStep), with
+// the kernel chosen for the processor (dynamics/AdvanceKernels.h).
 void AdvanceParticles(GasState& gs, Extended Dt);
 // The same positions, through the double steps below, two coordinates at a time.
 void AdvanceParticlesInDoubles(GasState& gs, Extended Dt);
