@@ -103,8 +103,8 @@ inline void Finish(float* x, const float* v, int e, int n, int w, unsigned certa
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-// AVX-512: sixteen coordinates a turn, eight doubles at a time; the lanes' masks store the
-// certain floats of the coordinates in use.
+// AVX-512: sixteen coordinates a turn, eight doubles at a time; where a lane is uncertain
+// or out of use, the lanes' masks store the certain floats of the coordinates in use.
 [[gnu::target("avx512f,avx512vl")]] inline __m256 Avx512Half(__m512d dt, __m256 xf, __m256 vf,
                                                              __mmask8& certain) {
   const __m512d product = _mm512_mul_pd(dt, _mm512_cvtps_pd(vf));
@@ -122,11 +122,16 @@ inline void Finish(float* x, const float* v, int e, int n, int w, unsigned certa
                                                     const DoubleStep& step, Extended Dt) {
   const __m512d dt = _mm512_set1_pd(step.Dt);
   for (int e = 0; e < n; e += 16) {
-    const unsigned inUse = n - e >= 16 ? 0xffffu : (1u << (n - e)) - 1;
     __mmask8 certain0, certain1;
     const __m256 low0 = Avx512Half(dt, _mm256_load_ps(x + e), _mm256_load_ps(v + e), certain0);
     const __m256 low1 =
         Avx512Half(dt, _mm256_load_ps(x + e + 8), _mm256_load_ps(v + e + 8), certain1);
+    if ((certain0 & certain1) == 0xff && e + 16 <= n) [[likely]] {
+      _mm256_store_ps(x + e, low0);
+      _mm256_store_ps(x + e + 8, low1);
+      continue;
+    }
+    const unsigned inUse = n - e >= 16 ? 0xffffu : (1u << (n - e)) - 1;
     const unsigned certain = (unsigned(certain0) | unsigned(certain1) << 8) & inUse;
     _mm256_mask_store_ps(x + e, __mmask8(certain), low0);
     _mm256_mask_store_ps(x + e + 8, __mmask8(certain >> 8), low1);
