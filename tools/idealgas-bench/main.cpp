@@ -17,10 +17,10 @@
 // Both searches must deliver the same events, bit for bit, over every event both ran.
 // The floor is AdvanceParticles alone at 2600 particles.  With the hardware extended
 // type, the pruned loop at 2600 particles, 100000 Pa also runs with the software type,
-// alternately with the hardware one (the best of three turns each), and the line before
-// the last gives their ratio.  A line gives the loop with output on against output off at
-// 100 particles, 9999999 Pa, where drawing weighs most.  The line before the last sums up
-// 2600, 100000 Pa; then the lab's cost there: the loop with a piston going in and out and
+// alternately with the hardware one (the best of three turns each), and a line near the
+// end gives their ratio.  A line gives the loop with output on against output off at
+// 100 particles, 9999999 Pa, where drawing weighs most.  The third line from the end sums
+// up 2600, 100000 Pa; then the lab's cost there: the loop with a piston going in and out and
 // two thermal walls against the plain loop on the same gas.  The last line is the advance
 // alone at 2600 particles with the vector kernel chosen for the processor against the
 // x87's extended step (the best of five turns each).
@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
       app.add_option("--lab", labArgs,
                      "the loop for SECONDS with a piston going in and out and two\n"
                      "thermal walls, and without them, each the best of three turns:\n"
-                     "prints their ratio, as the full table's last line")
+                     "prints their ratio, as the full table's line before the last")
           ->option_text("COUNT PRESSURE SECONDS")
           ->expected(3);
   CLI::Option* prunedOpt =
