@@ -100,8 +100,10 @@ inline void Finish(float* x, const float* v, int e, int n, int w, unsigned certa
 
 // GCC 12 finds the undefined source lane of the AVX-512 conversions "maybe uninitialized"
 // inside its own header; every lane is written.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // AVX-512: sixteen coordinates a turn, eight doubles at a time; where a lane is uncertain
 // or out of use, the lanes' masks store the certain floats of the coordinates in use.
@@ -142,7 +144,9 @@ inline void Finish(float* x, const float* v, int e, int n, int w, unsigned certa
   }
 }
 
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 
