@@ -5,8 +5,9 @@
 // error bound StepBound and the two roundings of sum -+ bound, as CoordinateStep(const
 // DoubleStep&, ...) in dynamics/Execution.h, where the bound is proved) and keeps its
 // float where both ends round to the same nonzero float; the uncertain coordinates (in
-// real runs the one that lands on a wall at a wall event, some one in 2,000) and every
-// coordinate of a step that PrepareDoubleStep finds unusable take the extended step.  So
+// real runs the one that lands on the wall at 0 at a wall event, whose float is zero: one
+// coordinate in 19,000 at 2600 molecules and 100000 Pa) and every coordinate of a step
+// that PrepareDoubleStep finds unusable take the extended step.  So
 // each kernel gives the extended step's bits, which the x87 kernel computes directly.
 //
 // The kernel is chosen once, at the first advance, and is a constant of the process:
