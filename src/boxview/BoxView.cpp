@@ -194,7 +194,7 @@ std::array<Projected, 4> WallRectangle(const Turns& r, const InCube& in, int sid
 double KineticTemperature(const GasState& gs, double mass) {
   double sum = 0;
   for (int i = 1; i <= gs.ParticleCount; ++i) {
-    const float* v = gs.Particles[size_t(i)].Vel;
+    const auto v = gs.Particles[size_t(i)].Vel;
     sum += double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2];
   }
   return gs.ParticleCount > 0 ? mass * sum / (3 * Boltzmann() * gs.ParticleCount) : 0;

@@ -1,5 +1,6 @@
 #include "dynamics/Execution.h"
 
+#include "dynamics/AdvanceKernels.h"
 #include "dynamics/Prediction.h"
 
 #include <bit>
@@ -49,58 +50,30 @@ Floats4 Lanes(float a, float b) { return Floats4{a, b, 0, 0}; }
   return CoordinateStep(step, Dt, v, x);
 }
 
-// x and y of p.
-inline void StepXY(const DoubleStep& step, Extended Dt, Particle& p) {
-  Floats2 moved;
-  if (StepLanes(step.Dt, Lanes(p.Pos[0], p.Pos[1]), Lanes(p.Vel[0], p.Vel[1]), moved)) [[likely]] {
-    std::memcpy(p.Pos, &moved, sizeof moved);
-    return;
-  }
-  for (int k = 0; k < 2; ++k) p.Pos[k] = UncertainStep(step, Dt, p.Vel[k], p.Pos[k]);
-}
-
-// z of p and q.
-inline void StepZZ(const DoubleStep& step, Extended Dt, Particle& p, Particle& q) {
-  Floats2 moved;
-  if (StepLanes(step.Dt, Lanes(p.Pos[2], q.Pos[2]), Lanes(p.Vel[2], q.Vel[2]), moved)) [[likely]] {
-    p.Pos[2] = moved[0];
-    q.Pos[2] = moved[1];
-    return;
-  }
-  p.Pos[2] = UncertainStep(step, Dt, p.Vel[2], p.Pos[2]);
-  q.Pos[2] = UncertainStep(step, Dt, q.Vel[2], q.Pos[2]);
-}
-
 }  // namespace
 
-void AdvanceParticles(GasState& gs, Extended Dt) {
-  if (IDEALGAS_SOFT_EXTENDED) {
-    AdvanceParticlesInDoubles(gs, Dt);
-    return;
-  }
-  // The x87 does the extended step faster than the doubles and their check.
-  const int n = gs.ParticleCount;
-  for (int i = 1; i <= n; ++i) {
-    Particle& p = gs.Particles[i];
-    for (int k = 0; k < 3; ++k) p.Pos[k] = CoordinateStep(Dt, p.Vel[k], p.Pos[k]);
-  }
-}
+void AdvanceParticles(GasState& gs, Extended Dt) { AdvanceWith(ChosenAdvanceKernel(), gs, Dt); }
 
 void AdvanceParticlesInDoubles(GasState& gs, Extended Dt) {
   const int n = gs.ParticleCount;
   const DoubleStep step = PrepareDoubleStep(Dt);
-  int i = 1;
-  if (step.Usable) {
-    for (; i + 1 <= n; i += 2) {
-      Particle &p = gs.Particles[i], &q = gs.Particles[i + 1];
-      StepXY(step, Dt, p);
-      StepXY(step, Dt, q);
-      StepZZ(step, Dt, p, q);
+  for (int k = 0; k < 3; ++k) {
+    float* x = gs.Particles.Pos(k);
+    const float* v = gs.Particles.Vel(k);
+    int e = 0;
+    if (step.Usable) {
+      for (; e + 1 < n; e += 2) {
+        Floats2 moved;
+        if (StepLanes(step.Dt, Lanes(x[e], x[e + 1]), Lanes(v[e], v[e + 1]), moved)) [[likely]] {
+          x[e] = moved[0];
+          x[e + 1] = moved[1];
+          continue;
+        }
+        x[e] = UncertainStep(step, Dt, v[e], x[e]);
+        x[e + 1] = UncertainStep(step, Dt, v[e + 1], x[e + 1]);
+      }
     }
-  }
-  for (; i <= n; ++i) {
-    Particle& p = gs.Particles[i];
-    for (int k = 0; k < 3; ++k) p.Pos[k] = CoordinateStep(step, Dt, p.Vel[k], p.Pos[k]);
+    for (; e < n; ++e) x[e] = CoordinateStep(step, Dt, v[e], x[e]);
   }
 }
 
@@ -151,16 +124,19 @@ void ExchangeNormalVelocity(Particle& p1, Particle& p2, const CollisionWork& w) 
 }  // namespace
 
 void ResolveEvent(GasState& gs, int16_t FirstIndex, int16_t PartnerCode) {
-  Particle& p1 = gs.Particles[FirstIndex];
+  Particle p1 = gs.Particles[size_t(FirstIndex)];
   if (PartnerCode < 0) {
     ReflectAtWall(p1, PartnerCode, gs.Lab.PistonSpeed);
+    gs.Particles[size_t(FirstIndex)] = p1;
     return;
   }
-  Particle& p2 = gs.Particles[PartnerCode];
+  Particle p2 = gs.Particles[size_t(PartnerCode)];
   CollisionWork w;
   ComputeContactNormal(p1, p2, gs.Diameter, w);
   ComputeRelativeVelocity(p1, p2, w);
   ExchangeNormalVelocity(p1, p2, w);
+  gs.Particles[size_t(FirstIndex)] = p1;
+  gs.Particles[size_t(PartnerCode)] = p2;
 }
 
 }  // namespace idealgas

@@ -8,8 +8,8 @@
 
 namespace idealgas {
 
-// Pos[k] = float(Dt * Vel[k] + Pos[k]) for every particle in use (CoordinateStep): with
-// the x87's own arithmetic where it is the type, else AdvanceParticlesInDoubles.
+// Pos[k] = float(Dt * Vel[k] + Pos[k]) for every particle in use (CoordinateStep), with
+// the kernel chosen for the processor (dynamics/AdvanceKernels.h).
 void AdvanceParticles(GasState& gs, Extended Dt);
 // The same positions, through the double steps below, two coordinates at a time.
 void AdvanceParticlesInDoubles(GasState& gs, Extended Dt);
@@ -18,7 +18,9 @@ void AdvanceParticlesInDoubles(GasState& gs, Extended Dt);
 // the sum each rounded to 64 bits, then the sum to a float.
 inline float CoordinateStep(Extended Dt, float v, float x) { return float(Dt * v + x); }
 
-// The same step through doubles, which give it for all but about one coordinate in 10^7:
+// The same step through doubles, which give it for all but about one random coordinate
+// in 10^7 (in real runs all but the one that lands on the wall at 0, whose float is zero:
+// half a coordinate per wall event, one in 19,000 at 2600 molecules and 100000 Pa):
 // Dt rounded to a double, when Dt is zero or its size lies within 2^-800..2^1000, so
 // that dt v is zero or a normal double for every float v (Usable is false otherwise, and
 // every step takes the extended form).

@@ -13,7 +13,7 @@ double TotalKineticEnergy(const GasState& gs) {
   const double mass = double(gs.MolarMass) / double(Avogadro);  // as the measurements take it
   double sum = 0;
   for (int i = 1; i <= gs.ParticleCount; ++i) {
-    const float* v = gs.Particles[size_t(i)].Vel;
+    const auto v = gs.Particles[size_t(i)].Vel;
     const double x = v[0], y = v[1], z = v[2];
     sum += x * x + y * y + z * z;
   }

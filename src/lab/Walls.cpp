@@ -16,7 +16,7 @@ Extended ComponentVariance(const GasState& gs, Extended T) {
 
 double ParticleKineticEnergy(const GasState& gs, int i) {
   const double mass = double(gs.MolarMass) / double(Avogadro);
-  const float* v = gs.Particles[size_t(i)].Vel;
+  const auto v = gs.Particles[size_t(i)].Vel;
   const double x = v[0], y = v[1], z = v[2];
   return 0.5 * mass * (x * x + y * y + z * z);
 }
@@ -38,7 +38,10 @@ void SeedLabRandom(GasState& gs) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (size_t k = 0; k < size; ++k) h = (h ^ bytes[k]) * 0x100000001b3ULL;
   };
-  mix(&gs.Particles[1], sizeof(Particle) * size_t(gs.ParticleCount));
+  for (int i = 1; i <= gs.ParticleCount; ++i) {  // each molecule's 24 bytes, as a Particle
+    const Particle p = gs.Particles[size_t(i)];
+    mix(&p, sizeof p);
+  }
   mix(&gs.ParticleCount, sizeof gs.ParticleCount);
   SeedRandom(gs.Lab.Random, h);
   gs.Lab.Seeded = true;
@@ -78,7 +81,7 @@ double LeaveThermalWall(GasState& gs, int i, WallSide side, Extended T) {
   const Extended n1 = Normal(rng), n2 = Normal(rng);
   const Extended normal = Sqrt(n1 * n1 + n2 * n2) * sigma;
   const Extended t1 = Normal(rng), t2 = Normal(rng);
-  float* v = gs.Particles[size_t(i)].Vel;
+  const auto v = gs.Particles[size_t(i)].Vel;
   const int a = (axis + 1) % 3, b = (axis + 2) % 3;
   const Extended frame = side == WallSide::Z1 ? gs.Lab.PistonSpeed : Extended(0);
   v[axis] = float(frame + (upper ? -normal : normal));

@@ -9,20 +9,13 @@
 
 #include "model/LabState.h"
 #include "model/Language.h"
+#include "model/ParticleStore.h"
 #include "numeric/Extended.h"
 
 namespace idealgas {
 
-constexpr int MaxParticles = 2600;
 constexpr int AverageBins = 60;
 constexpr int CurrentBins = 20;
-
-// One hard sphere.  Component 0 is x, 1 is y, 2 is z (axis k = 1..3 is index k-1).
-struct Particle {
-  float Pos[3];  // m, inside 0..BoxEdge on each axis
-  float Vel[3];  // m/s
-};
-static_assert(sizeof(Particle) == 24);
 
 struct GasState {
   int16_t GraphDriver = 0;
@@ -38,8 +31,8 @@ struct GasState {
   Extended SimTime = 0;        // s since the run began
   Extended Volume = 0;         // m^3
   Extended BoxEdge = 0;        // m, cube root of Volume
-  // Particles[1..MaxParticles]; index 0 is unused so that indices match the physics (1..N).
-  std::array<Particle, MaxParticles + 1> Particles{};
+  // Particles[1..MaxParticles], numbered as the physics (1..N): see model/ParticleStore.h.
+  ParticleStore Particles;
   bool AveragingOn = false;
   bool StopRun = false;
   bool QuitProgram = false;
@@ -96,7 +89,8 @@ inline float KineticEnergy(const float* v, float molarMass) {
 
 // Kinetic energy of particle i in joules.
 inline float ParticleEnergy(const GasState& gs, int i) {
-  return KineticEnergy(gs.Particles[i].Vel, gs.MolarMass);
+  const Particle p = gs.Particles[std::size_t(i)];
+  return KineticEnergy(p.Vel, gs.MolarMass);
 }
 
 }  // namespace idealgas

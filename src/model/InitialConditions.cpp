@@ -58,7 +58,7 @@ void InitVelocities(GasState& gs, RandomGenerator& rng) {
     if (cutLow > cutHigh) std::swap(cutHigh, cutLow);
     cutHigh = float(Extended(cutHigh) - cutLow);
 
-    float* v = gs.Particles[i].Vel;
+    const auto v = gs.Particles[i].Vel;
     v[0] = float(Sqrt(Extended(squaredSpeed) - cutHigh - cutLow));
     v[1] = float(Sqrt(Extended(cutHigh)));
     v[2] = float(Sqrt(Extended(cutLow)));

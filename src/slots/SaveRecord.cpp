@@ -78,12 +78,17 @@ void Put(uint8_t* p, const std::string& name) {
   // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
   std::memcpy(p + 1, name.data(), length);
 }
-void Put(uint8_t* p, const Particles& particles) {
+// The particles as the record lays them out, from the record's array or the gas state's
+// store (both numbered 1..2600).
+template <class Store>
+void PutParticles(uint8_t* p, const Store& particles) {
   for (int i = 1; i <= MaxParticles; ++i, p += ParticleBytes) {
     for (int k = 0; k < 3; ++k) le::PutFloat(p + 4 * k, particles[i].Pos[k]);
     for (int k = 0; k < 3; ++k) le::PutFloat(p + 12 + 4 * k, particles[i].Vel[k]);
   }
 }
+void Put(uint8_t* p, const Particles& particles) { PutParticles(p, particles); }
+void Put(uint8_t* p, const ParticleStore& particles) { PutParticles(p, particles); }
 void Put(uint8_t* p, const Histogram& bins) {
   for (int j = 1; j <= AverageBins; ++j) PutInt(p + std::size_t(j - 1) * 4, bins[j]);
 }
@@ -96,12 +101,15 @@ void Get(const uint8_t* p, bool& v) { v = p[0] != 0; }
 void Get(const uint8_t* p, std::string& name) {
   name.assign(reinterpret_cast<const char*>(p + 1), p[0]);
 }
-void Get(const uint8_t* p, Particles& particles) {
+template <class Store>
+void GetParticles(const uint8_t* p, Store& particles) {
   for (int i = 1; i <= MaxParticles; ++i, p += ParticleBytes) {
     for (int k = 0; k < 3; ++k) particles[i].Pos[k] = le::GetFloat(p + 4 * k);
     for (int k = 0; k < 3; ++k) particles[i].Vel[k] = le::GetFloat(p + 12 + 4 * k);
   }
 }
+void Get(const uint8_t* p, Particles& particles) { GetParticles(p, particles); }
+void Get(const uint8_t* p, ParticleStore& particles) { GetParticles(p, particles); }
 void Get(const uint8_t* p, Histogram& bins) {
   for (int j = 1; j <= AverageBins; ++j) bins[j] = GetInt(p + std::size_t(j - 1) * 4);
 }
@@ -115,6 +123,8 @@ template <>
 constexpr std::size_t Width<std::string> = NameField;
 template <>
 constexpr std::size_t Width<Particles> = ParticleBytes* MaxParticles;
+template <>
+constexpr std::size_t Width<ParticleStore> = ParticleBytes* MaxParticles;
 template <>
 constexpr std::size_t Width<Histogram> = 4 * AverageBins;
 static_assert(Width<int16_t> == 2 && Width<int32_t> == 4 && Width<float> == 4 && Width<bool> == 1);
@@ -133,7 +143,7 @@ template <class S>
 struct Field {
   std::size_t Offset;
   std::variant<int16_t S::*, int32_t S::*, float S::*, Extended S::*, bool S::*, std::string S::*,
-               Particles S::*, Histogram S::*>
+               Particles S::*, ParticleStore S::*, Histogram S::*>
       Member;
 };
 
@@ -290,7 +300,8 @@ SlotRefusal DecodeSlotFile(std::span<const uint8_t> file, SaveRecord& rec) {
 
 void ApplyRecord(const SaveRecord& rec, GasState& gs) {
   gs.ParticleCount = rec.ParticleCount;
-  std::copy(rec.Particles.begin() + 1, rec.Particles.end(), gs.Particles.begin() + 1);
+  for (int i = 1; i <= MaxParticles; ++i)
+    gs.Particles[std::size_t(i)] = rec.Particles[std::size_t(i)];
   std::copy(rec.AverageHistogram.begin() + 1, rec.AverageHistogram.end(),
             gs.AverageHistogram.begin() + 1);
   gs.AverageSamples = rec.AverageSamples;

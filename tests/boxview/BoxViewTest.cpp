@@ -77,7 +77,7 @@ TEST(BoxView, OneDiscPerMoleculeAndTheyMoveOnlyInThePicture) {
   DrawBox(later, g.gs, g.t, Camera{}, 0.01 * CrossingTime(g.gs));
   EXPECT_EQ(CountBlobs(later), 6);
   EXPECT_NE(cv.Pixels, later.Pixels);
-  EXPECT_EQ(0, std::memcmp(before.Particles.data(), g.gs.Particles.data(), sizeof(Particle) * 7));
+  EXPECT_TRUE(SameParticleBits(before.Particles, g.gs.Particles, 6));
 }
 
 TEST(BoxView, TheWholeViewDrawsForEveryPaceAndLanguage) {

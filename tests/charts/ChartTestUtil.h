@@ -31,7 +31,7 @@ inline std::unique_ptr<GasState> MakeGas(int n, int temperature = 300, float mol
 
 // A velocity along x whose kinetic energy is close to e joules.
 inline void SetEnergyNear(GasState& gs, int i, Extended e) {
-  Particle& p = gs.Particles[i];
+  const auto p = gs.Particles[i];
   p.Vel[0] = float(Sqrt(X(2.0L) * e * Avogadro / gs.MolarMass));
   p.Vel[1] = p.Vel[2] = 0;
 }
@@ -50,7 +50,7 @@ inline uint32_t ToBits(float f) {
 // Gives particle i a velocity with ParticleEnergy exactly `target` (>= 0); false if none found.
 // x carries almost all of it, a small y component tunes the last bits.
 inline bool SetEnergyExact(GasState& gs, int i, float target) {
-  float* v = gs.Particles[i].Vel;
+  const auto v = gs.Particles[i].Vel;
   v[0] = v[1] = v[2] = 0;
   if (target == 0) return true;
   const Extended s = Sqrt(X(2.0L) * target * Avogadro / gs.MolarMass);

@@ -93,7 +93,7 @@ TEST_P(CachedCharts, EqualTheRecomputedOnes) {
     int b = particle(rng);
     if (b == a) b = a % n + 1;
     const int k = kind(rng);
-    float(&va)[3] = t.ref->Particles[a].Vel;
+    const auto va = t.ref->Particles[a].Vel;
     int16_t partner = int16_t(-1 - axis(rng));  // a wall, unless a pair below
     if (k == 0) {
       va[-1 - partner] *= -1.0f;

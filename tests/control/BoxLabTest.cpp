@@ -111,9 +111,7 @@ void ExpectSame(const GasState& a, const Canvas& acv, const GasState& b, const C
   EXPECT_EQ(a.PairCollisions, b.PairCollisions);
   EXPECT_EQ(0, std::memcmp(&a.SimTime, &b.SimTime, 10)) << "simulated time";
   ASSERT_EQ(a.ParticleCount, b.ParticleCount);
-  EXPECT_EQ(0, std::memcmp(a.Particles.data(), b.Particles.data(),
-                           sizeof(Particle) * (size_t(a.ParticleCount) + 1)))
-      << "particles";
+  EXPECT_TRUE(SameParticleBits(a.Particles, b.Particles, a.ParticleCount)) << "particles";
   EXPECT_EQ(0, std::memcmp(&a.Lab.Height, &b.Lab.Height, 10)) << "the top wall";
   EXPECT_EQ(a.Lab.Escaped, b.Lab.Escaped);
   EXPECT_EQ(a.Lab.Pumped, b.Lab.Pumped);
@@ -191,8 +189,7 @@ TEST_P(ViewExperiment, AsTheSameStepsAtTheSameEvent) {
   // And the experiments did something: the gas is not the one left alone.
   const Moment alone = RunWithSteps(plain, LabCase{"alone", {}}, until);
   ASSERT_TRUE(alone.gs);
-  EXPECT_NE(0, std::memcmp(viewed.gs->Particles.data(), alone.gs->Particles.data(),
-                           sizeof(Particle) * 101));
+  EXPECT_FALSE(SameParticleBits(viewed.gs->Particles, alone.gs->Particles, 100));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -133,9 +133,7 @@ void ExpectSameRun(const Gas& a, const Gas& b) {
   EXPECT_EQ(a.gs.EventCount, b.gs.EventCount);
   EXPECT_EQ(a.gs.PairCollisions, b.gs.PairCollisions);
   EXPECT_EQ(0, std::memcmp(&a.gs.SimTime, &b.gs.SimTime, 10)) << "simulated time";
-  EXPECT_EQ(0, std::memcmp(a.gs.Particles.data(), b.gs.Particles.data(),
-                           sizeof(Particle) * (a.gs.ParticleCount + 1)))
-      << "particles";
+  EXPECT_TRUE(SameParticleBits(a.gs.Particles, b.gs.Particles, a.gs.ParticleCount)) << "particles";
   EXPECT_TRUE(a.cv.Pixels == b.cv.Pixels) << "the program's screen";
 }
 

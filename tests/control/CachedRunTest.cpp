@@ -147,8 +147,7 @@ TEST(CachedRun, DrawsAndAveragesAsTheRecomputingLoop) {
 
   const Outcome ref = RunGas(RecomputingRun, script);
   ASSERT_EQ(fast.gs->EventCount, ref.gs->EventCount);
-  EXPECT_EQ(0, std::memcmp(fast.gs->Particles.data(), ref.gs->Particles.data(),
-                           sizeof(Particle) * (fast.gs->ParticleCount + 1)));
+  EXPECT_TRUE(SameParticleBits(fast.gs->Particles, ref.gs->Particles, fast.gs->ParticleCount));
   EXPECT_EQ(fast.gs->AverageSamples, ref.gs->AverageSamples);
   EXPECT_EQ(fast.gs->AverageHistogram, ref.gs->AverageHistogram);
   EXPECT_EQ(fast.gs->CurrentScale, ref.gs->CurrentScale);

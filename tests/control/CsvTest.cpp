@@ -172,7 +172,7 @@ TEST(CsvStep, TablesAgreeWithEachOtherAndWithTheParticles) {
                  vy = particles.At(p, "vy_m_per_s"), vz = particles.At(p, "vz_m_per_s");
     EXPECT_NEAR(v, std::sqrt(vx * vx + vy * vy + vz * vz), 1e-7 * v);
     EXPECT_NEAR(particles.At(p, "E_J"), mass * v * v / 2, 1e-6 * mass * v * v / 2);
-    const idealgas::Particle& state = stored->Particles[p + 1];
+    const auto state = stored->Particles[p + 1];
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(float(particles.At(p, std::string(1, char('x' + k)) + "_m")), state.Pos[k]);
       EXPECT_EQ(float(particles.At(p, "v" + std::string(1, char('x' + k)) + "_m_per_s")),

@@ -34,7 +34,7 @@ bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 // The gas and the experiments' hold on it, to the last bit, as the run goes on from them.
 void ExpectSameRun(const GasState& a, const GasState& b) {
   ASSERT_EQ(a.ParticleCount, b.ParticleCount);
-  EXPECT_EQ(std::memcmp(&a.Particles[1], &b.Particles[1], sizeof(Particle) * a.ParticleCount), 0);
+  EXPECT_TRUE(SameParticleBits(a.Particles, b.Particles, a.ParticleCount));
   EXPECT_TRUE(SameBits(a.SimTime, b.SimTime));
   const LabState &x = a.Lab, &y = b.Lab;
   EXPECT_EQ(x.Shaped, y.Shaped);

@@ -19,6 +19,13 @@ using namespace idealgas::testing;
 
 namespace {
 
+// Particles 1..N as values.
+std::vector<Particle> ParticlesOf(const GasState& gs) {
+  std::vector<Particle> all;
+  for (int i = 1; i <= gs.ParticleCount; ++i) all.push_back(gs.Particles[std::size_t(i)]);
+  return all;
+}
+
 // True when the two screens agree inside the rectangle (both corners included).
 bool SameRegion(const Canvas& a, const Canvas& b, int x1, int y1, int x2, int y2) {
   for (int y = y1; y <= y2; ++y)
@@ -169,8 +176,7 @@ TEST(RunLoop, ReadingStepsSeeTheMomentTheScreenShows) {
       ++reads;
       ASSERT_NE(services->CurrentRun, nullptr);
       EXPECT_EQ(services->CurrentRun->Measure.Events, gs.EventCount);
-      const std::vector<Particle> now(gs.Particles.begin(),
-                                      gs.Particles.begin() + gs.ParticleCount + 1);
+      const std::vector<Particle> now = ParticlesOf(gs);
       if (gs.EventCount > 0) {
         ASSERT_EQ(shown.count(gs.EventCount), 1u);
         EXPECT_TRUE(0 == std::memcmp(now.data(), shown[gs.EventCount].data(),
@@ -186,7 +192,7 @@ TEST(RunLoop, ReadingStepsSeeTheMomentTheScreenShows) {
     Services sv{cv, kb, FreshDir()};
     services = &sv;
     sv.EventDone = [&](const idealgas::Run&, const GasState& g) {
-      shown[g.EventCount].assign(g.Particles.begin(), g.Particles.begin() + g.ParticleCount + 1);
+      shown[g.EventCount] = ParticlesOf(g);
     };
     try {
       RunProgram(gs, sv, 7);

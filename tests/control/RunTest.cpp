@@ -116,8 +116,7 @@ void CheckChange(const VelocityChange& change) {
     ASSERT_EQ(want.size(), got.size());
     for (size_t n = 0; n < got.size(); ++n)
       ASSERT_TRUE(Same(got[n], want[n])) << "event " << n + 1 << " after the change";
-    EXPECT_EQ(0, std::memcmp(gs->Particles.data(), refGs->Particles.data(),
-                             sizeof(Particle) * (gs->ParticleCount + 1)));
+    EXPECT_TRUE(SameParticleBits(gs->Particles, refGs->Particles, gs->ParticleCount));
     EXPECT_EQ(gs->AverageHistogram, refGs->AverageHistogram);
     EXPECT_TRUE(cv->Pixels == refCv->Pixels);
     if (live) {

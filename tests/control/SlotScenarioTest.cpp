@@ -41,8 +41,12 @@ std::unique_ptr<SaveRecord> ReadSlot(const fs::path& p) {
   return rec;
 }
 
-bool SameParticles(const Particle* a, const Particle* b) {
-  return std::memcmp(a + 1, b + 1, sizeof(Particle) * MaxParticles) == 0;
+// Particles 1..2600 of a record or a gas state.
+template <class A, class B>
+bool SameParticles(const A& a, const B& b) {
+  for (std::size_t i = 1; i <= MaxParticles; ++i)
+    if (!SameParticleBits(a[i], b[i])) return false;
+  return true;
 }
 
 bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
@@ -95,7 +99,7 @@ TEST(SlotScenario, MidRunStoreHoldsTheGasAfterTheEventAndTheCountsBefore) {
   ASSERT_EQ(fifty.gs->EventCount, 50);
 
   auto rec = ReadSlot(dir / "save3.dat");
-  EXPECT_TRUE(SameParticles(rec->Particles.data(), stored.gs->Particles.data()));
+  EXPECT_TRUE(SameParticles(rec->Particles, stored.gs->Particles));
   EXPECT_TRUE(SameBits(rec->SimTime, stored.gs->SimTime));
   EXPECT_EQ(rec->EventCount, fifty.gs->EventCount);
   EXPECT_EQ(rec->PairCollisions, fifty.gs->PairCollisions);
@@ -103,7 +107,7 @@ TEST(SlotScenario, MidRunStoreHoldsTheGasAfterTheEventAndTheCountsBefore) {
   ScenarioResult loaded = RunScenario("3 <Esc>", 7, dir);             // one pass after the load
   ScenarioResult through = RunScenario(Oxygen100 + "wait 51 <Esc>");  // 52 events
   ASSERT_EQ(loaded.status, 0);
-  EXPECT_TRUE(SameParticles(loaded.gs->Particles.data(), through.gs->Particles.data()));
+  EXPECT_TRUE(SameParticles(loaded.gs->Particles, through.gs->Particles));
   EXPECT_TRUE(SameBits(loaded.gs->SimTime, through.gs->SimTime));
   EXPECT_EQ(loaded.gs->EventCount, 51);
   EXPECT_EQ(through.gs->EventCount, 52);

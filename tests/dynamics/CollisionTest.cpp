@@ -213,9 +213,9 @@ TEST(ResolveEvent, WallNegatesOneComponent) {
   EXPECT_EQ(gs.Particles[1].Vel[1], 20);
   EXPECT_EQ(gs.Particles[1].Vel[2], 30);
   ResolveEvent(gs, 1, -2);
-  EXPECT_EQ(0, std::memcmp(&gs.Particles[1], &before, sizeof before));
+  EXPECT_TRUE(SameParticleBits(gs.Particles[1], before));
   ResolveEvent(gs, 1, -6);  // no such wall: nothing changes
-  EXPECT_EQ(0, std::memcmp(&gs.Particles[1], &before, sizeof before));
+  EXPECT_TRUE(SameParticleBits(gs.Particles[1], before));
   // The moving top wall reflects in its own frame: v_z' = 2u - v_z, rounded to float.
   gs.Lab.PistonSpeed = Extended(-0.1);
   ResolveEvent(gs, 1, -int(PistonAxis));
@@ -234,7 +234,7 @@ TEST(AdvanceParticles, ZeroLeavesEveryPositionAndFormsOneRounding) {
   gs.ParticleCount = 1;  // only particles in use move
   AdvanceParticles(gs, X(0.1L));
   EXPECT_EQ(gs.Particles[1].Pos[1], float(X(0.1L) * -3 + Extended(0.2f)));
-  EXPECT_EQ(0, std::memcmp(&gs.Particles[2], &before[2], sizeof(Particle)));
+  EXPECT_TRUE(SameParticleBits(gs.Particles[2], before[2]));
 }
 
 // A small gas, many thousand events: energy kept to float rounding, time

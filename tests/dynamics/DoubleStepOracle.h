@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dynamics/AdvanceKernels.h"
 #include "dynamics/Execution.h"
 #include "numeric/SoftExtended.h"
 #include "TestRandom.h"
@@ -94,16 +95,17 @@ inline void MakeBatch(Rng& rng, int kind, int count, Batch& b) {
   }
 }
 
-// Runs the batch through AdvanceParticlesInDoubles; returns the number of coordinates
-// that differ from the reference, printing the first few.
-inline long CompareBatch(const Batch& b, GasState& gs, int& printed) {
+// Runs the batch through the kernel (AdvanceParticlesInDoubles unless told); returns the
+// number of coordinates that differ from the reference, printing the first few.
+inline long CompareBatch(const Batch& b, GasState& gs, int& printed,
+                         AdvanceKernel kernel = AdvanceKernel::Doubles) {
   gs.ParticleCount = int16_t(b.Count);
   for (int i = 0; i < b.Count; ++i)
     for (int k = 0; k < 3; ++k) {
       gs.Particles[i + 1].Pos[k] = b.X[3 * i + k];
       gs.Particles[i + 1].Vel[k] = b.V[3 * i + k];
     }
-  AdvanceParticlesInDoubles(gs, FromSoft(b.Dt));
+  AdvanceWith(kernel, gs, FromSoft(b.Dt));
   long wrong = 0;
   for (int i = 0; i < b.Count; ++i)
     for (int k = 0; k < 3; ++k) {

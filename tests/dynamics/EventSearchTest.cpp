@@ -338,7 +338,7 @@ TEST(EventSearch, DegenerateGases) {
   const float speeds[][3] = {{300, 10, -20}, {-200, 40, 0},   {0, 0, 0},      {100, -300, 250},
                              {0, 0, 500},    {-50, -50, -50}, {300, 10, -20}, {1, 2, 3}};
   for (const auto& v : speeds) {
-    Particle& p = point.Particles[++point.ParticleCount];
+    const auto p = point.Particles[++point.ParticleCount];
     p = P(1e-8f, 1e-8f, 1e-8f, v[0], v[1], v[2]);
   }
   EXPECT_EQ(CompareRun("degenerate: one point", point, 3000).events, 3000);

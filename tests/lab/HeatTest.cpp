@@ -69,7 +69,7 @@ TEST(Heat, ByOneChangesNoBit) {
   auto gs = Gas('C');
   const auto before = std::make_unique<GasState>(*gs);
   Heat(*gs, Extended(1));
-  EXPECT_EQ(std::memcmp(gs->Particles.data(), before->Particles.data(), sizeof gs->Particles), 0);
+  EXPECT_EQ(std::memcmp(&gs->Particles, &before->Particles, sizeof gs->Particles), 0);
 }
 
 TEST(Heat, MultipliesTheKineticEnergy) {

@@ -39,7 +39,7 @@ TEST(ThermalWall, SendsMoleculesBackWithTheFluxOfAGasAtItsTemperature) {
     double normal2 = 0, tangent2 = 0, tangent = 0, energy = 0;
     for (int n = 0; n < draws; ++n) {
       LeaveThermalWall(*gs, 1, side, Extended(t));
-      const float* v = gs->Particles[1].Vel;
+      const auto v = gs->Particles[1].Vel;
       ASSERT_TRUE(upper ? v[axis] < 0 : v[axis] > 0) << "out of the box";
       normal2 += double(v[axis]) * v[axis];
       for (int k = 0; k < 3; ++k)
@@ -75,7 +75,7 @@ TEST(ThermalWall, DrawsAreRepeatable) {
     LeaveThermalWall(*a, 3, WallSide::Z0, Extended(300));
     LeaveThermalWall(*b, 3, WallSide::Z0, Extended(300));
   }
-  EXPECT_EQ(0, std::memcmp(&a->Particles[3], &b->Particles[3], sizeof(Particle)));
+  EXPECT_TRUE(SameParticleBits(a->Particles[3], b->Particles[3]));
   EXPECT_TRUE(a->Lab.Seeded);
 }
 
@@ -126,7 +126,7 @@ TEST(Walls, RemoveParticleMovesTheLastIntoItsPlace) {
   const Particle last = gs->Particles[10];
   RemoveParticle(*gs, 4);
   EXPECT_EQ(gs->ParticleCount, 9);
-  EXPECT_EQ(0, std::memcmp(&gs->Particles[4], &last, sizeof last));
+  EXPECT_TRUE(SameParticleBits(gs->Particles[4], last));
   RemoveParticle(*gs, 9);  // the last itself
   EXPECT_EQ(gs->ParticleCount, 8);
 }
@@ -162,7 +162,7 @@ TEST(Pump, RefusesWhatTheBoxCannotHold) {
   const auto before = std::make_unique<GasState>(*gs);
   EXPECT_FALSE(PumpMolecules(*gs, 601, Extended(300)));  // beyond 2600
   EXPECT_EQ(gs->ParticleCount, 2000);
-  EXPECT_EQ(0, std::memcmp(gs->Particles.data(), before->Particles.data(), sizeof gs->Particles));
+  EXPECT_EQ(0, std::memcmp(&gs->Particles, &before->Particles, sizeof gs->Particles));
   EXPECT_EQ(0, std::memcmp(&gs->Lab.Random, &before->Lab.Random, sizeof(RandomGenerator)));
 }
 
@@ -176,7 +176,7 @@ TEST(Pump, FindsNoPlaceInAFullBox) {
   gs->Lab.Seeded = true;
   EXPECT_FALSE(PumpMolecules(*gs, 5, Extended(300)));
   EXPECT_EQ(gs->ParticleCount, count);
-  EXPECT_EQ(0, std::memcmp(&gs->Particles[1], &first, sizeof first));
+  EXPECT_TRUE(SameParticleBits(gs->Particles[1], first));
   EXPECT_EQ(0, std::memcmp(&gs->Lab.Random, &rng, sizeof rng));
 }
 

@@ -85,8 +85,8 @@ TEST(Experiments, PistonStopsAtItsTargetAndItsWorkIsTheEnergyGained) {
         EXPECT_LE(r->gs->Particles[i].Pos[2], double(target) * (1 + 1e-6));
     }
     EXPECT_EQ(pruned.gs->EventCount, full.gs->EventCount);
-    EXPECT_EQ(0, std::memcmp(pruned.gs->Particles.data(), full.gs->Particles.data(),
-                             sizeof(Particle) * (pruned.gs->ParticleCount + 1)));
+    EXPECT_TRUE(SameParticleBits(pruned.gs->Particles, full.gs->Particles,
+                                 pruned.gs->ParticleCount));
   }
 }
 
@@ -143,8 +143,7 @@ TEST(Experiments, RefusalsLeaveTheGasAsItWas) {
     const auto before = std::make_unique<GasState>(*r.gs);
     EXPECT_EQ(RunExperiment(*r.run, *r.gs, Command(c.step)), c.why);
     EXPECT_EQ(r.gs->ParticleCount, before->ParticleCount);
-    EXPECT_EQ(0, std::memcmp(r.gs->Particles.data(), before->Particles.data(),
-                             sizeof(Particle) * (MaxParticles + 1)));
+    EXPECT_TRUE(SameParticleBits(r.gs->Particles, before->Particles, MaxParticles));
   }
   // Heats beyond the speeds a stored state may hold: a gas heated by 100 again and again
   // is refused before its speeds pass 1e15 m/s (the float range ends at 3.4e38).

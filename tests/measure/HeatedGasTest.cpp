@@ -93,8 +93,7 @@ TEST(HeatedGas, ByOneTheRunGoesOnUnchanged) {
   EXPECT_EQ(heated.run->Measure.HeatIn, 0.0);
   heated.RunFor(3000);
   plain.RunFor(3000);
-  EXPECT_EQ(std::memcmp(heated.gs->Particles.data(), plain.gs->Particles.data(),
-                        sizeof plain.gs->Particles),
+  EXPECT_EQ(std::memcmp(&heated.gs->Particles, &plain.gs->Particles, sizeof plain.gs->Particles),
             0);
   EXPECT_EQ(BitsOf(heated.gs->SimTime).Significand, BitsOf(plain.gs->SimTime).Significand);
 }

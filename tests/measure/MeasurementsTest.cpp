@@ -175,7 +175,7 @@ struct OneParticle {
   static constexpr float Speed = 400;  // m/s
   OneParticle() {
     test::MakeGas(*gs, 1, 100000, 3.6e-10f, 7);
-    Particle& p = gs->Particles[1];
+    const auto p = gs->Particles[1];
     p.Pos[0] = float(gs->BoxEdge / 2);
     p.Vel[0] = Speed, p.Vel[1] = 0, p.Vel[2] = 0;
     ParticlesChanged(*run, *gs);
@@ -224,9 +224,7 @@ TEST(Measurements, LeaveTheRunAsItIs) {
   EXPECT_EQ(a->Measure.Events, 20000);
   EXPECT_EQ(b->Measure.Events, 0);
   EXPECT_EQ(std::memcmp(&measured->SimTime, &plain->SimTime, 10), 0);
-  EXPECT_EQ(std::memcmp(measured->Particles.data(), plain->Particles.data(),
-                        sizeof(Particle) * (MaxParticles + 1)),
-            0);
+  EXPECT_TRUE(SameParticleBits(measured->Particles, plain->Particles, MaxParticles));
 }
 
 }  // namespace

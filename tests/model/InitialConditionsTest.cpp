@@ -115,7 +115,7 @@ TEST(InitVelocities, DrawOrderGridPositionsAndPieces) {
     const Extended c1 = Random(replay, 10000) / X(10000.0L),
                    c2 = Random(replay, 10000) / X(10000.0L);
     const Extended lo = std::min(c1, c2), hi = std::max(c1, c2);
-    const float* v = gs.Particles[i].Vel;
+    const auto v = gs.Particles[i].Vel;
     EXPECT_NEAR(double(Extended(v[0]) * v[0] / s), double(1 - hi), 1e-6) << i;
     EXPECT_NEAR(double(Extended(v[1]) * v[1] / s), double(hi - lo), 1e-6) << i;
     EXPECT_NEAR(double(Extended(v[2]) * v[2] / s), double(lo), 1e-6) << i;
@@ -131,7 +131,6 @@ TEST(InitVelocities, PositionsIndependentOfDistributionAndStoreBehindCountKept) 
   quadratic.DistQuadratic = true;
   const Particle marker{{1.5f, 2.5f, 3.5f}, {4.5f, 5.5f, 6.5f}};
   for (int i = 101; i <= MaxParticles; ++i) flat.Particles[i] = marker;
-  flat.Particles[0] = marker;
   RandomGenerator a, b;
   SeedRandom(a, 3);
   SeedRandom(b, 3);
@@ -141,7 +140,7 @@ TEST(InitVelocities, PositionsIndependentOfDistributionAndStoreBehindCountKept) 
   InitVelocities(quadratic, b);
   for (int i = 1; i <= 100; ++i)
     for (int k = 0; k < 3; ++k) ASSERT_EQ(flat.Particles[i].Pos[k], quadratic.Particles[i].Pos[k]);
-  for (int i = 0; i <= MaxParticles; i = (i == 0 ? 101 : i + 1))
+  for (int i = 101; i <= MaxParticles; ++i)
     for (int k = 0; k < 3; ++k) {
       ASSERT_EQ(flat.Particles[i].Pos[k], marker.Pos[k]) << i;
       ASSERT_EQ(flat.Particles[i].Vel[k], marker.Vel[k]) << i;

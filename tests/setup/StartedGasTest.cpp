@@ -73,7 +73,7 @@ TEST_P(StartedGas, IsTheGasOfTheDialogs) {
     EXPECT_TRUE(SameBits(a.BoxEdge, b.BoxEdge));
     EXPECT_GT(a.BoxEdge, 0);
     EXPECT_EQ(a.RmsSpeed, b.RmsSpeed);
-    EXPECT_EQ(std::memcmp(a.Particles.data(), b.Particles.data(), sizeof a.Particles), 0);
+    EXPECT_EQ(std::memcmp(&a.Particles, &b.Particles, sizeof a.Particles), 0);
     // The run variables at their defaults on both roads.
     for (const GasState* gs : {&a, &b}) {
       EXPECT_EQ(gs->EventCount, 0);

@@ -156,7 +156,7 @@ TEST(LabFile, RoundTripIsBitForBit) {
     ApplyLabRecord(*rec, *back);
     EXPECT_TRUE(EncodeLabFile(*back) == file);
     EXPECT_EQ(back->ParticleCount, c.count);
-    EXPECT_EQ(std::memcmp(&back->Particles[1], &gs->Particles[1], sizeof(Particle) * c.count), 0);
+    EXPECT_TRUE(SameParticleBits(back->Particles, gs->Particles, c.count));
     for (int i = c.count + 1; i <= MaxParticles; ++i)
       ASSERT_EQ(back->Particles[i].Pos[0], 0.0f) << "no particle behind the count: " << i;
     EXPECT_TRUE(SameBits(back->SimTime, gs->SimTime));

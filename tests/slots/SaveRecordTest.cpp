@@ -139,7 +139,7 @@ TEST(SaveRecord, RoundTripIsBitForBit) {
   back->OutputOn = true;
   back->SlotChar = '?';
   back->GraphDriver = 9;
-  back->Particles[0].Pos[0] = 42.0f;  // index 0 is not part of the store
+  back->Particles.Pos(0)[MaxParticles] = 42.0f;  // the columns' padding is not in the record
   ApplyRecord(rec, *back);
 
   EXPECT_TRUE(Encoded(*back) == bytes);
@@ -153,7 +153,7 @@ TEST(SaveRecord, RoundTripIsBitForBit) {
   EXPECT_TRUE(back->DistLinear && back->OutputOn && !back->TheoryOn);
   EXPECT_EQ(back->SlotChar, '?');
   EXPECT_EQ(back->GraphDriver, 9);
-  EXPECT_EQ(back->Particles[0].Pos[0], 42.0f);
+  EXPECT_EQ(back->Particles.Pos(0)[MaxParticles], 42.0f);
 }
 
 TEST(SaveRecord, FiniteExtendedAcceptsOnlyEncodingsTheFpuProduces) {

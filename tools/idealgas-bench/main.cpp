@@ -17,11 +17,13 @@
 // Both searches must deliver the same events, bit for bit, over every event both ran.
 // The floor is AdvanceParticles alone at 2600 particles.  With the hardware extended
 // type, the pruned loop at 2600 particles, 100000 Pa also runs with the software type,
-// alternately with the hardware one (the best of three turns each), and the line before
-// the last gives their ratio.  A line gives the loop with output on against output off at
-// 100 particles, 9999999 Pa, where drawing weighs most.  The line before the last sums up
-// 2600, 100000 Pa; the last is the lab's cost there: the loop with a piston going in and out and two thermal walls
-// against the plain loop on the same gas.
+// alternately with the hardware one (the best of three turns each), and a line near the
+// end gives their ratio.  A line gives the loop with output on against output off at
+// 100 particles, 9999999 Pa, where drawing weighs most.  The third line from the end sums
+// up 2600, 100000 Pa; then the lab's cost there: the loop with a piston going in and out and
+// two thermal walls against the plain loop on the same gas.  The last line is the advance
+// alone at 2600 particles with the vector kernel chosen for the processor against the
+// x87's extended step (the best of five turns each).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -41,6 +43,7 @@
 #include "charts/EnergyBins.h"
 #include "control/Program.h"
 #include "control/Run.h"
+#include "dynamics/AdvanceKernels.h"
 #include "dynamics/EventSearch.h"
 #include "dynamics/Execution.h"
 #include "dynamics/Prediction.h"
@@ -163,8 +166,9 @@ void Relax(GasState& gs, long events) {
   gs.AverageSamples = 0;
 }
 
-double AdvanceFloor(GasState gs, double maxSeconds) {
-  // A typical event time of the gas, so that the positions move as in a run.
+// Advances per second of gs, back and forth by a typical event time of the gas (so that
+// the positions move as in a run), with the given kernel or AdvanceParticles's own.
+double AdvanceRate(GasState gs, double maxSeconds, const AdvanceKernel* kernel = nullptr) {
   Event ev;
   EventSearch search;
   PrepareEventSearch(search, gs);
@@ -174,11 +178,34 @@ double AdvanceFloor(GasState gs, double maxSeconds) {
   const auto start = Clock::now();
   double seconds = 0;
   do {
-    for (int k = 0; k < 256; ++k) AdvanceParticles(gs, (n + k) % 2 ? -dt : dt);
+    for (int k = 0; k < 256; ++k) {
+      const Extended step = (n + k) % 2 ? -dt : dt;
+      if (kernel != nullptr)
+        AdvanceWith(*kernel, gs, step);
+      else
+        AdvanceParticles(gs, step);
+    }
     n += 256;
     seconds = Seconds(start, Clock::now());
   } while (seconds < maxSeconds);
   return n / seconds;
+}
+
+double AdvanceFloor(const GasState& gs, double maxSeconds) { return AdvanceRate(gs, maxSeconds); }
+
+// The advance alone at 2600 particles with the kernel chosen for this processor against
+// the x87's (the extended step itself), turn about, the best of five turns each.
+void PrintAdvanceRatio(double seconds) {
+  const GasState gs = Oxygen(2600, 100000);
+  const AdvanceKernel vector = ChosenAdvanceKernel(), x87 = AdvanceKernel::X87;
+  double fast = 0, slow = 0;
+  for (int turn = 0; turn < 5; ++turn) {
+    fast = std::max(fast, AdvanceRate(gs, seconds, &vector));
+    slow = std::max(slow, AdvanceRate(gs, seconds, &x87));
+  }
+  const std::string name(AdvanceKernelName(vector));
+  std::printf("vector/x87 advance at 2600 particles: %.2f (%s %.0f against x87 %.0f advances/s)\n",
+              slow > 0 ? fast / slow : 0, name.c_str(), fast, slow);
 }
 
 // What the summary line needs of a row.
@@ -279,7 +306,7 @@ int main(int argc, char** argv) {
       app.add_option("--lab", labArgs,
                      "the loop for SECONDS with a piston going in and out and two\n"
                      "thermal walls, and without them, each the best of three turns:\n"
-                     "prints their ratio, as the full table's last line")
+                     "prints their ratio, as the full table's line before the last")
           ->option_text("COUNT PRESSURE SECONDS")
           ->expected(3);
   CLI::Option* prunedOpt =
@@ -481,5 +508,6 @@ int main(int argc, char** argv) {
         "pruned/full at 2600 particles, 100000 Pa: %.0fx; %.2f of the advance floor; NOT identical\n",
         dilute2600.ratio, dilute2600.pruned / floor);
   PrintLabCost(2600, 100000, measureRelax, prunedSeconds / 2);
+  PrintAdvanceRatio(quick ? 0.05 : 0.3);
   return allIdentical ? 0 : 1;
 }

@@ -35,9 +35,9 @@ struct Gas {
 // the time integral of the squared speeds, the virial of the pair collisions and the
 // interior density, and the contact errors that float positions leave.
 struct Ledger {
-  std::array<Particle, MaxParticles + 1> Before{};  // velocities as of the last event
-  double LastSquareSum = 0;                         // m^2/s^2, sum |v|^2 since the last event
-  double SquareTime = 0;                            // m^2/s, integral over time of sum |v|^2
+  ParticleStore Before{};         // velocities as of the last event
+  double LastSquareSum = 0;       // m^2/s^2, sum |v|^2 since the last event
+  double SquareTime = 0;          // m^2/s, integral over time of sum |v|^2
   double PairVirial = 0;          // m^2/s, sum over pair collisions of (r1 - r2).(v1' - v1)
   double ContactSquares = 0;      // sum of (|r1 - r2|^2 / d^2 - 1)^2 over pair collisions
   double InteriorCount = 0;       // centres more than InteriorMargin d from every wall, summed
