@@ -541,12 +541,28 @@ async function viewPicture(page, what) {
   return page.canvasPixels('view');
 }
 
+// The point (x, y) CSS px from the top left of the element #id, brought into the viewport
+// first (the stage scrolls where the view is larger than the window; a protocol's input
+// outside the viewport is refused): its place in the viewport.
+async function pointOf(page, id, x, y) {
+  return page.eval(`(() => {
+    const e = document.getElementById(${JSON.stringify(id)});
+    const at = () => { const r = e.getBoundingClientRect(); return [r.left + ${x}, r.top + ${y}, r]; };
+    let [px, py] = at();
+    if (px < 0 || px >= innerWidth || py < 0 || py >= innerHeight) {
+      for (const scroller of [document.getElementById('stage'), document.scrollingElement])
+        if (scroller) scroller.scrollBy(px - innerWidth / 2, py - innerHeight / 2);
+      [px, py] = at();
+    }
+    return [px, py];
+  })()`);
+}
+
 // A drag with the mouse (real mouse events) across the view from x0 to x1 (CSS pixels
 // from its left edge), 100 pixels below its top.
 async function drag(page, x0, x1) {
-  const [left, top] = await page.eval(`(() => { const r = document.getElementById('view').getBoundingClientRect();
-                                                return [r.left, r.top]; })()`);
-  await page.mouseDrag([0, 1, 2, 3, 4].map(k => [left + x0 + (x1 - x0) * k / 4, top + 100]));
+  const [x, y] = await pointOf(page, 'view', x0, 100);
+  await page.mouseDrag([0, 1, 2, 3, 4].map(k => [x + (x1 - x0) * k / 4, y]));
 }
 
 // Space typed into the view at the distribution prompt, then the distribution's key:
@@ -710,9 +726,9 @@ const labButton = k => [controlConstant('LabLeft') + k * controlConstant('LabSte
 // A press at the canvas's pixel (x, y) of the view, by the mouse (its left button) or by
 // a finger (a touch), as the browser's input: where the canvas is shown on the page.
 async function pressViewAt(page, [x, y], by) {
-  const [cx, cy] = await page.eval(`(() => { const c = document.getElementById('view');
-    const r = c.getBoundingClientRect();
-    return [r.left + (${x} + 0.5) * r.width / c.width, r.top + (${y} + 0.5) * r.height / c.height]; })()`);
+  const k = await page.eval(`(() => { const c = document.getElementById('view');
+    return c.getBoundingClientRect().width / c.width; })()`);
+  const [cx, cy] = await pointOf(page, 'view', (x + 0.5) * k, (y + 0.5) * k);
   if (by === 'mouse') await page.mouseClick(cx, cy);
   else if (page.touch) await page.touchTap(cx, cy);
   else {
@@ -934,16 +950,16 @@ test('touch: a finger turns the box as the mouse does; a pinch does nothing', as
       if (by === 'mouse') {
         await drag(page, 100, 260);
       } else {
-        const [left, top] = await page.eval(`(() => { const r = document.getElementById('view').getBoundingClientRect();
-                                                      return [r.left, r.top]; })()`);
-        await page.touchDrag([0, 1, 2, 3, 4].map(k => [left + 100 + 160 * k / 4, top + 100]));
+        const [left, y] = await pointOf(page, 'view', 100, 100);
+        await page.touchDrag([0, 1, 2, 3, 4].map(k => [left + 160 * k / 4, y]));
       }
       await waitView(page, `${by}: the turned picture`, s => s.view.frames > shown);
       turned[by] = await viewPicture(page, `${by}: turned`);
       assert(pixelDifference(turned[by], before) !== null, `${by}: the drag did not turn the box`);
       if (by === 'mouse') return;
-      const [cx, cy] = await page.eval(`(() => { const r = document.getElementById('view').getBoundingClientRect();
-                                                 return [r.left + r.width * 0.3, r.top + r.height * 0.3]; })()`);
+      const [vw, vh] = await page.eval(`(() => { const r = document.getElementById('view').getBoundingClientRect();
+                                                 return [r.width, r.height]; })()`);
+      const [cx, cy] = await pointOf(page, 'view', vw * 0.3, vh * 0.3);
       await page.touchPinch(cx, cy, 60, 200);
       await frames(page, 10);
       const s = await page.state();

@@ -495,12 +495,22 @@
     // the view has no zoom for: it neither clicks nor turns, until every finger is up.
     let dragAt = null, dragId = null;
     const down = new Set();  // the pointers pressed on the canvas
+    // The fingers on the canvas as its touch events count them: a browser may give a second
+    // finger no pointer events of its own (firefox's synthesised touches do so).
+    let fingers = 0;
+    const countFingers = e => {
+      fingers = e.touches.length;
+      if (fingers > 1) dragAt = null;
+    };
+    canvas.addEventListener('touchstart', countFingers, {passive: true});
+    canvas.addEventListener('touchend', countFingers, {passive: true});
+    canvas.addEventListener('touchcancel', countFingers, {passive: true});
     // A press is a click at the canvas's pixel under it (the canvas is shown at its aspect:
     // one scale across and down), where the program finds its button; and a drag begins.
     canvas.addEventListener('pointerdown', e => {
       if (e.button !== 0) return;
       down.add(e.pointerId);
-      if (down.size > 1) {
+      if (down.size > 1 || fingers > 1) {
         dragAt = null;
         e.preventDefault();
         return;
