@@ -27,6 +27,10 @@ Run::~Run() {
   if (OwedTo && OwedTo->Owed.Debt == this) OwedTo->Owed.Debt = nullptr;
 }
 
+void Run::Forget(const OwedDrawing& owed) {
+  if (OwedTo && &OwedTo->Owed == &owed) OwedTo = nullptr;
+}
+
 void SettleScreen(Run& run) {
   if (run.OwedTo) run.OwedTo->Settle();
 }

@@ -102,6 +102,7 @@ struct Run final : CanvasDebt {
 
   // Paints what Owed marks onto cv (the canvas calls it from Canvas::Settle).
   void Pay(Canvas& cv) override;
+  void Forget(const OwedDrawing& owed) override;
 };
 
 // Brings the canvas the run owes drawing to up to date (nothing when it owes none).

@@ -58,10 +58,14 @@ struct Canvas;
 // charts after every event: it notes what its events changed and leaves its debt with
 // the canvas it draws on (control/Run.h); the debt is paid when a picture is about to
 // be shown, with exactly the pixels drawing after every event would have left.
+struct OwedDrawing;
+
 class CanvasDebt {
  public:
   // Paints everything owed onto cv.
   virtual void Pay(Canvas& cv) = 0;
+  // The canvas whose link is `owed` goes before the debt: the debt forgets it.
+  virtual void Forget(const OwedDrawing& owed) = 0;
 
  protected:
   CanvasDebt() = default;
@@ -82,7 +86,10 @@ struct OwedDrawing {
   // Nothing is taken from `other`, so that assigning to itself changes nothing either.
   // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   OwedDrawing& operator=(const OwedDrawing& /*other*/) noexcept { return *this; }
-  ~OwedDrawing() = default;
+  // Whichever goes first, the canvas or the run owing it drawing, leaves no link behind.
+  ~OwedDrawing() {
+    if (Debt) Debt->Forget(*this);
+  }
 };
 
 struct Canvas {

@@ -18,6 +18,7 @@
 
 #include "Scenario.h"
 #include "TestFonts.h"
+#include "TestGas.h"
 #include "control/Program.h"
 #include "boxview/BoxView.h"
 #include "control/Run.h"
@@ -257,5 +258,33 @@ TEST_P(ShownPicture, AsDrawingAfterEveryEvent) {
 
 INSTANTIATE_TEST_SUITE_P(RunKeys, ShownPicture, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A run and the canvas it owes drawing to may end in either order (a bench's canvas
+// declared after its run goes first): neither is left pointing at the other.
+TEST(OwedDrawing, TheRunOrTheCanvasMayGoFirst) {
+  for (const bool canvasFirst : {true, false}) {
+    SCOPED_TRACE(canvasFirst ? "the canvas first" : "the run first");
+    auto gs = std::make_unique<GasState>();
+    test::MakeGas(*gs, 50, 100000, 3.6e-10f, 11);
+    gs->OutputOn = true;
+    auto run = std::make_unique<idealgas::Run>();
+    ParticlesChanged(*run, *gs);
+    auto cv = std::make_unique<Canvas>();
+    Event ev;
+    for (int e = 0; e < 20 && CarryOutNextEvent(*run, *gs, ev); ++e)
+      FinishEvent(*run, *gs, *cv, ev);
+    ASSERT_EQ(run->OwedTo, cv.get());
+    ASSERT_EQ(cv->Owed.Debt, run.get());
+    if (canvasFirst) {
+      cv.reset();
+      EXPECT_EQ(run->OwedTo, nullptr);
+      SettleScreen(*run);  // nothing left to pay into
+    } else {
+      run.reset();
+      EXPECT_EQ(cv->Owed.Debt, nullptr);
+      cv->Settle();
+    }
+  }
+}
 
 }  // namespace
