@@ -44,7 +44,7 @@ constexpr Rounded ExpAt(uint64_t significand, int exponent, bool negative) {
   const Fixed<L> a = FromInteger<L>(significand, F + exponent - 63);  // |x|, exact
   // |x| = k ln2 + r with 0 <= r < ln2; k from the top 128 bits, then corrected.
   const U128 a64 = (U128(a.w[L - 1]) << 64) | a.w[L - 2];  // |x| * 2^64
-  uint64_t k = uint64_t(a64 / ln2.w[L - 2]);
+  uint64_t k = uint64_t(wide::Div(a64, ln2.w[L - 2]));
   Fixed<L> kln2 = MulSmall(ln2, k);
   while (Less(a, kln2)) {
     --k;

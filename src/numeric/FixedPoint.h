@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "numeric/ExtendedBits.h"
+#include "numeric/WideDivision.h"
 
 namespace idealgas::fixed_point {
 
@@ -138,7 +139,7 @@ constexpr Fixed<L> Reciprocal(const Fixed<L>& b) {
   constexpr int F = Fixed<L>::FractionBits;
   const Fixed<L> one = Unit<L>();
   Fixed<L> y;
-  y.w[L - 2] = uint64_t(~U128(0) / ((U128(b.w[L - 1]) << 64) | b.w[L - 2]));  // 2^64 / b
+  y.w[L - 2] = uint64_t(wide::Div(~U128(0), (U128(b.w[L - 1]) << 64) | b.w[L - 2]));  // 2^64 / b
   for (int correct = 62; correct < F + 2; correct *= 2) {
     const Fixed<L> by = Mul(b, y);
     y = Less(by, one) ? Add(y, Mul(y, Sub(one, by))) : Sub(y, Mul(y, Sub(by, one)));

@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "numeric/ExtendedBits.h"
+#include "numeric/WideDivision.h"
 
 namespace idealgas {
 
@@ -217,8 +218,9 @@ constexpr ExtendedBits MulCore(Unpacked a, Unpacked b) {
 
 constexpr ExtendedBits DivCore(Unpacked a, Unpacked b) {
   const uint64_t x = a.M, y = b.M;
-  const U128 q = (U128(x) << 64) / y;
-  const uint64_t r = 0 - uint64_t(q) * y;  // (x * 2^64) mod y
+  // (x 2^64) / y, x and y normalised: the quotient's top bit is x >= y.
+  uint64_t r = 0;  // (x * 2^64) mod y
+  const U128 q = (U128(x >= y) << 64) | wide::Div128By64(x >= y ? x - y : x, 0, y, r);
   const uint16_t sign = uint16_t(a.Sign ^ b.Sign);
   const int e = a.E - b.E + ExtendedBias;
   if (x >= y) return RoundPack(sign, e, (q << 63) | U128(r != 0));

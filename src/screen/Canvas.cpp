@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numeric/WideDivision.h"
 #include "screen/Fonts.h"
 
 namespace idealgas {
@@ -15,12 +16,9 @@ const std::array<uint32_t, 16> Palette = {
 namespace {
 
 // Wide enough for products of any two long coordinates.
-__extension__ typedef __int128 Wide;
+using Wide = wide::I128;
 
-Wide FloorDiv(Wide n, Wide d) {  // d > 0
-  Wide q = n / d;
-  return (n % d != 0 && n < 0) ? q - 1 : q;
-}
+Wide FloorDiv(Wide n, Wide d) { return wide::FloorDiv(n, d); }  // d > 0
 Wide CeilDiv(Wide n, Wide d) { return -FloorDiv(-n, d); }
 Wide Abs(Wide v) { return v < 0 ? -v : v; }
 
