@@ -301,6 +301,25 @@ test('runs: averaging, the theory curve, the scales, the particle view', async (
   });
 });
 
+// The program with vectors where the browser compiles them, the one without them where
+// it cannot (WebKit here, run without its baseline compiler) or the link says vectors=0:
+// the same run either way, to the desktop's pixel.
+test('the program with vectors or without: the same run', async () => {
+  const keys = `${setupKeys('B', 300, 2600, 100000, 'A')} wait 4000 png v.png wait 9000 k`;
+  const seed = 25;
+  const { dir, final } = desktop(`${keys} <Esc>`, seed);
+  const compiled = browser.engine === 'webkit' ? 'idealgas-scalar.js' : 'idealgas.js';
+  await withPage('about:blank', async page => {
+    for (const [link, expected] of [['', compiled], ['&vectors=0', 'idealgas-scalar.js']]) {
+      await page.navigate(`${pageUrl(keys, seed)}${link}`);
+      const s = await page.waitFor('the script used up', s => s.ready && s.scriptDone && !s.waiting);
+      assert(s.program === expected, `${link || 'no vectors= in the link'}: the page started ${s.program}, not ${expected}`);
+      await expectShot(page, 'v.png', dir, `${expected}: the run`);
+      await expectCanvas(page, final, `${expected}: output off`);
+    }
+  });
+});
+
 // A picture's rows from 320 down: the legend of the run's command keys and the
 // parameters, which stand still while the gas runs.
 const lowerRows = picture => ({ width: 640, height: 160, rgba: picture.rgba.subarray(320 * 640 * 4) });
@@ -1509,7 +1528,8 @@ test('a file: the page says how to serve it', async () => {
 // What `make site` publishes in site/ of the page's build, and nothing else.
 const siteDir = join(webDir, 'site');
 const PageFiles = ['index.html', 'page.js', 'layout.js', 'touch.js', 'pako_deflate.min.js',
-                   'idealgas.js', 'idealgas.wasm'];
+                   'idealgas.js', 'idealgas.wasm',  // and the program without vectors, where built
+                   ...(existsSync(join(webDir, 'idealgas-scalar.wasm')) ? ['idealgas-scalar.js', 'idealgas-scalar.wasm'] : [])];
 const SiteFiles = [...PageFiles, 'fonts-copyright.txt', 'manifest.webmanifest', 'sw.js',
                    ...[48, 64, 128, 256].map(size => `icons/idealgas-${size}.png`)].sort();
 

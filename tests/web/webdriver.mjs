@@ -81,11 +81,14 @@ export async function launch() {
     ...process.env, DISPLAY: xvfb.display, HOME: home, XDG_CONFIG_HOME: join(home, 'config'),
     XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache'), XDG_RUNTIME_DIR: join(home, 'runtime'),
     NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11',
-    // WebKitGTK 2.50's baseline WebAssembly compiler (BBQ) now and then gets compiler-rt's
-    // 128-bit division wrong (__udivmodti4, which the screen's Canvas::Line calls): the
-    // page stops on a trap, "Division by zero" or "Out of bounds memory access", in some
-    // 1 of 25 starts of a run, never the same one (none in 190 starts without it).  The
-    // tests run the page on JavaScriptCore's interpreter and optimising compiler alone.
+    // WebKitGTK 2.50's baseline WebAssembly compiler (BBQ) now and then computes the page
+    // wrong: some 1 start of a run in 200 stops on a trap ("Out of bounds memory access"
+    // in the start's loop over the molecules) or hangs, a different one each time, never
+    // in chromium or firefox (1 in 25 while the screen's line drawing still called the
+    // compiler's 128-bit division).  The tests run the page on JavaScriptCore's
+    // interpreter and optimising compiler alone, which compile no vector code: the page
+    // starts its program without vectors there (idealgas-scalar.js), as in any browser
+    // that cannot compile them.
     JSC_useBBQJIT: 'false',
   };
   delete env.WAYLAND_DISPLAY;

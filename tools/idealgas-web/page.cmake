@@ -1,7 +1,9 @@
 # Writes the page (OUT) from TEMPLATE, with the Hershey fonts' licence text, which asks
 # for its acknowledgements to go with the font data, taken from the package's copyright
 # file (COPYRIGHT): the paragraph "License: hershey-license".
-#   cmake -DTEMPLATE=... -DCOPYRIGHT=... -DOUT=... -P page.cmake
+# SCALAR_PROGRAM names the program built without vectors, for a browser that cannot
+# compile them (empty: the program has none).
+#   cmake -DTEMPLATE=... -DCOPYRIGHT=... -DOUT=... [-DSCALAR_PROGRAM=...] -P page.cmake
 file(STRINGS ${COPYRIGHT} lines)
 set(inside OFF)
 set(text "")

@@ -13,6 +13,10 @@
   // character, by name; slotRecordBytes, the size of a slot file; labMagic, the first bytes
   // of a lab file.
   let program = null;
+  // The program without WebAssembly's vectors, for a browser that cannot compile them
+  // (index.html names it; none where the page's program has no vectors).
+  const scalarProgram = document.currentScript ? document.currentScript.dataset.scalarProgram : '';
+  let programFile = null;  // the program the page started
 
   const screen = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -873,8 +877,9 @@
 
   // ---- For tests, and the slot controls.
   window.idealgasShots = {};
-  // linkDropped: keys typed before the link's were used up took over from them.
-  window.idealgasState = () => Object.assign({linkDropped}, state);
+  // linkDropped: keys typed before the link's were used up took over from them; program:
+  // the program's file, with vectors or without.
+  window.idealgasState = () => Object.assign({linkDropped, program: programFile}, state);
   // The box view, or null without box=1: open (not closed by its button), frames (the
   // pictures the program presented), painted (those the page showed), upToDate (the
   // canvas shows the last one), the program's waits for input, and the experiments of
@@ -1038,10 +1043,21 @@
   if (location.protocol === 'file:') {
     showError(T.file);
   } else {
-    const module = document.createElement('script');
-    module.src = 'idealgas.js';
-    module.async = true;
-    document.body.append(module);
+    // A module of one function on 128-bit vectors: where the browser compiles it, the
+    // program with vectors runs; else the one without (vectors=0 in the link asks for it).
+    const VectorProbe = new Uint8Array([
+      0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0,
+      253, 15, 253, 98, 11]);
+    const vectors = !scalarProgram ? Promise.resolve(true)
+        : params.get('vectors') === '0' ? Promise.resolve(false)
+        : WebAssembly.instantiate(VectorProbe).then(() => true, () => false);
+    vectors.then(withVectors => {
+      programFile = withVectors ? 'idealgas.js' : scalarProgram;
+      const module = document.createElement('script');
+      module.src = programFile;
+      module.async = true;
+      document.body.append(module);
+    });
   }
   // Served over http(s), the site's service worker (sw.js) keeps the page's files, so
   // that it starts offline after its first visit.  Where there is none (the build

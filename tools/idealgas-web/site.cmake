@@ -6,6 +6,9 @@
 #   cmake -DBUILD=... -DSITE=... -DICONS=... -DSOURCE=... -DVERSION=...
 #         -DBITMAP_COPYRIGHT=... -DSTROKE_COPYRIGHT=... -P site.cmake
 set(page_files index.html page.js layout.js touch.js pako_deflate.min.js idealgas.js idealgas.wasm)
+if(EXISTS ${BUILD}/idealgas-scalar.wasm)  # the program without vectors, where it was built
+  list(APPEND page_files idealgas-scalar.js idealgas-scalar.wasm)
+endif()
 set(icon_sizes 48 64 128 256)
 
 file(REMOVE_RECURSE ${SITE})

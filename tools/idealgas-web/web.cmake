@@ -32,6 +32,7 @@ add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_dir}/index.html.in
           -DCOPYRIGHT=${IDEALGAS_STROKE_FONT_COPYRIGHT} -DOUT=${CMAKE_BINARY_DIR}/index.html
+          -DSCALAR_PROGRAM=$<$<BOOL:${IDEALGAS_WEB_SIMD}>:idealgas-scalar.js>
           -P ${web_dir}/page.cmake
   DEPENDS ${web_dir}/index.html.in ${web_dir}/page.cmake ${IDEALGAS_STROKE_FONT_COPYRIGHT}
   COMMENT "The page")
@@ -51,7 +52,7 @@ add_executable(idealgas-web idealgas-web/main.cpp idealgas-web/PageConstants.cpp
                idealgas-web/SlotCheck.cpp idealgas-bench/RunLoopRate.cpp idealgas-bench/WebBench.cpp)
 target_link_libraries(idealgas-web PRIVATE idealgas_control idealgas_web idealgas_headless idealgas_slots)
 add_dependencies(idealgas-web idealgas_web_fonts idealgas_web_page)
-set_target_properties(idealgas-web PROPERTIES OUTPUT_NAME idealgas SUFFIX .js
+set_target_properties(idealgas-web PROPERTIES OUTPUT_NAME ${IDEALGAS_WEB_NAME} SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # Asyncify: the program's waits for the browser (web/WebKeyboard.cpp) suspend it
 # and resume it where it stood.
@@ -62,6 +63,30 @@ target_link_options(idealgas-web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_idealgas_bench,_idealgas_page_constants,_idealgas_check_slot,_idealgas_check_lab,_idealgas_slot_refusal_text,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,HEAPU8,UTF8ToString,addRunDependency,removeRunDependency
   --embed-file ${font_dir}@/fonts)
+
+# The program once more without WebAssembly's vectors, as idealgas-scalar.js and .wasm
+# beside the page: the page starts it where the browser cannot compile vector code (one
+# without them, or whose WebAssembly runs without a compiler).  The same sources, the
+# same bits; a build of its own in scalar/, as the vectors are an option of every object.
+if(IDEALGAS_WEB_SIMD)
+  include(ExternalProject)
+  ExternalProject_Add(idealgas_web_scalar
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/scalar
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+               -DIDEALGAS_WEB_SIMD=OFF -DIDEALGAS_WEB_NAME=idealgas-scalar
+               -DIDEALGAS_WERROR=${IDEALGAS_WERROR}
+               -DIDEALGAS_BITMAP_FONT=${IDEALGAS_BITMAP_FONT} -DIDEALGAS_STROKE_FONT=${IDEALGAS_STROKE_FONT}
+    BUILD_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                  ${CMAKE_COMMAND} --build <BINARY_DIR> --target idealgas-web
+    INSTALL_COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/idealgas-scalar.js
+                    <BINARY_DIR>/idealgas-scalar.wasm ${CMAKE_BINARY_DIR}
+    BUILD_ALWAYS ON
+    EXCLUDE_FROM_ALL OFF)
+  add_dependencies(idealgas-web idealgas_web_scalar)
+endif()
+
 # emcc's JavaScript tools find their modules (acorn) only in Debian's node path, whichever
 # node comes first on the PATH: the link sets it whoever starts the build.
 set_target_properties(idealgas-web PROPERTIES
