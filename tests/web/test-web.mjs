@@ -305,16 +305,17 @@ test('runs: averaging, the theory curve, the scales, the particle view', async (
 // it cannot (WebKit here, run without its baseline compiler) or the link says vectors=0:
 // the same run either way, to the desktop's pixel.
 test('the program with vectors or without: the same run', async () => {
-  const keys = `${setupKeys('B', 300, 2600, 100000, 'A')} wait 4000 png v.png wait 9000 k`;
   const seed = 25;
-  const { dir, final } = desktop(`${keys} <Esc>`, seed);
   const compiled = browser.engine === 'webkit' ? 'idealgas-scalar.js' : 'idealgas.js';
   await withPage('about:blank', async page => {
-    for (const [link, expected] of [['', compiled], ['&vectors=0', 'idealgas-scalar.js']]) {
+    for (const [link, expected, shot] of [['', compiled, 'as-compiled.png'],
+                                          ['&vectors=0', 'idealgas-scalar.js', 'no-vectors.png']]) {
+      const keys = `${setupKeys('B', 300, 2600, 100000, 'A')} wait 4000 png ${shot} wait 9000 k`;
+      const { dir, final } = desktop(`${keys} <Esc>`, seed);
       await page.navigate(`${pageUrl(keys, seed)}${link}`);
       const s = await page.waitFor('the script used up', s => s.ready && s.scriptDone && !s.waiting);
       assert(s.program === expected, `${link || 'no vectors= in the link'}: the page started ${s.program}, not ${expected}`);
-      await expectShot(page, 'v.png', dir, `${expected}: the run`);
+      await expectShot(page, shot, dir, `${expected}: the run`);
       await expectCanvas(page, final, `${expected}: output off`);
     }
   });
@@ -1469,6 +1470,25 @@ test('the end: the last picture, and a new start', async () => {
       await expectCanvas(page, desktop('', seed).final, 'the title of the new start');
     });
   }
+});
+
+// A trap of the program's WebAssembly (as WebKit's baseline compiler now and then makes
+// one): the page says the program stopped, keeps the picture, and offers a new start.
+test('the end: a trap of the program is told, and a new start offered', async () => {
+  const seed = 162, keys = `${setupKeys('B', 300, 300, 100000, 'A')} wait 3000`;
+  await withPage(pageUrl(keys, seed), async page => {
+    await page.waitFor('the run', s => s.ready && s.scriptDone && !s.waiting);
+    await page.eval(`window.dispatchEvent(new PromiseRejectionEvent('unhandledrejection',
+      {promise: Promise.resolve(), reason: new WebAssembly.RuntimeError('Out of bounds memory access')}))`);
+    page.errors.length = 0;  // the event's own report, in an engine that keeps them in the page
+    await page.eval('window.__idealgasErrors && (window.__idealgasErrors.length = 0)');
+    const told = await page.eval(`[document.getElementById('notice').hidden,
+      document.getElementById('noticetext').textContent, document.activeElement.id]`);
+    assert(told[0] === false && told[1].includes('stehen geblieben (Out of bounds memory access)') &&
+           told[2] === 'restart', `the trap told as ${JSON.stringify(told)}`);
+    await page.whenLoaded(() => page.press('Enter'));
+    await page.waitFor('the load prompt of the new start', s => s.ready && s.waiting);
+  });
 });
 
 // lang= of the link gives the screens and the page's own texts their language; the

@@ -69,6 +69,8 @@
                             'Speichern geht nur bis zum Schließen der Seite.',
       storageUnreadable: err => 'Der Speicher des Browsers ist nicht lesbar: ' + err,
       ended: 'Das Programm ist beendet.',
+      stopped: err => 'Das Programm ist stehen geblieben (' + err + '). Die Speicherplätze ' +
+                      'sind erhalten.',
       keyboardTook: 'Die Tastatur hat übernommen: der Rest der Tasten des Links ist verworfen.',
       linkReplaces: n => 'Die Tasten des Links speichern in Platz ' + n + ', der schon belegt ' +
                          'ist.  Den Platz ersetzen?',
@@ -120,6 +122,7 @@
                             'storing lasts only until the page is closed.',
       storageUnreadable: err => 'The browser\'s storage cannot be read: ' + err,
       ended: 'The program has ended.',
+      stopped: err => 'The program has stopped (' + err + '). The slots are kept.',
       keyboardTook: 'The keyboard has taken over: the rest of the link\'s keys is dropped.',
       linkReplaces: n => 'The link\'s keys store in slot ' + n + ', which is already in use.  ' +
                          'Replace the slot?',
@@ -173,6 +176,8 @@
                             'les sauvegardes ne durent que jusqu\'à la fermeture de la page.',
       storageUnreadable: err => 'Le stockage du navigateur est illisible : ' + err,
       ended: 'Le programme est terminé.',
+      stopped: err => 'Le programme s\'est arrêté (' + err + '). Les emplacements sont ' +
+                      'conservés.',
       keyboardTook: 'Le clavier a pris la main : le reste des touches du lien est abandonné.',
       linkReplaces: n => 'Les touches du lien sauvegardent dans l\'emplacement ' + n + ', déjà ' +
                          'occupé.  Remplacer l\'emplacement ?',
@@ -227,6 +232,7 @@
                             'lo guardado dura solo hasta cerrar la página.',
       storageUnreadable: err => 'El almacenamiento del navegador no se puede leer: ' + err,
       ended: 'El programa ha terminado.',
+      stopped: err => 'El programa se ha detenido (' + err + '). Las ranuras se conservan.',
       keyboardTook: 'El teclado ha tomado el mando: se descarta el resto de las teclas del ' +
                     'enlace.',
       linkReplaces: n => 'Las teclas del enlace guardan en la ranura ' + n + ', que ya está ' +
@@ -1004,8 +1010,22 @@
   let startedResolve;
   const started = new Promise(resolve => { startedResolve = resolve; });
   const keptLoaded = loadKept();
+  // The program stopped by a trap of its WebAssembly (a fault of the program or of the
+  // browser's compiler) or an abort of the module: the page says so over the last picture
+  // and offers a new start; the slots are in the storage.
+  function stopped(reason) {
+    if (ended) return;
+    ended = true;
+    const text = T.stopped(String(reason && reason.message ? reason.message : reason));
+    say(text);
+    notice(text, true);
+  }
+  const isTrap = e => typeof WebAssembly === 'object' && e instanceof WebAssembly.RuntimeError;
+  window.addEventListener('error', e => { if (isTrap(e.error)) stopped(e.error); });
+  window.addEventListener('unhandledrejection', e => { if (isTrap(e.reason)) stopped(e.reason); });
   window.Module = {
     noInitialRun: true,
+    onAbort: what => stopped(what),
     print: text => console.log(text),
     printErr: text => console.warn(text),
     onRuntimeInitialized() {
