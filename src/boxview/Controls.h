@@ -11,6 +11,8 @@
 
 namespace idealgas {
 
+struct ViewLayout;  // boxview/ViewLayout.h
+
 enum class ViewButton : uint8_t {
   Pause,   // as Space
   Step,    // as '.'
@@ -32,12 +34,12 @@ struct ButtonPlace {
   ViewButton Button;
   int Left, Top, Right, Bottom;
 };
-// Every button, in the order of ViewButton.
-const std::array<ButtonPlace, ViewButtonCount>& ViewButtons();
+// Every button in `layout`, in the order of ViewButton.
+std::array<ButtonPlace, ViewButtonCount> ViewButtons(const ViewLayout& layout);
 // How far beyond its face a button answers a click, pixels: half the gap between two.
 constexpr int ButtonReach = 4;
-// The button a click at the canvas's pixel (x, y) hits; false when it hits none.
-bool ButtonAt(int x, int y, ViewButton& button);
+// The button a click at the canvas's pixel (x, y) hits in `layout`; false when it hits none.
+bool ButtonAt(const ViewLayout& layout, int x, int y, ViewButton& button);
 
 // The experiment of a button, None for the pacing's.
 ViewAction ActionOf(ViewButton b);
