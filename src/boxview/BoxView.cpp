@@ -343,8 +343,7 @@ void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera&
   DrawWalls(cv, gs, turns, in, shape, tGas, true);
 }
 
-Projected ProjectInBox(const Camera& c, const BoxShape& b, double x, double y, double z,
-                       int area) {
+Projected ProjectInBox(const Camera& c, const BoxShape& b, double x, double y, double z, int area) {
   return ProjectShaped(Turns(c, area), InCube(b), x, y, z);
 }
 

@@ -140,9 +140,9 @@ struct ViewLayout;  // boxview/ViewLayout.h
 // Draws the whole view in `layout` (the canvas made its size) for the gas as it is shown
 // `ahead` s after its last event (positions interpolated along the free flights, for the
 // picture only), the molecules and the scale beside the box in the colours of `scale`.
-void DrawBoxView(RgbCanvas& cv, const ViewLayout& layout, const GasState& gs,
-                 const Measurements& m, const BoxTrack& t, const Camera& cam,
-                 const PaceShown& pace, double ahead, const Texts& tx, const LabNote& note = {},
+void DrawBoxView(RgbCanvas& cv, const ViewLayout& layout, const GasState& gs, const Measurements& m,
+                 const BoxTrack& t, const Camera& cam, const PaceShown& pace, double ahead,
+                 const Texts& tx, const LabNote& note = {},
                  EnergyScale scale = EnergyScale::Standard);
 // The same in the standard layout.
 void DrawBoxView(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,

@@ -12,7 +12,8 @@ namespace idealgas {
 
 void DrawBoxViewIntro(RgbCanvas& cv, const ViewLayout& layout, const Texts& tx) {
   using view::HeadColour;
-  if (cv.Width != layout.Width || cv.Height != layout.Height) cv.Resize(layout.Width, layout.Height);
+  if (cv.Width != layout.Width || cv.Height != layout.Height)
+    cv.Resize(layout.Width, layout.Height);
   cv.Clear(ViewBackground);
   const BoxTexts& bx = tx.Box;
   constexpr int Left = 32, Line = 14;
@@ -33,8 +34,7 @@ void DrawBoxViewIntro(RgbCanvas& cv, const ViewLayout& layout, const Texts& tx) 
       continue;
     }
     std::string joined;
-    for (size_t j = k; j < end; ++j)
-      joined += (j > k ? " " : "") + std::string(bx.Intro[j]);
+    for (size_t j = k; j < end; ++j) joined += (j > k ? " " : "") + std::string(bx.Intro[j]);
     std::vector<std::string_view> lines(bx.Intro.begin() + long(k), bx.Intro.begin() + long(end));
     if (!fits) lines = view::BreakLines(joined, chars);
     for (const std::string_view line : lines) {

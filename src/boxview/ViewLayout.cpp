@@ -47,7 +47,8 @@ std::vector<ViewPart> ViewParts(const ViewLayout& l) {
       {"table", l.PanelLeft, l.TableTop, l.PanelRight - 1, l.TableTop + 12 + 11 * 5 + 7},
       {"H over time", l.HLeft, l.HTop, l.HRight, l.HBottom},
       {"pace", l.PanelLeft, l.PaceTop, l.PanelRight - 1, l.PaceTop + 29},
-      {"keys", l.KeysLeft, l.KeysTop, l.KeysLeft + 43 * Char - 1, l.KeysTop + 12 * (KeyLines - 1) + 7},
+      {"keys", l.KeysLeft, l.KeysTop, l.KeysLeft + 43 * Char - 1,
+       l.KeysTop + 12 * (KeyLines - 1) + 7},
       Buttons(l, "pacing's buttons", 0, PaceButtonCount - 1),
       Buttons(l, "experiments' buttons", PaceButtonCount, ViewButtonCount - 1),
       {"note", l.NoteLeft, l.NoteTop, l.NoteLeft + l.NoteChars * Char - 1,
@@ -56,7 +57,8 @@ std::vector<ViewPart> ViewParts(const ViewLayout& l) {
       Plot("pressure over time", l.Plots[1]),
       Plot("p-V plane", l.Plots[2]),
       {"figures", l.FiguresLeft, l.FiguresTop,
-       l.FiguresLeft + (l.FigureColumns - 1) * l.FigureStep + (l.LawColumn + LabFigureLaw) * Char - 1,
+       l.FiguresLeft + (l.FigureColumns - 1) * l.FigureStep + (l.LawColumn + LabFigureLaw) * Char -
+           1,
        l.FiguresTop + 11 * rows + 7},
   };
 }

@@ -50,20 +50,47 @@ struct ViewLayout {
 
 // Today's view of ViewWidth x ViewHeight pixels.
 constexpr ViewLayout StandardViewLayout() {
-  return {ViewWidth, ViewHeight, BoxArea,
-          BoxArea + 8, ViewWidth - 8,  // the panel
-          8,                           // legend
-          70, 220,                     // histogram
-          228,                         // table
-          BoxArea + 8, ViewWidth - 8, 308, 400,  // H
-          412,                                   // pace
-          BoxArea + 8, 452,                      // keys
-          608, 550, 80, 47, 88,                  // pacing's buttons
-          8, 608, 128, 57, 136, 0, 7,            // experiments' buttons, one row
-          8, NoteTop, 118, 1,                    // note
-          {{{8, 688, 304, 866}, {328, 688, 304, 866}, {648, 688, 304, 866}}},
-          8, 896, 2, 480, 30,  // figures
-          116};
+  ViewLayout l{};
+  l.Width = ViewWidth;
+  l.Height = ViewHeight;
+  l.Box = BoxArea;
+  l.PanelLeft = BoxArea + 8;
+  l.PanelRight = ViewWidth - 8;
+  l.ScaleTop = 8;
+  l.SpeedTop = 70;
+  l.SpeedBottom = 220;
+  l.TableTop = 228;
+  l.HLeft = l.PanelLeft;
+  l.HRight = l.PanelRight;
+  l.HTop = 308;
+  l.HBottom = 400;
+  l.PaceTop = 412;
+  l.KeysLeft = l.PanelLeft;
+  l.KeysTop = 452;
+  l.PaceLeft = 608;  // under the keys, beside the box
+  l.PaceButtonsTop = 550;
+  l.PaceWidth = 80;
+  l.PaceHeight = 47;
+  l.PaceStep = 88;
+  l.LabLeft = 8;  // one row under the box across the whole view
+  l.LabTop = 608;
+  l.LabWidth = 128;
+  l.LabHeight = 57;
+  l.LabStep = 136;
+  l.LabRowStep = 0;
+  l.LabPerRow = 7;
+  l.NoteLeft = 8;
+  l.NoteTop = NoteTop;
+  l.NoteChars = 118;
+  l.NoteLines = 1;
+  l.Plots = {{{8, 688, 304, 866}, {328, 688, 304, 866}, {648, 688, 304, 866}}};
+  l.FiguresLeft = 8;
+  l.FiguresTop = 896;
+  l.FigureColumns = 2;
+  l.FigureStep = 480;
+  l.LawColumn = 30;
+  l.IntroChars = 116;
+  return l;
 }
 
 // The view for small displays, 720 x 760: the box a square of 360 with the legend,
@@ -71,20 +98,48 @@ constexpr ViewLayout StandardViewLayout() {
 // beside H over time; under those the keys, the experiments' buttons (three a row) and
 // the note on the left, the three plots one above the other on the right.
 constexpr ViewLayout CompactViewLayout() {
-  return {720, 760, 360,
-          368, 712,                // the panel
-          6,                       // legend
-          56, 162,                 // histogram
-          164,                     // table
-          456, 711, 368, 464,      // H
-          248,                     // pace
-          8, 472,                  // keys
-          368, 288, 80, 44, 88,    // pacing's buttons
-          4, 560, 112, 44, 120, 52, 3,  // experiments' buttons
-          8, 716, 43, 2,                // note
-          {{{368, 472, 340, 548}, {368, 568, 340, 644}, {368, 664, 340, 740}}},
-          4, 368, 1, 0, 29,  // figures
-          82};
+  ViewLayout l{};
+  l.Width = 720;
+  l.Height = 760;
+  l.Box = 360;
+  l.PanelLeft = 368;
+  l.PanelRight = 712;
+  l.ScaleTop = 6;
+  l.SpeedTop = 56;
+  l.SpeedBottom = 162;
+  l.TableTop = 164;
+  l.PaceTop = 248;
+  l.PaceLeft = 368;  // under the pace, beside the box
+  l.PaceButtonsTop = 288;
+  l.PaceWidth = 80;
+  l.PaceHeight = 44;
+  l.PaceStep = 88;
+  l.FiguresLeft = 4;  // one column under the box
+  l.FiguresTop = 368;
+  l.FigureColumns = 1;
+  l.FigureStep = 0;
+  l.LawColumn = 29;
+  l.HLeft = 456;  // beside the figures
+  l.HRight = 711;
+  l.HTop = 368;
+  l.HBottom = 464;
+  l.KeysLeft = 8;  // under the figures
+  l.KeysTop = 472;
+  l.LabLeft = 4;  // under the keys, three a row
+  l.LabTop = 560;
+  l.LabWidth = 112;
+  l.LabHeight = 44;
+  l.LabStep = 120;
+  l.LabRowStep = 52;
+  l.LabPerRow = 3;
+  l.NoteLeft = 8;  // under the buttons
+  l.NoteTop = 716;
+  l.NoteChars = 43;
+  l.NoteLines = 2;
+  // one above the other beside the keys, the buttons and the note
+  l.Plots = {{{368, 472, 340, 548}, {368, 568, 340, 644}, {368, 664, 340, 740}}};
+  l.IntroChars = 82;
+  return l;
 }
 
 // Which layout: the standard, or the compact one.

@@ -294,7 +294,8 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
       vp.Wait(-1);
       if (!vp.Open()) break;
       if (take())
-        ShowView(vp, sv.BoxLayout, pc, cam, sv.ViewScale, gs, run, vl, pc.Shown(vp.Now(), simTime(), due()));
+        ShowView(vp, sv.BoxLayout, pc, cam, sv.ViewScale, gs, run, vl,
+                 pc.Shown(vp.Now(), simTime(), due()));
       continue;
     }
     if (pc.ClockRuns()) {
@@ -302,7 +303,8 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
       const double now = vp.Now();
       if (pc.Waits(now, due())) {
         if (pc.FrameDue(now)) {
-          ShowView(vp, sv.BoxLayout, pc, cam, sv.ViewScale, gs, run, vl, pc.Shown(now, simTime(), due()));
+          ShowView(vp, sv.BoxLayout, pc, cam, sv.ViewScale, gs, run, vl,
+                   pc.Shown(now, simTime(), due()));
           pc.FrameShown(now);
         }
         if (sv.kb.KeyPressed()) {

@@ -44,8 +44,7 @@ std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents&
 
 std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents& events,
                                                      std::span<const ViewSize> sizes,
-                                                     const std::string& title,
-                                                     std::string& error) {
+                                                     const std::string& title, std::string& error) {
   if (sizes.empty()) {
     error = "no size for the box view's canvas";
     return nullptr;
@@ -56,8 +55,8 @@ std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents&
   return view;
 }
 
-bool SdlViewWindow::Open(SdlWindow& main, std::span<const ViewSize> sizes,
-                         const std::string& title, std::string& error) {
+bool SdlViewWindow::Open(SdlWindow& main, std::span<const ViewSize> sizes, const std::string& title,
+                         std::string& error) {
   // Beside the program's window, never over it, at a whole multiple of the canvas
   // (ViewPlace.h): the program's window moves for it, and becomes smaller by whole
   // multiples of its screen where that makes room beside it.  Of the canvas sizes

@@ -507,8 +507,7 @@ TEST(LabTexts, FitTheirPlaces) {
         const size_t chars = size_t(b.Right - b.Left + 1 - 8) / 8;  // 4 pixels free each side
         EXPECT_LE(tx.ButtonLabels[size_t(b.Button)].size(), chars)
             << tx.ButtonLabels[size_t(b.Button)];
-        EXPECT_LE(tx.ButtonKeys[size_t(b.Button)].size(), chars)
-            << tx.ButtonKeys[size_t(b.Button)];
+        EXPECT_LE(tx.ButtonKeys[size_t(b.Button)].size(), chars) << tx.ButtonKeys[size_t(b.Button)];
       }
       EXPECT_LE(tx.Resume.size(), 9u);
       for (std::string_view line : tx.LabKeys) EXPECT_LE(line.size(), 43u) << line;
@@ -607,7 +606,8 @@ TEST(LabView, TheWholeViewDrawsWithTheExperimentsGoingOn) {
           const bool in = std::any_of(parts.begin(), parts.end(), [&](const ViewPart& p) {
             return x >= p.Left && x <= p.Right && y >= p.Top && y <= p.Bottom;
           });
-          if (!in && ++outside <= 3) ADD_FAILURE() << "drawn outside every part at " << x << "," << y;
+          if (!in && ++outside <= 3)
+            ADD_FAILURE() << "drawn outside every part at " << x << "," << y;
         }
       EXPECT_EQ(outside, 0);
     }

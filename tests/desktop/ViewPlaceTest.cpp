@@ -114,8 +114,12 @@ TEST(ViewPlace, TheFirstLayoutTheDisplayHasRoomFor) {
       {"1366 x 768", {0, 0, 1366, 768}, {363, 144, 640, 480}, {}, 1, true},
       // Too little for either: the standard one, running off the display.
       {"1280 x 800", {0, 0, 1280, 800}, {320, 160, 640, 480}, {}, 0, false},
-      {"1366 x 768, frames and a panel", {0, 28, 1366, 740}, {363, 144, 640, 480}, {30, 2, 2, 2},
-       0, false},
+      {"1366 x 768, frames and a panel",
+       {0, 28, 1366, 740},
+       {363, 144, 640, 480},
+       {30, 2, 2, 2},
+       0,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
