@@ -133,7 +133,7 @@ struct LabNote {
 };
 // The note's colours under the buttons: carried out, refused.
 constexpr uint32_t NoteDoneColour = 0xA0E0A0, NoteRefusedColour = 0xFF5050;
-constexpr int NoteTop = 672;  // its row of text
+constexpr int NoteTop = 672;  // its row of text in the standard layout
 
 struct ViewLayout;  // boxview/ViewLayout.h
 

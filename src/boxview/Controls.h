@@ -1,7 +1,9 @@
 // The box view's buttons, for a mouse or a finger: the pacing's beside the pace (pause,
-// one event, slower, faster) and the experiments' in a strip under the box.  Each button
-// is big enough for a fingertip at the view's usual sizes, and answers a click up to
-// half the gap to its neighbours, so that a tap between two buttons still hits one.
+// one event, slower, faster) and the experiments' under the box, where the view's layout
+// (boxview/ViewLayout.h) puts them: in one row in the standard one, three a row in the
+// compact one.  Each button is big enough for a fingertip at the view's usual sizes, and
+// answers a click up to half the gap to its neighbours, so that a tap between two buttons
+// still hits one.
 #pragma once
 
 #include <array>

@@ -191,8 +191,9 @@ int main(int argc, char** argv) {
                         : lang == Language::French  ? "idealgas \u2013 bo\u00eete"
                         : lang == Language::Spanish ? "idealgas \u2013 caja"
                                                     : "idealgas \u2013 Box";
-    std::vector<ViewSize> sizes;
-    for (ViewLayoutKind k : layouts) sizes.push_back({LayoutOf(k).Width, LayoutOf(k).Height});
+    std::vector<ViewSize> sizes(layouts.size());
+    for (size_t k = 0; k < layouts.size(); ++k)
+      sizes[k] = {LayoutOf(layouts[k]).Width, LayoutOf(layouts[k]).Height};
     view = SdlViewWindow::Create(*window, events, sizes, title, error);
     if (!view) {
       std::fprintf(stderr, "idealgas: %s\n", error.c_str());
