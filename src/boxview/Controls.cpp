@@ -4,6 +4,20 @@
 
 namespace idealgas {
 
+namespace {
+
+// The standard layout's row of the experiments' buttons, which the page's tests read
+// from here (tests/web/test-web.mjs) to press them.
+constexpr int LabLeft = 8, LabTop = 608, LabBottom = 664, LabWidth = 128, LabStep = 136;
+constexpr ViewLayout Standard = StandardViewLayout();
+static_assert(Standard.LabLeft == LabLeft && Standard.LabTop == LabTop &&
+                  Standard.LabTop + Standard.LabHeight - 1 == LabBottom &&
+                  Standard.LabWidth == LabWidth && Standard.LabStep == LabStep &&
+                  Standard.LabPerRow == ViewButtonCount - PaceButtonCount,
+              "the standard layout's experiments' buttons where the page's tests press them");
+
+}  // namespace
+
 std::array<ButtonPlace, ViewButtonCount> ViewButtons(const ViewLayout& l) {
   std::array<ButtonPlace, ViewButtonCount> all{};
   for (int k = 0; k < ViewButtonCount; ++k) {
