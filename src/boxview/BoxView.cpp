@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boxview/Drawing.h"
+#include "boxview/ViewLayout.h"
 
 namespace idealgas {
 
@@ -18,10 +19,12 @@ using view::Number;
 
 namespace {
 
-// Pixels per box edge at the eye's distance: the cube's corners (0.866 box edges from
-// its centre) stay 20 pixels inside the box area however it is turned.
-constexpr double Focal =
-    (BoxArea / 2.0 - 20) * (EyeDistance - 0.8660254037844386) / 0.8660254037844386;
+// Pixels per box edge at the eye's distance in a box area `area` pixels square: the
+// cube's corners (0.866 box edges from its centre) stay 20 pixels inside it however it
+// is turned.
+constexpr double FocalOf(int area) {
+  return (area / 2.0 - 20) * (EyeDistance - 0.8660254037844386) / 0.8660254037844386;
+}
 
 // A molecule as drawn: its place on the canvas and its colour.
 struct Disc {
@@ -39,11 +42,18 @@ void TurnCamera(Camera& c, double yaw, double pitch) {
 
 namespace {
 
-// The camera's turns as cosines and sines, worked out once for a whole picture.
+// The camera's turns as cosines and sines, worked out once for a whole picture, and the
+// box area's half side and focal length.
 struct Turns {
   double Cy, Sy, Cp, Sp;
-  explicit Turns(const Camera& c)
-      : Cy(std::cos(c.Yaw)), Sy(std::sin(c.Yaw)), Cp(std::cos(c.Pitch)), Sp(std::sin(c.Pitch)) {}
+  double Half, Focal;
+  Turns(const Camera& c, int area)
+      : Cy(std::cos(c.Yaw)),
+        Sy(std::sin(c.Yaw)),
+        Cp(std::cos(c.Pitch)),
+        Sp(std::sin(c.Pitch)),
+        Half(area / 2.0),
+        Focal(FocalOf(area)) {}
 };
 
 Projected ProjectTurned(const Turns& r, double x, double y, double z) {
@@ -52,8 +62,8 @@ Projected ProjectTurned(const Turns& r, double x, double y, double z) {
   const double along = u * r.Sy + v * r.Cy;
   const double up = w * r.Cp + along * r.Sp;
   const double depth = EyeDistance + along * r.Cp - w * r.Sp;
-  const double scale = Focal / depth;
-  return {BoxArea / 2.0 + across * scale, BoxArea / 2.0 - up * scale, depth, scale};
+  const double scale = r.Focal / depth;
+  return {r.Half + across * scale, r.Half - up * scale, depth, scale};
 }
 
 // The scales' colours at even steps from rest to ColourScaleKT kT, mixed between.
@@ -81,8 +91,8 @@ uint32_t EnergyColourAt(double e, double kT, EnergyScale scale) {
 
 }  // namespace
 
-Projected Project(const Camera& c, double x, double y, double z) {
-  return ProjectTurned(Turns(c), x, y, z);
+Projected Project(const Camera& c, double x, double y, double z, int area) {
+  return ProjectTurned(Turns(c, area), x, y, z);
 }
 
 uint32_t EnergyColour(double e, double t, EnergyScale scale) {
@@ -287,7 +297,7 @@ void DrawMolecules(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const T
     discs[size_t(i - 1)] = {q.X,
                             q.Y,
                             q.Depth,
-                            std::clamp(q.Scale * diameter / 2, 2.0, BoxArea / 8.0),
+                            std::clamp(q.Scale * diameter / 2, 2.0, turns.Half / 4),
                             EnergyColourAt(0.5 * mass * v2, kT, scale),
                             i};
   }
@@ -320,8 +330,8 @@ void DrawMolecules(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const T
 }  // namespace
 
 void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam, double ahead,
-             EnergyScale scale) {
-  const Turns turns(cam);
+             EnergyScale scale, int area) {
+  const Turns turns(cam, area);
   const BoxShape shape = ShapeShown(gs, ahead);
   const InCube in(shape);
   if (!in.Drawable()) return;
@@ -333,8 +343,8 @@ void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera&
   DrawWalls(cv, gs, turns, in, shape, tGas, true);
 }
 
-Projected ProjectInBox(const Camera& c, const BoxShape& b, double x, double y, double z) {
-  return ProjectShaped(Turns(c), InCube(b), x, y, z);
+Projected ProjectInBox(const Camera& c, const BoxShape& b, double x, double y, double z, int area) {
+  return ProjectShaped(Turns(c, area), InCube(b), x, y, z);
 }
 
 namespace {
@@ -344,8 +354,6 @@ using view::Char;
 using view::CurveColour;
 using view::FrameColour;
 using view::HeadColour;
-using view::PanelLeft;
-using view::PanelRight;
 
 // A set value, a whole number as typed in the setup.
 std::string Whole(long x, const char* unit) {
@@ -354,10 +362,11 @@ std::string Whole(long x, const char* unit) {
   return text;
 }
 
-void DrawColourScale(RgbCanvas& cv, const GasState& gs, const BoxTexts& tx, int top,
+void DrawColourScale(RgbCanvas& cv, const ViewLayout& l, const GasState& gs, const BoxTexts& tx,
                      EnergyScale scale) {
-  cv.Text(PanelLeft, top, tx.EnergyTitle, HeadColour);
-  const int left = PanelLeft, width = 320, barTop = top + 12, barBottom = top + 21;
+  const int top = l.ScaleTop;
+  cv.Text(l.PanelLeft, top, tx.EnergyTitle, HeadColour);
+  const int left = l.PanelLeft, width = 320, barTop = top + 12, barBottom = top + 21;
   const double kT = Boltzmann() * gs.Temperature;
   for (int x = 0; x < width; ++x)
     cv.Bar(left + x, barTop, left + x, barBottom,
@@ -367,17 +376,18 @@ void DrawColourScale(RgbCanvas& cv, const GasState& gs, const BoxTexts& tx, int 
     cv.Line(x, barBottom + 1, x, barBottom + 3, TextColour);
     const std::string label = k == int(ColourScaleKT) ? std::to_string(k) + " kT"
                                                       : std::to_string(k);
-    cv.Text(std::min(x - Char / 2, PanelRight - int(label.size()) * Char), barBottom + 5, label,
+    cv.Text(std::min(x - Char / 2, l.PanelRight - int(label.size()) * Char), barBottom + 5, label,
             TextColour);
   }
-  cv.Text(PanelLeft, barBottom + 16,
+  cv.Text(l.PanelLeft, barBottom + 16,
           Cat(tx.KTLead, Number(kT, "J") + ", T = " + Number(gs.Temperature, "K")), TextColour);
 }
 
-void DrawSpeedHistogram(RgbCanvas& cv, const GasState& gs, const Measurements& m,
-                        const BoxTexts& tx, int top, int bottom) {
-  cv.Text(PanelLeft, top, tx.SpeedTitle, HeadColour);
-  const int left = PanelLeft + 8, base = bottom - 20, height = base - (top + 14);
+void DrawSpeedHistogram(RgbCanvas& cv, const ViewLayout& l, const GasState& gs,
+                        const Measurements& m, const BoxTexts& tx) {
+  const int top = l.SpeedTop, bottom = l.SpeedBottom;
+  cv.Text(l.PanelLeft, top, tx.SpeedTitle, HeadColour);
+  const int left = l.PanelLeft + 8, base = bottom - 20, height = base - (top + 14);
   const int bin = 8;  // pixels per speed bin
   cv.Line(left - 1, base, left + SpeedBins * bin, base, FrameColour);
   cv.Line(left - 1, base, left - 1, top + 14, FrameColour);
@@ -406,28 +416,29 @@ void DrawSpeedHistogram(RgbCanvas& cv, const GasState& gs, const Measurements& m
   const std::string last = Number(SpeedBins * m.BinWidth, "m/s");
   cv.Text(left + SpeedBins * bin - int(last.size()) * Char, base + 4, last, TextColour);
   cv.Text(left + 2 * Char, base + 4, tx.SpeedAxis, TextColour);
-  const int key = PanelRight - 7 * Char;  // "Maxwell" at the right end of the title line
+  const int key = l.PanelRight - 7 * Char;  // "Maxwell" at the right end of the title line
   cv.Bar(key - 12, top + 2, key - 5, top + 5, CurveColour);
   cv.Text(key, top, "Maxwell", CurveColour);
 }
 
-void DrawFigures(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTexts& tx,
-                 int top) {
-  const int measured = PanelLeft + 16 * Char, set = measured + 14 * Char;
+void DrawFigures(RgbCanvas& cv, const ViewLayout& l, const GasState& gs, const Measurements& m,
+                 const BoxTexts& tx) {
+  const int top = l.TableTop;
+  const int measured = l.PanelLeft + 16 * Char, set = measured + 14 * Char;
   cv.Text(measured, top, tx.MeasuredHead, HeadColour);
   cv.Text(set, top, tx.SetHead, HeadColour);
   int y = top + 12;
   for (const FigureRow& r : FigureRows(gs, m, tx)) {
-    cv.Text(PanelLeft, y, r.Name, TextColour);
+    cv.Text(l.PanelLeft, y, r.Name, TextColour);
     cv.Text(measured, y, r.Measured, TextColour);
     cv.Text(set, y, r.Set, TextColour);
     y += 11;
   }
 }
 
-void DrawHPlot(RgbCanvas& cv, const BoxTrack& t, const BoxTexts& tx, int top, int bottom) {
-  cv.Text(PanelLeft, top, tx.HTitle, HeadColour);
-  const int left = PanelLeft, right = PanelRight, high = top + 12, low = bottom;
+void DrawHPlot(RgbCanvas& cv, const ViewLayout& l, const BoxTrack& t, const BoxTexts& tx) {
+  cv.Text(l.HLeft, l.HTop, tx.HTitle, HeadColour);
+  const int left = l.HLeft, right = l.HRight, high = l.HTop + 12, low = l.HBottom;
   cv.Line(left, low, right, low, FrameColour);
   cv.Line(left, low, left, high, FrameColour);
   if (t.HCount < 2) return;
@@ -451,8 +462,9 @@ void DrawHPlot(RgbCanvas& cv, const BoxTrack& t, const BoxTexts& tx, int top, in
   cv.Text(right - 16 * Char, low - 9, Number(hMin, ""), TextColour);
 }
 
-void DrawPace(RgbCanvas& cv, const GasState& gs, const PaceShown& pace, const BoxTexts& tx,
-              int top) {
+void DrawPace(RgbCanvas& cv, const ViewLayout& l, const GasState& gs, const PaceShown& pace,
+              const BoxTexts& tx) {
+  const int top = l.PaceTop;
   std::string line;
   if (pace.Paused)
     line = std::string(tx.Paused);
@@ -460,11 +472,11 @@ void DrawPace(RgbCanvas& cv, const GasState& gs, const PaceShown& pace, const Bo
     line = std::string(tx.FullSpeed);
   else
     line = Cat(tx.SlowMotion, Number(PaceRate(gs, pace.Pace), "s"));
-  cv.Text(PanelLeft, top, line, HeadColour);
+  cv.Text(l.PanelLeft, top, line, HeadColour);
   if (pace.Pace < FullSpeed)
-    cv.Text(PanelLeft, top + 11, Cat(tx.Crossing, Number(1 / CrossingsPerSecond(pace.Pace), "s")),
+    cv.Text(l.PanelLeft, top + 11, Cat(tx.Crossing, Number(1 / CrossingsPerSecond(pace.Pace), "s")),
             TextColour);
-  cv.Text(PanelLeft, top + 22,
+  cv.Text(l.PanelLeft, top + 22,
           Cat(tx.Events, std::to_string(gs.EventCount) +
                              ",  t = " + Number(static_cast<double>(gs.SimTime), "s")),
           TextColour);
@@ -486,32 +498,38 @@ std::array<FigureRow, FigureRowCount> FigureRows(const GasState& gs, const Measu
   }};
 }
 
-void DrawBoxView(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,
-                 const Camera& cam, const PaceShown& pace, double ahead, const Texts& tx,
-                 const LabNote& note, EnergyScale scale) {
-  if (cv.Width != ViewWidth || cv.Height != ViewHeight) cv.Resize(ViewWidth, ViewHeight);
+void DrawBoxView(RgbCanvas& cv, const ViewLayout& l, const GasState& gs, const Measurements& m,
+                 const BoxTrack& t, const Camera& cam, const PaceShown& pace, double ahead,
+                 const Texts& tx, const LabNote& note, EnergyScale scale) {
+  if (cv.Width != l.Width || cv.Height != l.Height) cv.Resize(l.Width, l.Height);
   cv.Clear(ViewBackground);
-  DrawBox(cv, gs, t, cam, ahead, scale);
+  DrawBox(cv, gs, t, cam, ahead, scale, l.Box);
   const BoxTexts& bx = tx.Box;
   cv.Text(8, 8, bx.Title, HeadColour);
-  cv.Disc(12, BoxArea - 12, 4, MarkColour);
-  cv.Text(22, BoxArea - 16, bx.Marked, TextColour);
-  cv.Line(BoxArea, 0, BoxArea, BoxArea - 1, FrameColour);
-  DrawColourScale(cv, gs, bx, 8, scale);
-  DrawSpeedHistogram(cv, gs, m, bx, 70, 220);
-  DrawFigures(cv, gs, m, bx, 228);
-  DrawHPlot(cv, t, bx, 308, 400);
-  DrawPace(cv, gs, pace, bx, 412);
-  int y = 452;
+  cv.Disc(12, l.Box - 12, 4, MarkColour);
+  cv.Text(22, l.Box - 16, bx.Marked, TextColour);
+  cv.Line(l.Box, 0, l.Box, l.Box - 1, FrameColour);
+  DrawColourScale(cv, l, gs, bx, scale);
+  DrawSpeedHistogram(cv, l, gs, m, bx);
+  DrawFigures(cv, l, gs, m, bx);
+  DrawHPlot(cv, l, t, bx);
+  DrawPace(cv, l, gs, pace, bx);
+  int y = l.KeysTop;
   for (std::string_view line : bx.Keys) {
-    cv.Text(PanelLeft, y, line, TextColour);
+    cv.Text(l.KeysLeft, y, line, TextColour);
     y += 12;
   }
   for (std::string_view line : bx.LabKeys) {
-    cv.Text(PanelLeft, y, line, TextColour);
+    cv.Text(l.KeysLeft, y, line, TextColour);
     y += 12;
   }
-  view::DrawLabParts(cv, gs, m, t, pace, bx, note);
+  view::DrawLabParts(cv, l, gs, m, t, pace, bx, note);
+}
+
+void DrawBoxView(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,
+                 const Camera& cam, const PaceShown& pace, double ahead, const Texts& tx,
+                 const LabNote& note, EnergyScale scale) {
+  DrawBoxView(cv, StandardViewLayout(), gs, m, t, cam, pace, ahead, tx, note, scale);
 }
 
 }  // namespace idealgas

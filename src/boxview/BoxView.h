@@ -45,10 +45,10 @@ struct Projected {
   double Scale;
 };
 // Projects a point of the box given in box edges, each coordinate 0..1, onto the box area
-// (BoxArea pixels square): the cube's centre at the area's centre, the eye at
-// EyeDistance box edges from it.
+// (`area` pixels square, BoxArea in the standard layout): the cube's centre at the area's
+// centre, the eye at EyeDistance box edges from it.
 constexpr double EyeDistance = 2.6;
-Projected Project(const Camera& c, double x, double y, double z);
+Projected Project(const Camera& c, double x, double y, double z, int area = BoxArea);
 
 // The box as drawn: its edge and the height of its top wall, m.  The picture keeps a
 // cube of edge max(Edge, Top) in the place of the cube above, the box standing on its
@@ -61,7 +61,8 @@ struct BoxShape {
 // as much for the picture (never beyond its target).
 BoxShape ShapeShown(const GasState& gs, double ahead);
 // Projects a point of that box given in m.
-Projected ProjectInBox(const Camera& c, const BoxShape& b, double x, double y, double z);
+Projected ProjectInBox(const Camera& c, const BoxShape& b, double x, double y, double z,
+                       int area = BoxArea);
 
 // The colour scales of the molecules' kinetic energies, both from rest to ColourScaleKT kT
 // and beyond.  Standard: from blue through cyan, green and yellow to red.  Safe: from dark
@@ -132,16 +133,24 @@ struct LabNote {
 };
 // The note's colours under the buttons: carried out, refused.
 constexpr uint32_t NoteDoneColour = 0xA0E0A0, NoteRefusedColour = 0xFF5050;
-constexpr int NoteTop = 672;  // its row of text
+constexpr int NoteTop = 672;  // its row of text in the standard layout
 
-// Draws the whole view for the gas as it is shown `ahead` s after its last event
-// (positions interpolated along the free flights, for the picture only), the molecules and
-// the scale beside the box in the colours of `scale`.
+struct ViewLayout;  // boxview/ViewLayout.h
+
+// Draws the whole view in `layout` (the canvas made its size) for the gas as it is shown
+// `ahead` s after its last event (positions interpolated along the free flights, for the
+// picture only), the molecules and the scale beside the box in the colours of `scale`.
+void DrawBoxView(RgbCanvas& cv, const ViewLayout& layout, const GasState& gs, const Measurements& m,
+                 const BoxTrack& t, const Camera& cam, const PaceShown& pace, double ahead,
+                 const Texts& tx, const LabNote& note = {},
+                 EnergyScale scale = EnergyScale::Standard);
+// The same in the standard layout.
 void DrawBoxView(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,
                  const Camera& cam, const PaceShown& pace, double ahead, const Texts& tx,
                  const LabNote& note = {}, EnergyScale scale = EnergyScale::Standard);
-// Only the box with its walls and molecules (a part of DrawBoxView).
+// Only the box with its walls and molecules (a part of DrawBoxView), in a square of
+// `area` pixels from the canvas's top left corner.
 void DrawBox(RgbCanvas& cv, const GasState& gs, const BoxTrack& t, const Camera& cam, double ahead,
-             EnergyScale scale = EnergyScale::Standard);
+             EnergyScale scale = EnergyScale::Standard, int area = BoxArea);
 
 }  // namespace idealgas

@@ -1,34 +1,41 @@
 #include "boxview/Controls.h"
 
+#include "boxview/ViewLayout.h"
+
 namespace idealgas {
 
 namespace {
 
-// The pacing's buttons under the view's keys beside the box, the experiments' in one row
-// under the box across the whole view (BoxView.cpp draws them there).
-constexpr int PaceTop = 550, PaceBottom = 596, PaceLeft = 608, PaceWidth = 80, PaceStep = 88;
-constexpr int LabTop = 608, LabBottom = 664, LabLeft = 8, LabWidth = 128, LabStep = 136;
+// The standard layout's row of the experiments' buttons, which the page's tests read
+// from here (tests/web/test-web.mjs) to press them.
+constexpr int LabLeft = 8, LabTop = 608, LabBottom = 664, LabWidth = 128, LabStep = 136;
+constexpr ViewLayout Standard = StandardViewLayout();
+static_assert(Standard.LabLeft == LabLeft && Standard.LabTop == LabTop &&
+                  Standard.LabTop + Standard.LabHeight - 1 == LabBottom &&
+                  Standard.LabWidth == LabWidth && Standard.LabStep == LabStep &&
+                  Standard.LabPerRow == ViewButtonCount - PaceButtonCount,
+              "the standard layout's experiments' buttons where the page's tests press them");
 
-constexpr std::array<ButtonPlace, ViewButtonCount> MakeButtons() {
+}  // namespace
+
+std::array<ButtonPlace, ViewButtonCount> ViewButtons(const ViewLayout& l) {
   std::array<ButtonPlace, ViewButtonCount> all{};
   for (int k = 0; k < ViewButtonCount; ++k) {
-    const bool pace = k < PaceButtonCount;
-    const int column = pace ? k : k - PaceButtonCount;
-    const int left = pace ? PaceLeft + column * PaceStep : LabLeft + column * LabStep;
-    all[k] = {ViewButton(k), left, pace ? PaceTop : LabTop,
-              left + (pace ? PaceWidth : LabWidth) - 1, pace ? PaceBottom : LabBottom};
+    if (k < PaceButtonCount) {
+      const int left = l.PaceLeft + k * l.PaceStep;
+      all[k] = {ViewButton(k), left, l.PaceButtonsTop, left + l.PaceWidth - 1,
+                l.PaceButtonsTop + l.PaceHeight - 1};
+    } else {
+      const int n = k - PaceButtonCount, row = n / l.LabPerRow, column = n % l.LabPerRow;
+      const int left = l.LabLeft + column * l.LabStep, top = l.LabTop + row * l.LabRowStep;
+      all[k] = {ViewButton(k), left, top, left + l.LabWidth - 1, top + l.LabHeight - 1};
+    }
   }
   return all;
 }
 
-constexpr std::array<ButtonPlace, ViewButtonCount> Buttons = MakeButtons();
-
-}  // namespace
-
-const std::array<ButtonPlace, ViewButtonCount>& ViewButtons() { return Buttons; }
-
-bool ButtonAt(int x, int y, ViewButton& button) {
-  for (const ButtonPlace& b : Buttons)
+bool ButtonAt(const ViewLayout& layout, int x, int y, ViewButton& button) {
+  for (const ButtonPlace& b : ViewButtons(layout))
     if (x >= b.Left - ButtonReach && x <= b.Right + ButtonReach && y >= b.Top - ButtonReach &&
         y <= b.Bottom + ButtonReach) {
       button = b.Button;

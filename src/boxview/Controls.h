@@ -1,7 +1,9 @@
 // The box view's buttons, for a mouse or a finger: the pacing's beside the pace (pause,
-// one event, slower, faster) and the experiments' in a strip under the box.  Each button
-// is big enough for a fingertip at the view's usual sizes, and answers a click up to
-// half the gap to its neighbours, so that a tap between two buttons still hits one.
+// one event, slower, faster) and the experiments' under the box, where the view's layout
+// (boxview/ViewLayout.h) puts them: in one row in the standard one, three a row in the
+// compact one.  Each button is big enough for a fingertip at the view's usual sizes, and
+// answers a click up to half the gap to its neighbours, so that a tap between two buttons
+// still hits one.
 #pragma once
 
 #include <array>
@@ -10,6 +12,8 @@
 #include "screen/ViewPort.h"
 
 namespace idealgas {
+
+struct ViewLayout;  // boxview/ViewLayout.h
 
 enum class ViewButton : uint8_t {
   Pause,   // as Space
@@ -32,12 +36,12 @@ struct ButtonPlace {
   ViewButton Button;
   int Left, Top, Right, Bottom;
 };
-// Every button, in the order of ViewButton.
-const std::array<ButtonPlace, ViewButtonCount>& ViewButtons();
+// Every button in `layout`, in the order of ViewButton.
+std::array<ButtonPlace, ViewButtonCount> ViewButtons(const ViewLayout& layout);
 // How far beyond its face a button answers a click, pixels: half the gap between two.
 constexpr int ButtonReach = 4;
-// The button a click at the canvas's pixel (x, y) hits; false when it hits none.
-bool ButtonAt(int x, int y, ViewButton& button);
+// The button a click at the canvas's pixel (x, y) hits in `layout`; false when it hits none.
+bool ButtonAt(const ViewLayout& layout, int x, int y, ViewButton& button);
 
 // The experiment of a button, None for the pacing's.
 ViewAction ActionOf(ViewButton b);

@@ -7,14 +7,17 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "boxview/BoxView.h"
 #include "boxview/Pace.h"
+#include "boxview/ViewLayout.h"
 #include "texts/Texts.h"
 
 namespace idealgas::view {
 
-// The panel beside the box: from column PanelLeft to the canvas's right edge.
+// The panel beside the box in the standard layout: from column PanelLeft to the canvas's
+// right edge (ViewLayout::PanelLeft, PanelRight in every layout).
 constexpr int PanelLeft = BoxArea + 8;
 constexpr int PanelRight = ViewWidth - 8;
 constexpr int Char = 8;  // pixels per character of the 8 x 8 font
@@ -46,9 +49,14 @@ inline std::string Figure(double x, const char* unit, const BoxTexts& tx) {
 
 inline std::string Cat(std::string_view a, const std::string& b) { return std::string(a) + b; }
 
+// A text broken into lines of at most `chars` characters, at spaces where a line has one
+// (the spaces at a break dropped), else inside a word.
+std::vector<std::string_view> BreakLines(std::string_view text, int chars);
+
 // The parts under the box (LabView.cpp): the buttons (the pacing's beside the box too),
 // what became of the last experiment, the plots and the experiments' figures.
-void DrawLabParts(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,
-                  const PaceShown& pace, const BoxTexts& tx, const LabNote& note);
+void DrawLabParts(RgbCanvas& cv, const ViewLayout& layout, const GasState& gs,
+                  const Measurements& m, const BoxTrack& t, const PaceShown& pace,
+                  const BoxTexts& tx, const LabNote& note);
 
 }  // namespace idealgas::view

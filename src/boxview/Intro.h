@@ -7,7 +7,12 @@
 
 namespace idealgas {
 
-// Draws the view's canvas (ViewWidth x ViewHeight) as it stands before the first run.
+struct ViewLayout;  // boxview/ViewLayout.h
+
+// Draws the view's canvas (made the layout's size) as it stands before the first run,
+// its lines broken at spaces where the layout is narrower than they are.
+void DrawBoxViewIntro(RgbCanvas& cv, const ViewLayout& layout, const Texts& tx);
+// The same in the standard layout (ViewWidth x ViewHeight).
 void DrawBoxViewIntro(RgbCanvas& cv, const Texts& tx);
 
 }  // namespace idealgas

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "boxview/Controls.h"
@@ -28,11 +30,6 @@ constexpr uint32_t ActiveFace = 0x305878, ActiveEdge = 0xFFFFFF;
 constexpr uint32_t LawColour = 0x40D0FF;      // the law's curve beside the measured one
 constexpr uint32_t AdiabatColour = 0xFF6040;  // the p-V plane's adiabat
 
-// The places under the box (the note's row: NoteTop).
-constexpr int PlotTop = 688, PlotFrameTop = PlotTop + 24, PlotFrameBottom = 866;
-constexpr int PlotWidth = 304, PlotStep = 320;
-constexpr int FiguresTop = 896, FiguresColumn = 480;
-
 int Round(double x) { return int(std::lround(x)); }
 
 int TextWidth(std::string_view s) { return int(s.size()) * Char; }
@@ -53,8 +50,9 @@ bool Active(ViewButton b, const GasState& gs, const PaceShown& pace) {
   }
 }
 
-void DrawButtons(RgbCanvas& cv, const GasState& gs, const PaceShown& pace, const BoxTexts& tx) {
-  for (const ButtonPlace& b : ViewButtons()) {
+void DrawButtons(RgbCanvas& cv, const ViewLayout& l, const GasState& gs, const PaceShown& pace,
+                 const BoxTexts& tx) {
+  for (const ButtonPlace& b : ViewButtons(l)) {
     const bool active = Active(b.Button, gs, pace);
     cv.Bar(b.Left, b.Top, b.Right, b.Bottom, active ? ActiveFace : ButtonFace);
     const uint32_t edge = active ? ActiveEdge : ButtonEdge;
@@ -127,19 +125,21 @@ class Polyline {
   int x_ = 0, y_ = 0;
 };
 
-// The frame of a plot at column `left`: title, the keys of its curves, its axes.
-Plot Frame(RgbCanvas& cv, int left, std::string_view title) {
-  cv.Text(left, PlotTop, title, HeadColour);
-  const Plot p{left + 1, PlotFrameTop, left + PlotWidth - 1, PlotFrameBottom - 1, {}, {}};
-  cv.Line(left, PlotFrameBottom, left + PlotWidth, PlotFrameBottom, FrameColour);
-  cv.Line(left, PlotFrameBottom, left, PlotFrameTop, FrameColour);
+// The frame of a plot at `at`: title, the keys of its curves, its axes.
+Plot Frame(RgbCanvas& cv, const PlotPlace& at, std::string_view title) {
+  const int left = at.Left, frameTop = at.Top + 24, frameBottom = at.FrameBottom;
+  cv.Text(left, at.Top, title, HeadColour);
+  const Plot p{left + 1, frameTop, left + at.Width - 1, frameBottom - 1, {}, {}};
+  cv.Line(left, frameBottom, left + at.Width, frameBottom, FrameColour);
+  cv.Line(left, frameBottom, left, frameTop, FrameColour);
   return p;
 }
 
-// The key of a curve: a short line in its colour and its name; returns the column after it.
-int Key(RgbCanvas& cv, int x, std::string_view name, uint32_t colour) {
+// The key of a curve in the row under the title of the plot at `at`: a short line in its
+// colour and its name; returns the column after it.
+int Key(RgbCanvas& cv, const PlotPlace& at, int x, std::string_view name, uint32_t colour) {
   if (name.empty()) return x;
-  const int y = PlotTop + 12;
+  const int y = at.Top + 12;
   cv.Bar(x, y + 3, x + 11, y + 4, colour);
   cv.Text(x + 15, y, name, colour);
   return x + 15 + TextWidth(name) + 2 * Char;
@@ -151,17 +151,18 @@ void Scale(RgbCanvas& cv, const Plot& p, const char* xUnit, const char* yUnit) {
   cv.Text(p.Left + 3, p.Top, Number(p.Y.Hi, yUnit), TextColour);
   cv.Text(p.Left + 3, p.Bottom - 8, Number(p.Y.Lo, yUnit), TextColour);
   const std::string lo = Number(p.X.Lo, xUnit), hi = Number(p.X.Hi, xUnit);
-  cv.Text(p.Left - 1, PlotFrameBottom + 4, lo, TextColour);
-  cv.Text(p.Right + 1 - TextWidth(hi), PlotFrameBottom + 4, hi, TextColour);
+  const int under = p.Bottom + 1 + 4;  // under the frame's bottom line
+  cv.Text(p.Left - 1, under, lo, TextColour);
+  cv.Text(p.Right + 1 - TextWidth(hi), under, hi, TextColour);
 }
 
 // A quantity of the samples over time, the measured curve and the law's.
-void DrawOverTime(RgbCanvas& cv, const LabPlots& lp, int left, std::string_view title,
+void DrawOverTime(RgbCanvas& cv, const LabPlots& lp, const PlotPlace& at, std::string_view title,
                   double LabSample::*measured, double LabSample::*law, std::string_view lawName,
                   const char* unit, const BoxTexts& tx) {
-  Plot p = Frame(cv, left, title);
-  const int after = Key(cv, left, tx.MeasuredCurve, CurveColour);
-  Key(cv, after, lawName, LawColour);
+  Plot p = Frame(cv, at, title);
+  const int after = Key(cv, at, at.Left, tx.MeasuredCurve, CurveColour);
+  Key(cv, at, after, lawName, LawColour);
   if (lp.Count < 1) return;
   for (int k = 0; k < lp.Count; ++k) {
     const LabSample& s = LabSampleAt(lp, k);
@@ -180,13 +181,14 @@ void DrawOverTime(RgbCanvas& cv, const LabPlots& lp, int left, std::string_view 
 
 // The samples in the p-V plane, with the adiabat and the isotherm through the start of
 // the piston's journey.
-void DrawPV(RgbCanvas& cv, const GasState& gs, const LabPlots& lp, int left, const BoxTexts& tx) {
-  Plot p = Frame(cv, left, tx.PVPlotTitle);
+void DrawPV(RgbCanvas& cv, const GasState& gs, const LabPlots& lp, const PlotPlace& at,
+            const BoxTexts& tx) {
+  Plot p = Frame(cv, at, tx.PVPlotTitle);
   const LabState& lab = gs.Lab;
   const bool journey = lab.JourneyVolume > 0 && lab.JourneyPressure > 0;
-  const int x = Key(cv, left, tx.MeasuredCurve, CurveColour);
+  const int x = Key(cv, at, at.Left, tx.MeasuredCurve, CurveColour);
   if (journey)
-    Key(cv, Key(cv, x, tx.Laws[size_t(LabLaw::Adiabat)], AdiabatColour),
+    Key(cv, at, Key(cv, at, x, tx.Laws[size_t(LabLaw::Adiabat)], AdiabatColour),
         tx.Laws[size_t(LabLaw::Isotherm)], LawColour);
   for (int k = 0; k < lp.Count; ++k) {
     const LabSample& s = LabSampleAt(lp, k);
@@ -234,17 +236,19 @@ void DrawPV(RgbCanvas& cv, const GasState& gs, const LabPlots& lp, int left, con
   Scale(cv, p, "m^3", "Pa");
 }
 
-void DrawLabFigures(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTexts& tx) {
+void DrawLabFigures(RgbCanvas& cv, const ViewLayout& l, const GasState& gs, const Measurements& m,
+                    const BoxTexts& tx) {
   const auto rows = LabFigureRows(gs, m, tx);
-  constexpr int Rows = LabFigureRowCount / 2;
-  for (int column = 0; column < 2; ++column) {
-    const int x = 8 + column * FiguresColumn, measured = x + 14 * Char, law = x + 30 * Char;
-    cv.Text(x, FiguresTop, tx.LabHead, HeadColour);
-    cv.Text(measured, FiguresTop, tx.MeasuredHead, HeadColour);
-    cv.Text(law, FiguresTop, tx.LawHead, HeadColour);
+  const int Rows = LabFigureRowCount / l.FigureColumns, top = l.FiguresTop;
+  for (int column = 0; column < l.FigureColumns; ++column) {
+    const int x = l.FiguresLeft + column * l.FigureStep, measured = x + 14 * Char,
+              law = x + l.LawColumn * Char;
+    cv.Text(x, top, tx.LabHead, HeadColour);
+    cv.Text(measured, top, tx.MeasuredHead, HeadColour);
+    cv.Text(law, top, tx.LawHead, HeadColour);
     for (int r = 0; r < Rows; ++r) {
       const LabFigureRow& row = rows[size_t(column) * Rows + size_t(r)];
-      const int y = FiguresTop + 11 * (r + 1);
+      const int y = top + 11 * (r + 1);
       cv.Text(x, y, row.Name, TextColour);
       cv.Text(measured, y, row.Measured, TextColour);
       cv.Text(law, y, row.Law, LawColour);
@@ -252,21 +256,48 @@ void DrawLabFigures(RgbCanvas& cv, const GasState& gs, const Measurements& m, co
   }
 }
 
+// The note of the last experiment: on one line, or broken into the layout's lines.
+void DrawNote(RgbCanvas& cv, const ViewLayout& l, const LabNote& note) {
+  const uint32_t colour = note.Refused ? NoteRefusedColour : NoteDoneColour;
+  if (l.NoteLines <= 1) {
+    cv.Text(l.NoteLeft, l.NoteTop, note.Text, colour);
+    return;
+  }
+  int y = l.NoteTop;
+  const std::vector<std::string_view> lines = BreakLines(note.Text, l.NoteChars);
+  for (size_t k = 0; k < lines.size() && k < size_t(l.NoteLines); ++k, y += 11)
+    cv.Text(l.NoteLeft, y, lines[k], colour);
+}
+
 }  // namespace
 
-void DrawLabParts(RgbCanvas& cv, const GasState& gs, const Measurements& m, const BoxTrack& t,
-                  const PaceShown& pace, const BoxTexts& tx, const LabNote& note) {
-  cv.Line(0, BoxArea, ViewWidth - 1, BoxArea, FrameColour);
-  DrawButtons(cv, gs, pace, tx);
-  if (!note.Text.empty())
-    cv.Text(8, NoteTop, note.Text, note.Refused ? NoteRefusedColour : NoteDoneColour);
+std::vector<std::string_view> BreakLines(std::string_view text, int chars) {
+  std::vector<std::string_view> lines;
+  const size_t most = size_t(std::max(chars, 1));
+  while (text.size() > most) {
+    size_t cut = text.rfind(' ', most);
+    const bool space = cut != std::string_view::npos && cut > 0;
+    if (!space) cut = most;
+    lines.push_back(text.substr(0, cut));
+    text.remove_prefix(space ? cut + 1 : cut);
+  }
+  lines.push_back(text);
+  return lines;
+}
+
+void DrawLabParts(RgbCanvas& cv, const ViewLayout& l, const GasState& gs, const Measurements& m,
+                  const BoxTrack& t, const PaceShown& pace, const BoxTexts& tx,
+                  const LabNote& note) {
+  cv.Line(0, l.Box, l.Width - 1, l.Box, FrameColour);
+  DrawButtons(cv, l, gs, pace, tx);
+  if (!note.Text.empty()) DrawNote(cv, l, note);
   const LabLaws laws = LawsOf(gs, Figures(m, gs));
-  DrawOverTime(cv, t.Lab, 8, tx.TPlotTitle, &LabSample::T, &LabSample::TLaw,
+  DrawOverTime(cv, t.Lab, l.Plots[0], tx.TPlotTitle, &LabSample::T, &LabSample::TLaw,
                tx.Laws[size_t(laws.TLaw)], "K", tx);
-  DrawOverTime(cv, t.Lab, 8 + PlotStep, tx.PPlotTitle, &LabSample::P, &LabSample::PLaw,
+  DrawOverTime(cv, t.Lab, l.Plots[1], tx.PPlotTitle, &LabSample::P, &LabSample::PLaw,
                tx.Laws[size_t(laws.PLaw)], "Pa", tx);
-  DrawPV(cv, gs, t.Lab, 8 + 2 * PlotStep, tx);
-  DrawLabFigures(cv, gs, m, tx);
+  DrawPV(cv, gs, t.Lab, l.Plots[2], tx);
+  DrawLabFigures(cv, l, gs, m, tx);
 }
 
 }  // namespace view

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include "boxview/BoxView.h"
+#include "boxview/ViewLayout.h"
 #include "model/GasState.h"
 #include "model/Language.h"
 #include "model/Random.h"
@@ -42,6 +43,9 @@ struct Services {
   // The colour scale of the box view's molecules (idealgas --colours); the view's key s
   // switches it, for the runs after too.
   EnergyScale ViewScale = EnergyScale::Standard;
+  // Where the box view's parts lie on its canvas, and its size (idealgas --box-layout):
+  // the standard layout, or the compact one on a small display.
+  ViewLayout BoxLayout = StandardViewLayout();
   // Called after every store of a slot, with what it did, once it is shown in the panel (a
   // store KeepSlot refused counts as failed): the programs say why a store failed on
   // standard error, the script program also in its exit status.  Empty: nothing is called.

@@ -9,6 +9,7 @@
 #include "boxview/BoxView.h"
 #include "boxview/Controls.h"
 #include "boxview/Pacing.h"
+#include "boxview/ViewLayout.h"
 #include "charts/Charts.h"
 #include "charts/EnergyBins.h"
 #include "panel/Panel.h"
@@ -179,15 +180,15 @@ void CompletePass(GasState& gs, Services& sv, Run& run, const Event& ev, bool tr
 // Takes the view's commands for the pacing, the camera and the colour scale, a click on a
 // pacing button as its key; the experiments asked for by their keys and buttons go to
 // `lab`, in order.  False when there were none (then the clock is not read).
-bool TakeCommands(ViewPort& vp, Pacing& pc, Camera& cam, EnergyScale& scale, double simTime,
-                  double due, std::vector<ViewAction>& lab) {
+bool TakeCommands(ViewPort& vp, const ViewLayout& layout, Pacing& pc, Camera& cam,
+                  EnergyScale& scale, double simTime, double due, std::vector<ViewAction>& lab) {
   ViewCommands cmd = vp.TakeCommands();
   if (!cmd.Any()) return false;
   if (cmd.ScaleToggles % 2 != 0) scale = OtherScale(scale);
   for (const ViewInput& in : cmd.Inputs) {
     ViewAction action = in.Action;
     ViewButton button{};
-    if (action == ViewAction::None && ButtonAt(in.X, in.Y, button)) {
+    if (action == ViewAction::None && ButtonAt(layout, in.X, in.Y, button)) {
       action = ActionOf(button);
       AddPaceClick(button, cmd);
     }
@@ -209,8 +210,8 @@ static_assert(std::tuple_size_v<decltype(BoxTexts::LabRefusals)> == int(LabRefus
 
 // The button of an action (its label names the experiment in the view's note).
 ViewButton ButtonOf(ViewAction action) {
-  for (const ButtonPlace& b : ViewButtons())
-    if (ActionOf(b.Button) == action) return b.Button;
+  for (int k = 0; k < ViewButtonCount; ++k)
+    if (ActionOf(ViewButton(k)) == action) return ViewButton(k);
   return ViewButton::Heat;
 }
 
@@ -241,9 +242,10 @@ void Experiment(GasState& gs, Run& run, ViewPort& vp, std::vector<ViewAction>& l
 }
 
 // Draws the view as shown at simulated time `shown` and presents it.
-void ShowView(ViewPort& vp, const Pacing& pc, const Camera& cam, EnergyScale scale,
-              const GasState& gs, const Run& run, const ViewLab& vl, double shown) {
-  DrawBoxView(vp.Canvas(), gs, run.Measure, run.Box, cam, PaceShown{pc.Paused(), pc.Pace()},
+void ShowView(ViewPort& vp, const ViewLayout& layout, const Pacing& pc, const Camera& cam,
+              EnergyScale scale, const GasState& gs, const Run& run, const ViewLab& vl,
+              double shown) {
+  DrawBoxView(vp.Canvas(), layout, gs, run.Measure, run.Box, cam, PaceShown{pc.Paused(), pc.Pace()},
               shown - static_cast<double>(gs.SimTime), TextsOf(gs.Lang), vl.Note, scale);
   vp.Paced(pc.Report());
   vp.Present();
@@ -268,7 +270,7 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
   // The view's commands; the experiments among them carried out at once, and the event in
   // hand, which they may have changed, found again.  True when there were any.
   const auto take = [&] {
-    if (!TakeCommands(vp, pc, cam, sv.ViewScale, simTime(), due(), lab)) return false;
+    if (!TakeCommands(vp, sv.BoxLayout, pc, cam, sv.ViewScale, simTime(), due(), lab)) return false;
     if (!lab.empty()) {
       Experiment(gs, run, vp, lab, vl);
       inHand = false;
@@ -277,9 +279,9 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
   };
   // What was typed in the view during the setup counts from the run's start; an
   // experiment asked for then had no gas to act on.
-  TakeCommands(vp, pc, cam, sv.ViewScale, simTime(), due(), lab);
+  TakeCommands(vp, sv.BoxLayout, pc, cam, sv.ViewScale, simTime(), due(), lab);
   lab.clear();
-  ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, simTime());
+  ShowView(vp, sv.BoxLayout, pc, cam, sv.ViewScale, gs, run, vl, simTime());
   pc.FrameShown(vp.Now());
   while (!gs.StopRun) {
     // Nothing can collide (nothing moves), or paused: no event, no processor time until a
@@ -292,7 +294,8 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
       vp.Wait(-1);
       if (!vp.Open()) break;
       if (take())
-        ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, pc.Shown(vp.Now(), simTime(), due()));
+        ShowView(vp, sv.BoxLayout, pc, cam, sv.ViewScale, gs, run, vl,
+                 pc.Shown(vp.Now(), simTime(), due()));
       continue;
     }
     if (pc.ClockRuns()) {
@@ -300,7 +303,8 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
       const double now = vp.Now();
       if (pc.Waits(now, due())) {
         if (pc.FrameDue(now)) {
-          ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, pc.Shown(now, simTime(), due()));
+          ShowView(vp, sv.BoxLayout, pc, cam, sv.ViewScale, gs, run, vl,
+                   pc.Shown(now, simTime(), due()));
           pc.FrameShown(now);
         }
         if (sv.kb.KeyPressed()) {
@@ -317,13 +321,13 @@ void RunWithView(GasState& gs, Services& sv, Run& run) {
     CompletePass(gs, sv, run, ev, true);
     inHand = false;
     if (pc.StepTaken()) {
-      ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, simTime());
+      ShowView(vp, sv.BoxLayout, pc, cam, sv.ViewScale, gs, run, vl, simTime());
     } else if (pc.LookAtClock()) {
       const double now = vp.Now();
       if (pc.FrameDue(now)) {
         if (!vp.Open()) break;
         take();
-        ShowView(vp, pc, cam, sv.ViewScale, gs, run, vl, simTime());
+        ShowView(vp, sv.BoxLayout, pc, cam, sv.ViewScale, gs, run, vl, simTime());
         pc.FrameShown(now);
       }
     }

@@ -38,29 +38,43 @@ bool TurnOfKey(const SDL_Keysym& key, int& yaw, int& pitch) {
 std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents& events, int width,
                                                      int height, const std::string& title,
                                                      std::string& error) {
+  const ViewSize size{width, height};
+  return Create(main, events, std::span<const ViewSize>(&size, 1), title, error);
+}
+
+std::unique_ptr<SdlViewWindow> SdlViewWindow::Create(SdlWindow& main, SdlEvents& events,
+                                                     std::span<const ViewSize> sizes,
+                                                     const std::string& title, std::string& error) {
+  if (sizes.empty()) {
+    error = "no size for the box view's canvas";
+    return nullptr;
+  }
   std::unique_ptr<SdlViewWindow> view(new SdlViewWindow(events));
-  if (!view->Open(main, width, height, title, error)) return nullptr;
+  if (!view->Open(main, sizes, title, error)) return nullptr;
   events.SetView(view.get());
   return view;
 }
 
-bool SdlViewWindow::Open(SdlWindow& main, int width, int height, const std::string& title,
+bool SdlViewWindow::Open(SdlWindow& main, std::span<const ViewSize> sizes, const std::string& title,
                          std::string& error) {
-  Cv.Resize(width, height);
   // Beside the program's window, never over it, at a whole multiple of the canvas
   // (ViewPlace.h): the program's window moves for it, and becomes smaller by whole
-  // multiples of its screen where that makes room beside it.
+  // multiples of its screen where that makes room beside it.  Of the canvas sizes
+  // offered, the first that the display has room for.
   SDL_Window* mainWindow = main.Sdl();
   int display = std::max(SDL_GetWindowDisplayIndex(mainWindow), 0);
-  SDL_Rect usable{0, 0, width, height};
+  SDL_Rect usable{0, 0, sizes[0].W, sizes[0].H};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
   WindowRect m;
   WindowFrame frame;
   SDL_GetWindowSize(mainWindow, &m.W, &m.H);
   SDL_GetWindowPosition(mainWindow, &m.X, &m.Y);
   SDL_GetWindowBordersSize(mainWindow, &frame.Top, &frame.Left, &frame.Bottom, &frame.Right);
-  const ViewPlace place = PlaceView({usable.x, usable.y, usable.w, usable.h}, m, frame, ScreenWidth,
-                                    ScreenHeight, width, height);
+  const WindowRect area{usable.x, usable.y, usable.w, usable.h};
+  ChosenSize = ChooseViewSize(area, m, frame, ScreenWidth, ScreenHeight, sizes);
+  const int width = sizes[size_t(ChosenSize)].W, height = sizes[size_t(ChosenSize)].H;
+  Cv.Resize(width, height);
+  const ViewPlace place = PlaceView(area, m, frame, ScreenWidth, ScreenHeight, width, height);
   if (place.Main.W != m.W || place.Main.H != m.H)
     SDL_SetWindowSize(mainWindow, place.Main.W, place.Main.H);
   SDL_SetWindowPosition(mainWindow, place.Main.X, place.Main.Y);

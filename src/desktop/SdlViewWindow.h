@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "desktop/Fit.h"
 #include "desktop/SdlEvents.h"
 #include "desktop/SdlWindow.h"
+#include "desktop/ViewPlace.h"
 #include "screen/ViewPort.h"
 
 struct SDL_Window;
@@ -36,6 +38,13 @@ class SdlViewWindow final : public ViewPort {
   static std::unique_ptr<SdlViewWindow> Create(SdlWindow& main, SdlEvents& events, int width,
                                                int height, const std::string& title,
                                                std::string& error);
+  // The same on the first canvas size of `sizes` that the display has room for beside
+  // (or below) `main`, else on the first (ChooseViewSize); Chosen() says which.
+  static std::unique_ptr<SdlViewWindow> Create(SdlWindow& main, SdlEvents& events,
+                                               std::span<const ViewSize> sizes,
+                                               const std::string& title, std::string& error);
+  // The index in `sizes` of the canvas size taken (0 for the first Create).
+  int Chosen() const { return ChosenSize; }
   ~SdlViewWindow() override;
   SdlViewWindow(const SdlViewWindow&) = delete;
   SdlViewWindow& operator=(const SdlViewWindow&) = delete;
@@ -56,7 +65,8 @@ class SdlViewWindow final : public ViewPort {
 
  private:
   SdlViewWindow(SdlEvents& events) : Events(events) {}
-  bool Open(SdlWindow& main, int width, int height, const std::string& title, std::string& error);
+  bool Open(SdlWindow& main, std::span<const ViewSize> sizes, const std::string& title,
+            std::string& error);
   void Close();
   void Repaint();  // shows the texture (the canvas as last presented) again
   bool MakeTexture();
@@ -71,6 +81,7 @@ class SdlViewWindow final : public ViewPort {
   SDL_Texture* Texture = nullptr;
   int TextureWidth = 0, TextureHeight = 0;
   uint32_t Id = 0;  // SDL's id of the window, 0 until it is made
+  int ChosenSize = 0;
   ViewCommands Pending;
   bool Dragging = false;
   bool FingerDown = false;  // a finger drags (the first that touched)

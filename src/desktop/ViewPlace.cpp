@@ -54,4 +54,12 @@ ViewPlace PlaceView(const WindowRect& usable, const WindowRect& main, const Wind
   return p;
 }
 
+int ChooseViewSize(const WindowRect& usable, const WindowRect& main, const WindowFrame& frame,
+                   int mainW0, int mainH0, std::span<const ViewSize> sizes) {
+  for (size_t k = 0; k < sizes.size(); ++k)
+    if (PlaceView(usable, main, frame, mainW0, mainH0, sizes[k].W, sizes[k].H).Inside)
+      return int(k);
+  return 0;
+}
+
 }  // namespace idealgas

@@ -2,6 +2,8 @@
 // and never over it.  Pure: the sizes and the display's usable area in, the places out.
 #pragma once
 
+#include <span>
+
 namespace idealgas {
 
 struct WindowRect {
@@ -34,5 +36,15 @@ struct ViewPlace {
 // The two windows never overlap, frames included.
 ViewPlace PlaceView(const WindowRect& usable, const WindowRect& main, const WindowFrame& frame,
                     int mainW0, int mainH0, int viewW, int viewH);
+
+// A size the view's canvas may take, pixels (one of its layouts).
+struct ViewSize {
+  int W = 0, H = 0;
+};
+// Which of `sizes`, the one preferred first, the view takes: the first that PlaceView
+// places on the display (beside or below the program's window, at a whole multiple of
+// at least 1); the first of them when none fits.  0 for an empty list.
+int ChooseViewSize(const WindowRect& usable, const WindowRect& main, const WindowFrame& frame,
+                   int mainW0, int mainH0, std::span<const ViewSize> sizes);
 
 }  // namespace idealgas

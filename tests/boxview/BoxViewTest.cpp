@@ -9,6 +9,7 @@
 
 #include "TestGas.h"
 #include "boxview/BoxView.h"
+#include "boxview/ViewLayout.h"
 #include "setup/GasCatalogue.h"
 
 using namespace idealgas;
@@ -80,16 +81,17 @@ TEST(BoxView, OneDiscPerMoleculeAndTheyMoveOnlyInThePicture) {
   EXPECT_TRUE(SameParticleBits(before.Particles, g.gs.Particles, 6));
 }
 
-TEST(BoxView, TheWholeViewDrawsForEveryPaceAndLanguage) {
+TEST(BoxView, TheWholeViewDrawsForEveryPaceLanguageAndLayout) {
   SixApart g;
   RgbCanvas cv;  // sized by the drawing
-  for (const Texts* tx : {&GermanTexts, &EnglishTexts, &FrenchTexts, &SpanishTexts})
-    for (PaceShown pace :
-         {PaceShown{true, FullSpeed}, PaceShown{false, 0}, PaceShown{false, FullSpeed}}) {
-      DrawBoxView(cv, g.gs, g.m, g.t, Camera{}, pace, 0, *tx);
-      EXPECT_EQ(cv.Width, ViewWidth);
-      EXPECT_EQ(cv.Height, ViewHeight);
-    }
+  for (const ViewLayout& l : {StandardViewLayout(), CompactViewLayout()})
+    for (const Texts* tx : {&GermanTexts, &EnglishTexts, &FrenchTexts, &SpanishTexts})
+      for (PaceShown pace :
+           {PaceShown{true, FullSpeed}, PaceShown{false, 0}, PaceShown{false, FullSpeed}}) {
+        DrawBoxView(cv, l, g.gs, g.m, g.t, Camera{}, pace, 0, *tx);
+        EXPECT_EQ(cv.Width, l.Width);
+        EXPECT_EQ(cv.Height, l.Height);
+      }
 }
 
 // The table beside the box says "n/a" (German "k. A.") for a figure that has no value: the
@@ -143,20 +145,21 @@ TEST(BoxView, ColourScaleRunsFromBlueAtRestToRedAtFourKT) {
 }
 
 TEST(BoxView, TheTurnedCubeStaysInsideItsAreaAndTurnsAboutItsCentre) {
-  for (double yaw = -3.2; yaw < 3.3; yaw += 0.4)
-    for (double pitch = -MaxPitch; pitch <= MaxPitch; pitch += 0.25) {
-      const Camera c{yaw, pitch};
-      const Projected mid = Project(c, 0.5, 0.5, 0.5);
-      EXPECT_NEAR(mid.X, BoxArea / 2.0, 1e-9);
-      EXPECT_NEAR(mid.Y, BoxArea / 2.0, 1e-9);
-      for (int k = 0; k < 8; ++k) {
-        const Projected p = Project(c, k & 1, (k >> 1) & 1, (k >> 2) & 1);
-        EXPECT_GE(p.X, 0);
-        EXPECT_LT(p.X, BoxArea);
-        EXPECT_GE(p.Y, 0);
-        EXPECT_LT(p.Y, BoxArea);
+  for (const int area : {BoxArea, CompactViewLayout().Box})
+    for (double yaw = -3.2; yaw < 3.3; yaw += 0.4)
+      for (double pitch = -MaxPitch; pitch <= MaxPitch; pitch += 0.25) {
+        const Camera c{yaw, pitch};
+        const Projected mid = Project(c, 0.5, 0.5, 0.5, area);
+        EXPECT_NEAR(mid.X, area / 2.0, 1e-9);
+        EXPECT_NEAR(mid.Y, area / 2.0, 1e-9);
+        for (int k = 0; k < 8; ++k) {
+          const Projected p = Project(c, k & 1, (k >> 1) & 1, (k >> 2) & 1, area);
+          EXPECT_GE(p.X, 19) << area;  // 20 pixels inside, give or take the rounding
+          EXPECT_LT(p.X, area - 19) << area;
+          EXPECT_GE(p.Y, 19) << area;
+          EXPECT_LT(p.Y, area - 19) << area;
+        }
       }
-    }
   Camera c;
   TurnCamera(c, 0, 10);
   EXPECT_EQ(c.Pitch, MaxPitch);

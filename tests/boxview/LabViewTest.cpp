@@ -11,11 +11,19 @@
 #include "TestGas.h"
 #include "boxview/BoxView.h"
 #include "boxview/Controls.h"
+#include "boxview/Drawing.h"
 #include "boxview/LabPlots.h"
+#include "boxview/ViewLayout.h"
 
 using namespace idealgas;
 
 namespace {
+
+// Both layouts, each test's table over them.
+const ViewLayout Layouts[] = {StandardViewLayout(), CompactViewLayout()};
+const char* LayoutName(const ViewLayout& l) {
+  return l.Width == ViewWidth ? "standard layout" : "compact layout";
+}
 
 // The view's keys of the experiments, and keys that stay what they were: the view's own,
 // and every key a screen of the program reads (the setup's letters and digits, the run's
@@ -51,7 +59,7 @@ TEST(ViewKeys, EachExperimentHasItsKeysAndNoneTakesAnotherKey) {
 // "Space", else the character) and does what the button does: an experiment's key asks for
 // the button's experiment, a pacing button's key is none of the experiments'.
 TEST(ViewButtons, EachStandsForTheKeyItsLabelNames) {
-  for (const ButtonPlace& b : ViewButtons()) {
+  for (const ButtonPlace& b : ViewButtons(StandardViewLayout())) {
     const char32_t key = ButtonKey(b.Button);
     const std::string_view named = EnglishTexts.Box.ButtonKeys[std::size_t(b.Button)];
     EXPECT_EQ(named, key == U' ' ? std::string("Space") : std::string(1, char(key)))
@@ -71,61 +79,67 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 // The buttons lie on the canvas beside or under the box's square (whose pixels are the
-// molecules'), each big enough for a fingertip, none in another's reach.
+// molecules'), each big enough for a fingertip, none in another's reach, in both layouts.
 TEST(ViewButtons, LieOutsideTheBoxBigEnoughAndApart) {
-  const auto& buttons = ViewButtons();
-  for (int k = 0; k < ViewButtonCount; ++k) {
-    const ButtonPlace& b = buttons[size_t(k)];
-    SCOPED_TRACE(k);
-    EXPECT_EQ(int(b.Button), k);
-    const Rect r = Reach(b);
-    EXPECT_GE(r.Left, 0);
-    EXPECT_GE(r.Top, 0);
-    EXPECT_LT(r.Right, ViewWidth);
-    EXPECT_LT(r.Bottom, ViewHeight);
-    EXPECT_FALSE(Overlap(r, {0, 0, BoxArea, BoxArea - 1})) << "in the box's square";
-    // 44 canvas pixels or more each way: some 30 screen pixels in the view's smallest
-    // usual size (two thirds), a fingertip.
-    EXPECT_GE(b.Right - b.Left + 1, 44);
-    EXPECT_GE(b.Bottom - b.Top + 1, 44);
-    for (int j = 0; j < k; ++j) EXPECT_FALSE(Overlap(r, Reach(buttons[size_t(j)]))) << j;
+  for (const ViewLayout& l : Layouts) {
+    SCOPED_TRACE(LayoutName(l));
+    const auto buttons = ViewButtons(l);
+    for (int k = 0; k < ViewButtonCount; ++k) {
+      const ButtonPlace& b = buttons[size_t(k)];
+      SCOPED_TRACE(k);
+      EXPECT_EQ(int(b.Button), k);
+      const Rect r = Reach(b);
+      EXPECT_GE(r.Left, 0);
+      EXPECT_GE(r.Top, 0);
+      EXPECT_LT(r.Right, l.Width);
+      EXPECT_LT(r.Bottom, l.Height);
+      EXPECT_FALSE(Overlap(r, {0, 0, l.Box, l.Box - 1})) << "in the box's square";
+      // 44 canvas pixels or more each way: some 30 screen pixels in the view's smallest
+      // usual size (two thirds), a fingertip.
+      EXPECT_GE(b.Right - b.Left + 1, 44);
+      EXPECT_GE(b.Bottom - b.Top + 1, 44);
+      for (int j = 0; j < k; ++j) EXPECT_FALSE(Overlap(r, Reach(buttons[size_t(j)]))) << j;
+    }
   }
 }
 
-// Where a click lands: each button's face and reach, the gap between two (half to each),
-// and nowhere near a button; and what each button asks for.
+// Where a click lands in either layout: each button's face and reach, the gap between
+// two (half to each), and nowhere near a button; and what each button asks for.
 TEST(ViewButtons, AClickHitsTheButtonAtItsPixel) {
-  const auto& b = ViewButtons();
-  const ButtonPlace& heat = b[size_t(ViewButton::Heat)];
-  const ButtonPlace& cool = b[size_t(ViewButton::Cool)];
-  const int gap = cool.Left - heat.Right - 1;
-  ASSERT_EQ(gap, 2 * ButtonReach);
-  struct Row {
-    int x, y;
-    bool hit;
-    ViewButton button;
-  } rows[] = {
-      {(heat.Left + heat.Right) / 2, (heat.Top + heat.Bottom) / 2, true, ViewButton::Heat},
-      {heat.Left, heat.Top, true, ViewButton::Heat},
-      {heat.Left - ButtonReach, heat.Bottom + ButtonReach, true, ViewButton::Heat},
-      {heat.Left - ButtonReach - 1, heat.Top, false, ViewButton::Heat},
-      {heat.Left, heat.Bottom + ButtonReach + 1, false, ViewButton::Heat},
-      {heat.Right + ButtonReach, heat.Top, true, ViewButton::Heat},  // the gap's left half
-      {cool.Left - ButtonReach, heat.Top, true, ViewButton::Cool},   // and its right
-      {BoxArea / 2, BoxArea / 2, false, ViewButton::Heat},           // the box
-      {-1, -1, false, ViewButton::Heat},
-  };
-  for (const Row& r : rows) {
-    ViewButton got = ViewButton::Pump;
-    EXPECT_EQ(ButtonAt(r.x, r.y, got), r.hit) << r.x << "," << r.y;
-    if (r.hit) {
-      EXPECT_EQ(got, r.button) << r.x << "," << r.y;
+  for (const ViewLayout& l : Layouts) {
+    SCOPED_TRACE(LayoutName(l));
+    const auto b = ViewButtons(l);
+    const ButtonPlace& heat = b[size_t(ViewButton::Heat)];
+    const ButtonPlace& cool = b[size_t(ViewButton::Cool)];
+    const int gap = cool.Left - heat.Right - 1;
+    ASSERT_EQ(gap, 2 * ButtonReach);
+    struct Row {
+      int x, y;
+      bool hit;
+      ViewButton button;
+    } rows[] = {
+        {(heat.Left + heat.Right) / 2, (heat.Top + heat.Bottom) / 2, true, ViewButton::Heat},
+        {heat.Left, heat.Top, true, ViewButton::Heat},
+        {heat.Left - ButtonReach, heat.Bottom + ButtonReach, true, ViewButton::Heat},
+        {heat.Left - ButtonReach - 1, heat.Top, false, ViewButton::Heat},
+        {heat.Left, heat.Top - ButtonReach - 1, false, ViewButton::Heat},
+        {heat.Right + ButtonReach, heat.Top, true, ViewButton::Heat},  // the gap's left half
+        {cool.Left - ButtonReach, heat.Top, true, ViewButton::Cool},   // and its right
+        {l.Box / 2, l.Box / 2, false, ViewButton::Heat},               // the box
+        {-1, -1, false, ViewButton::Heat},
+    };
+    for (const Row& r : rows) {
+      ViewButton got = ViewButton::Pump;
+      EXPECT_EQ(ButtonAt(l, r.x, r.y, got), r.hit) << r.x << "," << r.y;
+      if (r.hit) {
+        EXPECT_EQ(got, r.button) << r.x << "," << r.y;
+      }
     }
-  }
-  for (const ButtonPlace& p : b) {
-    ViewButton got = ViewButton::Pump;
-    ASSERT_TRUE(ButtonAt(p.Right, p.Bottom, got));
-    EXPECT_EQ(got, p.Button);
+    for (const ButtonPlace& p : b) {
+      ViewButton got = ViewButton::Pump;
+      ASSERT_TRUE(ButtonAt(l, p.Right, p.Bottom, got));
+      EXPECT_EQ(got, p.Button);
+    }
   }
   const ViewAction actions[ViewButtonCount] = {
       ViewAction::None,  ViewAction::None, ViewAction::None,     ViewAction::None,
@@ -470,30 +484,78 @@ TEST(LabFigures, EachFigureBesideItsLawOrNone) {
   }
 }
 
-// Every text of the experiments fits its place: the buttons' labels and keys their faces,
-// the legend's and the note's lines the panel, the figures' names their column.
+// The longest note a refusal makes in a language: the longest label, the lead, the
+// longest reason.
+std::string LongestRefusal(const BoxTexts& tx) {
+  std::string_view label, why;
+  for (std::string_view l : tx.ButtonLabels)
+    if (l.size() > label.size()) label = l;
+  for (std::string_view w : tx.LabRefusals)
+    if (w.size() > why.size()) why = w;
+  return std::string(label) + ": " + std::string(tx.Refused) + std::string(why);
+}
+
+// Every text of the experiments fits its place in both layouts: the buttons' labels and
+// keys their faces, the legend's lines the keys' part, the longest refusal the note's
+// lines, the plots' titles their widths, H's title its plot.
 TEST(LabTexts, FitTheirPlaces) {
-  for (const Texts* t : {&GermanTexts, &EnglishTexts, &FrenchTexts, &SpanishTexts}) {
-    const BoxTexts& tx = t->Box;
-    for (const ButtonPlace& b : ViewButtons()) {
-      const size_t chars = size_t(b.Right - b.Left + 1 - 8) / 8;  // 4 pixels free each side
-      EXPECT_LE(tx.ButtonLabels[size_t(b.Button)].size(), chars)
-          << tx.ButtonLabels[size_t(b.Button)];
-      EXPECT_LE(tx.ButtonKeys[size_t(b.Button)].size(), chars) << tx.ButtonKeys[size_t(b.Button)];
+  for (const ViewLayout& l : Layouts)
+    for (const Texts* t : {&GermanTexts, &EnglishTexts, &FrenchTexts, &SpanishTexts}) {
+      SCOPED_TRACE(LayoutName(l));
+      const BoxTexts& tx = t->Box;
+      for (const ButtonPlace& b : ViewButtons(l)) {
+        const size_t chars = size_t(b.Right - b.Left + 1 - 8) / 8;  // 4 pixels free each side
+        EXPECT_LE(tx.ButtonLabels[size_t(b.Button)].size(), chars)
+            << tx.ButtonLabels[size_t(b.Button)];
+        EXPECT_LE(tx.ButtonKeys[size_t(b.Button)].size(), chars) << tx.ButtonKeys[size_t(b.Button)];
+      }
+      EXPECT_LE(tx.Resume.size(), 9u);
+      for (std::string_view line : tx.LabKeys) EXPECT_LE(line.size(), 43u) << line;
+      const std::string note = LongestRefusal(tx);
+      EXPECT_LE(note.size(), size_t(l.NoteChars * l.NoteLines)) << note;
+      EXPECT_LE(view::BreakLines(note, l.NoteChars).size(), size_t(l.NoteLines)) << note;
+      for (std::string_view name : tx.LabNames) EXPECT_LE(name.size(), 13u) << name;
+      for (int k = 0; k < 3; ++k) {
+        const std::string_view title = std::array{tx.TPlotTitle, tx.PPlotTitle, tx.PVPlotTitle}[k];
+        EXPECT_LE(title.size(), std::min(37u, unsigned(l.Plots[k].Width / 8))) << title;
+      }
+      EXPECT_LE(tx.HTitle.size(), size_t(l.HRight - l.HLeft + 1) / 8) << tx.HTitle;
+      for (std::string_view law : tx.Laws) EXPECT_LE(law.size(), 12u) << law;
     }
-    EXPECT_LE(tx.Resume.size(), 9u);
-    for (std::string_view line : tx.LabKeys) EXPECT_LE(line.size(), 43u) << line;
-    for (std::string_view why : tx.LabRefusals)
-      EXPECT_LE(tx.ButtonLabels[0].size() + 2 + tx.Refused.size() + why.size(), 118u) << why;
-    for (std::string_view name : tx.LabNames) EXPECT_LE(name.size(), 13u) << name;
-    for (std::string_view title : {tx.TPlotTitle, tx.PPlotTitle, tx.PVPlotTitle})
-      EXPECT_LE(title.size(), 37u) << title;
-    for (std::string_view law : tx.Laws) EXPECT_LE(law.size(), 12u) << law;
+}
+
+// Both layouts: each part on the canvas, apart from every other; the buttons inside
+// their parts; the compact one small enough to stand beside a program's window of
+// 640 x 480 on a display of 1366 x 768.
+TEST(ViewLayouts, ThePartsLieApartOnTheCanvas) {
+  EXPECT_LE(CompactViewLayout().Width, 1366 - 640);
+  EXPECT_LE(CompactViewLayout().Height, 768);
+  for (const ViewLayout& l : Layouts) {
+    SCOPED_TRACE(LayoutName(l));
+    const std::vector<ViewPart> parts = ViewParts(l);
+    for (size_t k = 0; k < parts.size(); ++k) {
+      const ViewPart& p = parts[k];
+      SCOPED_TRACE(p.Name);
+      EXPECT_GE(p.Left, 0);
+      EXPECT_GE(p.Top, 0);
+      EXPECT_LT(p.Right, l.Width);
+      EXPECT_LT(p.Bottom, l.Height);
+      EXPECT_LE(p.Left, p.Right);
+      EXPECT_LE(p.Top, p.Bottom);
+      for (size_t j = 0; j < k; ++j)
+        EXPECT_FALSE(Overlap({p.Left, p.Top, p.Right, p.Bottom},
+                             {parts[j].Left, parts[j].Top, parts[j].Right, parts[j].Bottom}))
+            << parts[j].Name;
+    }
+    // The panel's texts 43 characters wide, as its table and keys are.
+    EXPECT_EQ(l.PanelRight - l.PanelLeft, 43 * 8);
   }
 }
 
-// The whole view draws with the experiments going on, in both languages, its note too;
-// the buttons of what goes on look pressed.
+// The whole view draws with the experiments going on, in every language and both layouts,
+// its note too; the buttons of what goes on look pressed; and every pixel drawn lies in
+// one of the layout's parts, so that no text runs past its part (into the gaps between
+// them).
 TEST(LabView, TheWholeViewDrawsWithTheExperimentsGoingOn) {
   Shaped g(30);
   g.Piston(0.8, 0.5, -10);
@@ -502,6 +564,8 @@ TEST(LabView, TheWholeViewDrawsWithTheExperimentsGoingOn) {
   g.gs.Lab.JourneyVolume = static_cast<double>(g.gs.Volume);
   g.gs.Lab.JourneyTemperature = 300;
   g.gs.Lab.JourneyPressure = 1e5;
+  g.gs.Lab.Pumped = 2600;
+  g.gs.Lab.Escaped = 123456;
   for (int e = 0; e < 500; ++e) {
     g.m.Events += 1;
     g.m.Time += 1e-12;
@@ -510,26 +574,43 @@ TEST(LabView, TheWholeViewDrawsWithTheExperimentsGoingOn) {
     NoteTrackEvent(g.t, g.gs, g.m, 2, 3);
   }
   ASSERT_GT(g.t.Lab.Count, 2);
-  for (const Texts* tx : {&GermanTexts, &EnglishTexts, &FrenchTexts, &SpanishTexts}) {
-    RgbCanvas cv;
-    cv.FontData = &test::TestFonts();
-    RgbCanvas plain = cv;
-    DrawBoxView(plain, g.gs, g.m, g.t, Camera{}, PaceShown{}, 0, *tx);
-    DrawBoxView(cv, g.gs, g.m, g.t, Camera{}, PaceShown{}, 0, *tx, {"x: y", true});
-    EXPECT_EQ(cv.Width, ViewWidth);
-    EXPECT_EQ(cv.Height, ViewHeight);
-    EXPECT_NE(cv.Pixels, plain.Pixels) << "the note is shown";
-    const auto pressed = [&](ViewButton b) {
-      const ButtonPlace& p = ViewButtons()[size_t(b)];
-      return cv.At(p.Left, p.Top) == 0xFFFFFF;  // a pressed button's white frame
-    };
-    EXPECT_TRUE(pressed(ViewButton::PistonIn));
-    EXPECT_FALSE(pressed(ViewButton::PistonOut));
-    EXPECT_TRUE(pressed(ViewButton::Walls));
-    EXPECT_TRUE(pressed(ViewButton::Hole));
-    EXPECT_FALSE(pressed(ViewButton::Heat));
-    EXPECT_FALSE(pressed(ViewButton::Pause));
-  }
+  for (const ViewLayout& l : Layouts)
+    for (const Texts* tx : {&GermanTexts, &EnglishTexts, &FrenchTexts, &SpanishTexts}) {
+      SCOPED_TRACE(LayoutName(l));
+      SCOPED_TRACE(tx->Box.Title);
+      RgbCanvas cv;
+      cv.FontData = &test::TestFonts();
+      RgbCanvas plain = cv;
+      DrawBoxView(plain, l, g.gs, g.m, g.t, Camera{}, PaceShown{}, 0, *tx);
+      DrawBoxView(cv, l, g.gs, g.m, g.t, Camera{}, PaceShown{false, 0}, 0, *tx,
+                  {LongestRefusal(tx->Box), true});
+      EXPECT_EQ(cv.Width, l.Width);
+      EXPECT_EQ(cv.Height, l.Height);
+      EXPECT_NE(cv.Pixels, plain.Pixels) << "the note is shown";
+      const auto buttons = ViewButtons(l);
+      const auto pressed = [&](ViewButton b) {
+        const ButtonPlace& p = buttons[size_t(b)];
+        return cv.At(p.Left, p.Top) == 0xFFFFFF;  // a pressed button's white frame
+      };
+      EXPECT_TRUE(pressed(ViewButton::PistonIn));
+      EXPECT_FALSE(pressed(ViewButton::PistonOut));
+      EXPECT_TRUE(pressed(ViewButton::Walls));
+      EXPECT_TRUE(pressed(ViewButton::Hole));
+      EXPECT_FALSE(pressed(ViewButton::Heat));
+      EXPECT_FALSE(pressed(ViewButton::Pause));
+      const std::vector<ViewPart> parts = ViewParts(l);
+      int outside = 0;
+      for (int y = 0; y < cv.Height; ++y)
+        for (int x = 0; x < cv.Width; ++x) {
+          if (cv.At(x, y) == ViewBackground) continue;
+          const bool in = std::any_of(parts.begin(), parts.end(), [&](const ViewPart& p) {
+            return x >= p.Left && x <= p.Right && y >= p.Top && y <= p.Bottom;
+          });
+          if (!in && ++outside <= 3)
+            ADD_FAILURE() << "drawn outside every part at " << x << "," << y;
+        }
+      EXPECT_EQ(outside, 0);
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "TestGas.h"
 #include "boxview/BoxView.h"
 #include "boxview/Controls.h"
+#include "boxview/ViewLayout.h"
 #include "control/Program.h"
 #include "control/Run.h"
 #include "control/RunLoop.h"
@@ -118,9 +119,9 @@ void ExpectSame(const GasState& a, const Canvas& acv, const GasState& b, const C
   EXPECT_TRUE(acv.Pixels == bcv.Pixels) << "the program's screen";
 }
 
-// The centre of a button.
-ViewInput ClickOn(ViewButton b) {
-  const ButtonPlace& p = ViewButtons()[size_t(b)];
+// The centre of a button in `layout`.
+ViewInput ClickOn(ViewButton b, const ViewLayout& layout = StandardViewLayout()) {
+  const ButtonPlace p = ViewButtons(layout)[size_t(b)];
   return {ViewAction::None, (p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2};
 }
 
@@ -207,20 +208,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LabCase>& i) { return std::string(i.param.name); });
 
 // The view's pacing buttons are its keys: a click on "pause" and three on "one event"
-// leave the run paused after three events.
-TEST(ViewButtonsInTheRun, ThePacingButtonsPaceTheRun) {
-  Gas g;
-  HookKeyboard kb;
-  std::deque<ViewCommands> batches;
-  batches.push_back({.Inputs = {ClickOn(ViewButton::Pause)}});
-  batches.push_back({.Inputs = {ClickOn(ViewButton::Step), ClickOn(ViewButton::Step),
-                                ClickOn(ViewButton::Step)}});
-  BatchView view(kb, std::move(batches));
-  Services sv{g.cv, kb, g.dir};
-  sv.View = &view;
-  RunSimulation(*g.gs, sv);
-  EXPECT_EQ(g.gs->EventCount, 3);
-  EXPECT_EQ(view.Tellings, 0) << "no experiment";
+// leave the run paused after three events; a click on "heat" heats.  In either layout,
+// where its buttons lie in it, on its canvas.
+TEST(ViewButtonsInTheRun, ThePacingButtonsPaceTheRunInEitherLayout) {
+  for (const ViewLayout& layout : {StandardViewLayout(), CompactViewLayout()}) {
+    SCOPED_TRACE(layout.Width);
+    Gas g;
+    HookKeyboard kb;
+    std::deque<ViewCommands> batches;
+    batches.push_back({.Inputs = {ClickOn(ViewButton::Pause, layout)}});
+    batches.push_back({.Inputs = {ClickOn(ViewButton::Step, layout),
+                                  ClickOn(ViewButton::Step, layout),
+                                  ClickOn(ViewButton::Step, layout)}});
+    batches.push_back({.Inputs = {ClickOn(ViewButton::Heat, layout)}});
+    BatchView view(kb, std::move(batches));
+    Services sv{g.cv, kb, g.dir};
+    sv.View = &view;
+    sv.BoxLayout = layout;
+    RunSimulation(*g.gs, sv);
+    EXPECT_EQ(g.gs->EventCount, 3);
+    EXPECT_EQ(view.Tellings, 1);
+    EXPECT_EQ(view.Told.Done, 1) << "heated";
+    EXPECT_EQ(view.Canvas().Width, layout.Width);
+    EXPECT_EQ(view.Canvas().Height, layout.Height);
+  }
 }
 
 // Pumping into a full box is refused: the gas goes on as if nothing had been asked, and

@@ -233,8 +233,8 @@ TEST(CommandLine, SlotDirectories) {
   }
 }
 
-// The full screen's scale (fill or whole) and the box view's colour scale (standard or
-// safe), taken before the window is looked for (without a display a good value ends with
+// The full screen's scale (fill or whole), the box view's colour scale (standard or
+// safe) and its layout (auto, standard or compact), taken before the window is looked for (without a display a good value ends with
 // status 1, as the window cannot open).
 TEST(CommandLine, FullScreenScaleAndViewColours) {
   const struct {
@@ -255,6 +255,10 @@ TEST(CommandLine, FullScreenScaleAndViewColours) {
        "--colours 'viridis': the colour scale is standard or safe"},
       {"colours in capitals", "--colours Safe", 2, "--colours 'Safe'"},
       {"colours without a value", "--colours", 2, "--colours"},
+      {"compact layout", "--box --box-layout compact", 1, "Graphics not initialized"},
+      {"auto layout", "--box-layout auto", 1, "Graphics not initialized"},
+      {"other layout", "--box-layout small", 2,
+       "--box-layout 'small': the box view's layout is auto, standard or compact"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

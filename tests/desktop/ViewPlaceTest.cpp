@@ -97,4 +97,43 @@ TEST(ViewPlace, BesideBelowOrOffTheEdgeNeverOver) {
   }
 }
 
+// Of the view's layouts, standard (960 x 960) before compact (720 x 760,
+// boxview/ViewLayout.h), the first that the display has room for; the first where none
+// fits.
+TEST(ViewPlace, TheFirstLayoutTheDisplayHasRoomFor) {
+  const ViewSize layouts[] = {{960, 960}, {720, 760}};
+  const struct Case {
+    const char* name;
+    WindowRect usable, main;
+    WindowFrame frame;
+    int chosen;
+    bool inside;
+  } cases[] = {
+      {"1920 x 1080", {0, 0, 1920, 1080}, {320, 60, 1280, 960}, {}, 0, true},
+      {"1200 x 1600: below", {0, 0, 1200, 1600}, {280, 0, 640, 480}, {}, 0, true},
+      {"1366 x 768", {0, 0, 1366, 768}, {363, 144, 640, 480}, {}, 1, true},
+      // Too little for either: the standard one, running off the display.
+      {"1280 x 800", {0, 0, 1280, 800}, {320, 160, 640, 480}, {}, 0, false},
+      {"1366 x 768, frames and a panel",
+       {0, 28, 1366, 740},
+       {363, 144, 640, 480},
+       {30, 2, 2, 2},
+       0,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int k = ChooseViewSize(c.usable, c.main, c.frame, 640, 480, layouts);
+    EXPECT_EQ(k, c.chosen);
+    const ViewPlace p = PlaceView(c.usable, c.main, c.frame, 640, 480, layouts[k].W, layouts[k].H);
+    EXPECT_EQ(p.Inside, c.inside);
+    if (c.chosen == 1) {  // beside the program's window, at the compact layout's own size
+      EXPECT_EQ(p.View.X, p.Main.X + p.Main.W);
+      EXPECT_EQ(p.View.W, 720);
+      EXPECT_EQ(p.View.H, 760);
+    }
+  }
+  EXPECT_EQ(ChooseViewSize({0, 0, 1366, 768}, {0, 0, 640, 480}, {}, 640, 480, {}), 0);
+}
+
 }  // namespace

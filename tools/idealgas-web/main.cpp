@@ -25,6 +25,7 @@
 
 #include "boxview/BoxView.h"
 #include "boxview/Controls.h"
+#include "boxview/ViewLayout.h"
 #include "control/Program.h"
 #include "control/Run.h"
 #include "control/RunReport.h"
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
     sv.View = view.get();
     // The view's buttons for the page's own, each with its key and its label.
     std::vector<PageViewButton> buttons;
-    for (const ButtonPlace& b : ViewButtons()) {
+    for (const ButtonPlace& b : ViewButtons(StandardViewLayout())) {
       const char32_t key = ButtonKey(b.Button);
       buttons.push_back({key == U' ' ? std::string("<Space>") : std::string(1, char(key)),
                          TextsOf(lang).Box.ButtonLabels[std::size_t(b.Button)]});

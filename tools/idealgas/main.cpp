@@ -8,10 +8,12 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "boxview/BoxView.h"
 #include "boxview/Intro.h"
+#include "boxview/ViewLayout.h"
 #include "control/Program.h"
 #include "model/GasState.h"
 #include "screen/Canvas.h"
@@ -77,6 +79,15 @@ int main(int argc, char** argv) {
   CLI::Option* boxOpt = app.add_flag("--box")->description(
       "open the box view beside the window: the molecules in their box, their speeds\n"
       "and the measurements, with pause (Space), single events (.) and slow motion (+ -)");
+  std::string layoutText;
+  CLI::Option* layoutOpt =
+      app.add_option("--box-layout", layoutText,
+                     "the box view's layout: standard, 960 x 960 pixels, compact, 720 x 760\n"
+                     "(a smaller box, shorter plots) for small displays, or auto (the\n"
+                     "default): the standard layout where the display has room for it beside\n"
+                     "the window (or below it), else the compact one where it has room for\n"
+                     "that, else the standard one, running off the display's edge")
+          ->option_text("auto|standard|compact");
   std::string scaleText;
   CLI::Option* scaleOpt =
       app.add_option("--scale", scaleText,
@@ -126,6 +137,17 @@ int main(int argc, char** argv) {
     else if (coloursText != "standard")
       return Refuse("--colours '" + coloursText + "': the colour scale is standard or safe");
   }
+  // The layouts the view may take, the one preferred first.
+  std::vector<ViewLayoutKind> layouts = {ViewLayoutKind::Standard, ViewLayoutKind::Compact};
+  if (layoutOpt->count()) {
+    if (layoutText == "standard")
+      layouts = {ViewLayoutKind::Standard};
+    else if (layoutText == "compact")
+      layouts = {ViewLayoutKind::Compact};
+    else if (layoutText != "auto")
+      return Refuse("--box-layout '" + layoutText +
+                    "': the box view's layout is auto, standard or compact");
+  }
   std::filesystem::path slotDir = ".";
   if (dirOpt->count()) {
     slotDir = dirText;
@@ -169,14 +191,18 @@ int main(int argc, char** argv) {
                         : lang == Language::French  ? "idealgas \u2013 bo\u00eete"
                         : lang == Language::Spanish ? "idealgas \u2013 caja"
                                                     : "idealgas \u2013 Box";
-    view = SdlViewWindow::Create(*window, events, ViewWidth, ViewHeight, title, error);
+    std::vector<ViewSize> sizes(layouts.size());
+    for (size_t k = 0; k < layouts.size(); ++k)
+      sizes[k] = {LayoutOf(layouts[k]).Width, LayoutOf(layouts[k]).Height};
+    view = SdlViewWindow::Create(*window, events, sizes, title, error);
     if (!view) {
       std::fprintf(stderr, "idealgas: %s\n", error.c_str());
       return 1;
     }
+    sv.BoxLayout = LayoutOf(layouts[size_t(view->Chosen())]);
     view->Canvas().FontData = fonts.get();
     // Before the first run the view says what it will show and lists its keys.
-    DrawBoxViewIntro(view->Canvas(), TextsOf(lang));
+    DrawBoxViewIntro(view->Canvas(), sv.BoxLayout, TextsOf(lang));
     view->Present();
     sv.View = view.get();
   }
