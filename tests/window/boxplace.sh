@@ -37,6 +37,5 @@ for row in "1920x1080 auto 960 960 yes" "1366x768 auto 720 760 yes" \
   wait_program
   [ "$PROGRAM_STATUS" = 0 ] || fail "$screen: closed: status $PROGRAM_STATUS: $(cat "$WORK/stderr")"
   kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-  rm -f "$WORK/display"
 done
 echo "ok"

@@ -92,7 +92,10 @@ start_xvfb() {
   fi
   need xdotool xdotool
   # -noreset: the server keeps its keyboard settings when the last client leaves.
-  # -displayfd: the server takes a free display and writes its number to fd 3.
+  # -displayfd: the server takes a free display and writes its number to fd 3.  The file
+  # of a server before is gone first: the shell opens (and empties) it only in the
+  # background job, which the wait below could otherwise outrun and read the old number.
+  rm -f "$WORK/display"
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${XVFB_SCREEN:-1280x1024x24}" \
     3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
