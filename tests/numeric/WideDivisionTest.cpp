@@ -30,7 +30,8 @@ void ExpectAsBuiltIn(U128 n, U128 d) {
     const uint64_t q64 = wide::Div128By64(uint64_t(n >> 64), uint64_t(n), uint64_t(d), r64);
     ASSERT_TRUE(q64 == uint64_t(n / d) && r64 == uint64_t(n % d)) << Hex(n) << " / " << Hex(d);
   }
-  const I128 sn = I128(n >> 1) * ((n & 1) ? -1 : 1), sd = I128(d >> 1) + 1;
+  // Signed: n halved, negative when odd; d halved and made positive (below 2^127).
+  const I128 sn = I128(n >> 1) * ((n & 1) ? -1 : 1), sd = I128(d >> 1) | 1;
   const I128 floor = sn / sd - ((sn % sd != 0) && sn < 0);
   ASSERT_TRUE(wide::FloorDiv(sn, sd) == floor) << Hex(U128(sn)) << " floor/ " << Hex(U128(sd));
 }
