@@ -1068,16 +1068,21 @@
     const VectorProbe = new Uint8Array([
       0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0,
       253, 15, 253, 98, 11]);
-    const vectors = !scalarProgram ? Promise.resolve(true)
-        : params.get('vectors') === '0' ? Promise.resolve(false)
-        : WebAssembly.instantiate(VectorProbe).then(() => true, () => false);
-    vectors.then(withVectors => {
-      programFile = withVectors ? 'idealgas.js' : scalarProgram;
-      const module = document.createElement('script');
-      module.src = programFile;
-      module.async = true;
-      document.body.append(module);
-    });
+    // Compiled at once (31 bytes): nothing to wait for.
+    const compiles = bytes => {
+      try {
+        new WebAssembly.Instance(new WebAssembly.Module(bytes));
+        return true;
+      } catch (e) {
+        return false;
+      }
+    };
+    const withVectors = !scalarProgram || (params.get('vectors') !== '0' && compiles(VectorProbe));
+    programFile = withVectors ? 'idealgas.js' : scalarProgram;
+    const module = document.createElement('script');
+    module.src = programFile;
+    module.async = true;
+    document.body.append(module);
   }
   // Served over http(s), the site's service worker (sw.js) keeps the page's files, so
   // that it starts offline after its first visit.  Where there is none (the build
