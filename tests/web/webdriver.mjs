@@ -221,11 +221,25 @@ class Page extends BasePage {
   }
   // WebDriver sets the window's outer size: the viewport is that less the window's own
   // parts, measured and made up for until the page's inner size is the one asked for.
+  // The page learns of a new size a while after the command returns (the X server and
+  // GTK in between, slower on a busy machine): each size is read once it has held for
+  // three reads 50 ms apart (or after 5 s).
   async setViewport(width, height) {
+    const settled = async () => {
+      let last = '', same = 0, size = null;
+      for (const end = Date.now() + 5000; Date.now() < end && same < 3;) {
+        await new Promise(r => setTimeout(r, 50));
+        size = await this.eval('[innerWidth, innerHeight]');
+        same = String(size) === last ? same + 1 : 1;
+        last = String(size);
+        if (size[0] === width && size[1] === height) break;
+      }
+      return size;
+    };
     let [w, h] = [width, height];
-    for (let k = 0; k < 3; ++k) {
+    for (let k = 0; k < 4; ++k) {
       await this.cmd('POST', '/window/rect', { width: w, height: h });
-      const [iw, ih] = await this.eval('[innerWidth, innerHeight]');
+      const [iw, ih] = await settled();
       if (iw === width && ih === height) return;
       [w, h] = [w + width - iw, h + height - ih];
     }
